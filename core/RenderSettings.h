@@ -1,0 +1,84 @@
+// Every choice of the settings panel, captured at the start of each render.
+// Before the first capture every field is zero or false.
+#pragma once
+
+#include "core/Color.h"
+
+#include <array>
+#include <string>
+
+namespace sn {
+
+// Month flags indexed 1..12; element 0 is unused.
+using MonthFlags = std::array<bool, 13>;
+
+inline constexpr const char* kGothicFace = "ＭＳ ゴシック";
+inline constexpr const char* kEdoFace = "ＤＦ行書体";
+
+struct RenderSettings {
+    // Switches.
+    bool showMilkyWay = false;
+    bool showConstellationLines = false;
+    bool showConstellationNames = false;
+    bool showGreatTriangles = false;
+    bool showRaLines = false;
+    bool showDecCircles = false;
+    bool showEquator = false;
+    bool showEcliptic = false;
+    bool makeCover = false;
+    bool fillStars = false;
+    bool edoEra = false;
+    bool kanjiDateTime = false;
+    bool showVenus = false;
+    bool showMars = false;
+    bool showJupiter = false;
+    bool showSaturn = false;
+
+    // Numbers.
+    int radiusCm = 0;
+    int faintestMagnitude = 0;
+    int constellationLineWidth = 0;
+    int nameFontSize = 0;
+    int milkyWayDotWidth = 0;
+    int gridLineWidth = 0;
+    int planetFontSize = 0;
+    int planetLineWidth = 0;
+    int year = 0;
+    int month = 0; // 0 = every month
+    int day = 0;
+    int prefectureNo = 0;
+    int municipalityNo = 0;
+
+    MonthFlags venusMonths{};
+    MonthFlags marsMonths{};
+    MonthFlags jupiterMonths{};
+    MonthFlags saturnMonths{};
+
+    // Colours, &H00BBGGRR.
+    Color discColor = 0;
+    Color starColor = 0;
+    Color nameColor = 0;
+    Color constellationLineColor = 0;
+    Color equatorColor = 0;
+    Color eclipticColor = 0;
+    Color milkyWayColor = 0;
+    Color gridColor = 0;
+    Color coverColor = 0;
+    Color windowTextColor = 0;
+    Color venusColor = 0;
+    Color marsColor = 0;
+    Color jupiterColor = 0;
+    Color saturnColor = 0;
+
+    bool discOutlineOnly = false;
+    std::string edoFontName;
+
+    // The face of the date ring, hour ring, windows, cover layouts and names:
+    // the brush face only when both the Edo-era and the kanji switch are on.
+    std::string TextFace() const
+    {
+        return edoEra && kanjiDateTime ? edoFontName : std::string(kGothicFace);
+    }
+};
+
+} // namespace sn

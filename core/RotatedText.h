@@ -1,0 +1,33 @@
+// The one text primitive of both sheets, with the sizing of the old GDI font call:
+// the cell height h (ascent + descent, internal leading included) and the average
+// character width w are computed in device pixels from a size in points, and the
+// string is rotated about the top-left corner of its cell.
+#pragma once
+
+#include "core/RenderContext.h"
+
+#include <string>
+
+namespace sn {
+
+inline constexpr int kTwipsPerPoint = 20;
+inline constexpr int kTwipsPerCm = 567;
+
+// The current target's twips per pixel (x), rounded half to even: 15 on the
+// preview, 2 (not 2.4) on a 600 dpi printer.
+int RoundedTwipsPerPixel(const RenderContext& ctx);
+
+struct TextMetrics {
+    int height; // h = size * 20 / t, rounded half to even
+    int width;  // w = ((size * 20) div t) div d, d = round(widthPercent * 2 / 100)
+};
+TextMetrics RotatedTextMetrics(int size, int widthPercent, int twipsPerPixel);
+
+// Draws `text` (UTF-8) in ForeColor with a transparent ground. `escapement` is in
+// tenths of a degree counter-clockwise; (x, y) is the top-left of the unrotated
+// cell. `widthPercent` is 100 or 150; values below 25 are refused (std::invalid_argument)
+// because the width divisor would be 0. An empty string draws nothing.
+void DrawRotatedText(RenderContext& ctx, int size, const std::string& faceName, int escapement, bool bold,
+                     int x, int y, int widthPercent, const std::string& text);
+
+} // namespace sn

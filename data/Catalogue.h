@@ -1,0 +1,27 @@
+// Readers of the catalogue files and the conversion of their position texts.
+// Every reader opens DATA/<file>, reads it to the end and throws DataError (file,
+// line, problem) for a missing file, a record outside its array's capacity or a
+// number too large for its 16-bit field. Malformed text inside a field is no error:
+// it converts by the leading-number rule.
+#pragma once
+
+#include "data/Records.h"
+
+#include <string>
+
+namespace sn {
+
+SkyTextArray ReadStarFile();            // KOSEI.DAT, capacity 1050, indexed by star number
+SkyTextArray ReadMilkyWayFile();        // MILKYWAY.DAT, capacity 200
+FigureLines ReadFigureFile(bool edoEra); // SEIZA.DAT or SEISHUKU.DAT, capacity 200
+NameArray ReadNameFile(bool edoEra);    // NAME.DAT or HOSHIMEI.DAT, capacity 200
+
+SkyArray ParseSkyRecords(const SkyTextArray& text);
+
+// sDDMM -> radians: sign from character 1 (+ or blank north, - south), degrees from
+// 2-3, rounded minutes from 4-5.
+double ParseDeclination(const std::string& decText);
+// HHMMSS -> radians: hours 1-2, minutes 3-4, rounded seconds 5-6.
+double ParseRightAscension(const std::string& raText);
+
+} // namespace sn

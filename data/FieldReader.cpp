@@ -1,0 +1,136 @@
+#include "data/FieldReader.h"
+
+#include "core/DataError.h"
+#include "core/Numeric.h"
+#include "data/DataFiles.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace sn {
+
+double LeadingNumber(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    std::string num;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        num += text[i++];
+    bool point = false, digits = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            num += c;
+            digits = true;
+        } else if (c == '.' && !point) {
+            num += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    return std::strtod(num.c_str(), nullptr);
+}
+
+std::string DecodeShiftJis(const std::string& bytes)
+{
+    QStringDecoder dec("Shift_JIS");
+    const QString s = dec.decode(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return s.toStdString();
+}
+
+std::string EncodeShiftJis(const std::string& utf8)
+{
+    QStringEncoder enc("Shift_JIS");
+    const QByteArray b = enc.encode(QString::fromStdString(utf8));
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+FieldReader::FieldReader(const std::string& name)
+    : FieldReader(DataFilePath(name), "DATA/" + name)
+{
+}
+
+FieldReader::FieldReader(const std::filesystem::path& path, std::string displayName) : name_(std::move(displayName))
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw DataError(name_, 0, "ファイルを開けません");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    bytes_ = ss.str();
+}
+
+FieldReader FieldReader::FromBytes(std::string bytes, std::string displayName)
+{
+    FieldReader r;
+    r.bytes_ = std::move(bytes);
+    r.name_ = std::move(displayName);
+    return r;
+}
+
+bool FieldReader::AtEnd() const
+{
+    // A final line end (or a Ctrl-Z end-of-file mark) leaves nothing to read.
+    std::size_t p = pos_;
+    if (p < bytes_.size() && bytes_[p] == '\x1a')
+        return true;
+    return p >= bytes_.size();
+}
+
+std::string FieldReader::ReadField()
+{
+    line_ = nextLine_;
+    std::string raw;
+    std::size_t p = pos_;
+    const std::size_t n = bytes_.size();
+    while (p < n && (bytes_[p] == ' ' || bytes_[p] == '\t'))
+        ++p;
+    if (p < n && bytes_[p] == '"') {
+        ++p;
+        while (p < n && bytes_[p] != '"' && bytes_[p] != '\n' && bytes_[p] != '\r')
+            raw += bytes_[p++];
+        if (p < n && bytes_[p] == '"')
+            ++p;
+        // Anything after the closing quote up to the separator is dropped.
+        while (p < n && bytes_[p] != ',' && bytes_[p] != '\n' && bytes_[p] != '\r')
+            ++p;
+    } else {
+        while (p < n && bytes_[p] != ',' && bytes_[p] != '\n' && bytes_[p] != '\r')
+            raw += bytes_[p++];
+    }
+    if (p < n) {
+        if (bytes_[p] == ',') {
+            ++p;
+        } else {
+            if (bytes_[p] == '\r' && p + 1 < n && bytes_[p + 1] == '\n')
+                ++p;
+            ++p;
+            ++nextLine_;
+        }
+    }
+    pos_ = p;
+    return DecodeShiftJis(raw);
+}
+
+std::int16_t FieldReader::Rounded(const std::string& field) const
+{
+    try {
+        return RoundToInt16(LeadingNumber(field));
+    } catch (const NumericOverflow&) {
+        Fail("数値が 16 ビットの範囲 (-32768〜32767) を超えています: " + field);
+    }
+}
+
+void FieldReader::Fail(const std::string& problem) const { throw DataError(name_, line_, problem); }
+
+} // namespace sn

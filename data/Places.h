@@ -1,0 +1,52 @@
+// The place table: prefectures and municipalities with the coordinates of their
+// offices, read once at start-up from IDOKEIDO.DAT.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sn {
+
+inline constexpr int kPrefectureSlots = 49; // prefecture numbers 0..48
+inline constexpr int kRowSlots = 401;       // row 0 = prefecture row, 1..400 municipalities
+inline constexpr int kMaxMunicipalities = 400;
+inline constexpr int kPrefectureCount = 47;
+
+struct PlaceTextEntry {
+    std::string name;
+    std::string extraText;
+    std::string coordText; // fixed-position longitude and latitude text, as read
+};
+
+struct PlaceEntry {
+    std::string name;
+    std::string extraText;
+    double latitude = 0;  // decimal degrees north
+    double longitude = 0; // decimal degrees east
+};
+
+// Both grids are 49 x 401 cells, indexed [prefecture][row].
+using PlaceTextGrid = std::vector<std::vector<PlaceTextEntry>>;
+using PlaceTable = std::vector<std::vector<PlaceEntry>>;
+
+// The raw grid and the table, owned by the main window for the program's life.
+struct Places {
+    PlaceTextGrid raw;
+    PlaceTable table;
+};
+
+// Reads DATA/IDOKEIDO.DAT into the raw grid. Throws DataError.
+PlaceTextGrid ReadPlaceFile();
+PlaceTable BuildPlaceTable(const PlaceTextGrid& raw);
+// ReadPlaceFile then BuildPlaceTable.
+Places LoadPlaces();
+
+// Look-ups with the panel's 1-based numbers. Out-of-range numbers give an empty name,
+// a count of 0 and the zero coordinates of an empty cell; they never read outside the grid.
+std::string PrefectureName(const PlaceTable& t, int p);
+int MunicipalityCount(const PlaceTable& t, int p);
+std::string MunicipalityName(const PlaceTable& t, int p, int m);
+const PlaceEntry& PlaceAt(const PlaceTable& t, int p, int m);
+const std::string& CoordText(const PlaceTextGrid& raw, int p, int m);
+
+} // namespace sn

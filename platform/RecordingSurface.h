@@ -1,0 +1,54 @@
+// A surface that draws nothing and logs every primitive with its resolved state, one
+// line each. Tests check exact coordinates on it; `soranowa-render --format trace`
+// writes it. Numbers are in the surface's own units as passed, reals with up to six
+// decimals and trailing zeros dropped, colours #RRGGBB:
+//   circle X Y R color=#RRGGBB width=W style=solid|dot fill=none|#RRGGBB [arc=START,END] [aspect=A]
+//   line X1 Y1 X2 Y2 color=#RRGGBB width=W style=solid|dot
+//   box X1 Y1 X2 Y2 color=#RRGGBB
+//   pset X Y color=#RRGGBB width=W
+//   text X Y size=S h=H w=W esc=E face="FACE" color=#RRGGBB "TEXT"
+//   cls
+//   enddoc
+// The style is the one that shows: a dotted pen wider than one pixel is logged solid.
+#pragma once
+
+#include "core/DrawingSurface.h"
+
+#include <string>
+#include <vector>
+
+namespace sn {
+
+class RecordingSurface : public DrawingSurface {
+public:
+    explicit RecordingSurface(double twipsPerPixel = 15.0) : tpp_(twipsPerPixel) {}
+
+    void Circle(double x, double y, double r, std::optional<Color> c = std::nullopt,
+                std::optional<ArcAngles> arc = std::nullopt, std::optional<double> aspect = std::nullopt) override;
+    void Line(double x1, double y1, double x2, double y2, std::optional<Color> c = std::nullopt) override;
+    void FilledBox(double x1, double y1, double dx, double dy, Color c) override;
+    void PSet(double x, double y, std::optional<Color> c = std::nullopt) override;
+    void TextOut(const TextRun& run) override;
+    void Cls() override;
+    void EndDoc() override;
+    void AbortDoc() override;
+
+    double TwipsPerPixelX() const override { return tpp_; }
+    double TwipsPerPixelY() const override { return tpp_; }
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // Lines that start with `kind` ("circle", "line", ...).
+    std::vector<std::string> LinesOf(const std::string& kind) const;
+    std::string Text() const; // all lines joined by '\n', with a final '\n'
+    void Clear() { lines_.clear(); }
+
+private:
+    std::string Pen() const;
+    double tpp_;
+    std::vector<std::string> lines_;
+};
+
+// A real number as traces write it: up to six decimals, trailing zeros dropped.
+std::string TraceNumber(double v);
+
+} // namespace sn
