@@ -19,7 +19,7 @@ std::int32_t RoundToInt32(double v)
 
 std::int16_t RoundToInt16(double v)
 {
-    if (!(v > -32768.5 && v < 32767.5))
+    if (!(v >= -32768.5 && v <= 32767.5))
         throw NumericOverflow("number does not fit a 16-bit field");
     const std::int64_t r = RoundHalfEven(v);
     if (r < -32768 || r > 32767)
