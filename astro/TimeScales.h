@@ -1,0 +1,15 @@
+// Calendar date and Japan Standard Time to dynamical time T in Julian centuries
+// from J2000.0. JST = UT + 9 h; delta T = 58 s + 0.8 s * (year - 1990).
+#pragma once
+
+namespace sn {
+
+// Julian Day at 0 h UT of a Gregorian date (the Gregorian correction always applied).
+double DayNumber(int year, int month, int day);
+// Dynamical time of a JST clock time, hours from 0 h UT of the same date.
+double EphemerisHours(int hour, int minute, int second, int year);
+// T = (jd - 2451545.0) / 36525 + hours / 876600.
+double JulianCenturies(double jd, double hours);
+double DateToCenturies(int year, int month, int day, int hour, int minute, int second);
+
+} // namespace sn
