@@ -17,11 +17,3 @@ void DrawPlanetPositions(const RenderSettings&, RenderContext&, const std::strin
 }
 } // namespace sn
 
-#include "disc/PlanetSymbols.h"
-
-namespace sn {
-void DrawVenusSymbol(RenderContext&, int, int, Color, int) {}
-void DrawMarsSymbol(RenderContext&, int, int, Color, int) {}
-void DrawJupiterSymbol(RenderContext&, int, int, Color, int) {}
-void DrawSaturnSymbol(RenderContext&, int, int, Color, int&) {}
-} // namespace sn
