@@ -1,0 +1,161 @@
+// The pipeline's scale table, target handling and failure path, on recording surfaces.
+#include "core/RenderSheets.h"
+
+#include "data/DataFiles.h"
+#include "platform/RecordingSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace sn {
+
+namespace {
+
+class FakeViewport : public PreviewViewport {
+public:
+    FakeViewport(int w, int h) : w_(w), h_(h) {}
+    void ResizePicture(int width, int height) override { side = {width, height}; }
+    int ViewportWidth() const override { return w_; }
+    int ViewportHeight() const override { return h_; }
+    void SetScrollMaxima(int v, int h) override { maxima = {v, h}; }
+    std::pair<int, int> side{0, 0};
+    std::pair<int, int> maxima{-1, -1};
+
+private:
+    int w_, h_;
+};
+
+// A panel, its settings and both targets, wired as the main window wires them.
+struct Bench {
+    PanelModel panel = InitialPanel(2026);
+    RenderSettings settings;
+    RenderContext ctx;
+    Places places = LoadPlaces();
+    RecordingSurface preview{15.0};
+    RecordingSurface printer{2.4};
+    FakeViewport viewport{673, 673};
+    RenderJob job;
+
+    Bench()
+    {
+        panel.combo3.selected = 24;
+        panel.combo4.selected = 10;
+        job = {&panel, &settings, &ctx, &places, &preview, &viewport, &printer};
+    }
+};
+
+} // namespace
+
+TEST(Scale, PreviewAndPrinterTables)
+{
+    const Scale p8 = PreviewScale(8);
+    EXPECT_EQ(p8.discRadius, 272);
+    EXPECT_EQ(p8.margin, 51);
+    EXPECT_EQ(p8.center, 324);
+    EXPECT_EQ(PictureSide(p8), 656);
+    EXPECT_EQ(PictureSide(PreviewScale(50)), 3512);
+
+    const Scale pr = PrinterScale(8, 2.4); // 600 dpi
+    EXPECT_EQ(pr.discRadius, 1890);
+    EXPECT_EQ(pr.margin, 354); // 850.5 / 2.4 = 354.375
+    EXPECT_EQ(pr.center, 2245);
+    // 50 cm at 1200 dpi is far beyond 16 bits.
+    EXPECT_EQ(PrinterScale(50, 1.2).discRadius, 23625);
+
+    EXPECT_EQ(ScrollMaximum(656, 673), 0);
+    EXPECT_EQ(ScrollMaximum(674, 673), 1);
+    EXPECT_EQ(ScrollMaximum(3512, 673), 2839);
+}
+
+TEST(RenderSheets, PreviewSizesThePictureAndScrollBars)
+{
+    Bench b;
+    ASSERT_FALSE(PreviewCommand(b.job).has_value());
+    EXPECT_EQ(b.viewport.side, std::make_pair(656, 656));
+    EXPECT_EQ(b.viewport.maxima, std::make_pair(0, 0));
+    EXPECT_EQ(b.ctx.discRadius, 272);
+    EXPECT_EQ(b.ctx.centerX, 324);
+
+    b.panel.comboR.selected = 45; // 50 cm
+    ASSERT_FALSE(PreviewCommand(b.job).has_value());
+    EXPECT_EQ(b.viewport.side, std::make_pair(3512, 3512));
+    EXPECT_EQ(b.viewport.maxima, std::make_pair(3512 - 673, 3512 - 673));
+}
+
+TEST(RenderSheets, DiscBackgroundForms)
+{
+    {
+        Bench b; // OptionR_white: a bare black outline
+        ASSERT_FALSE(PreviewCommand(b.job).has_value());
+        ASSERT_FALSE(b.preview.Lines().empty());
+        EXPECT_EQ(b.preview.Lines()[0], "circle 324 324 272 color=#000000 width=1 style=solid fill=none");
+    }
+    {
+        Bench b; // OptionR_drkblue: filled inside a white outline, printer width 2
+        b.panel.colorOption[0] = 3;
+        ASSERT_FALSE(PrintCommand(b.job).has_value());
+        ASSERT_FALSE(b.printer.Lines().empty());
+        EXPECT_EQ(b.printer.Lines()[0], "circle 2245 2245 1890 color=#FFFFFF width=2 style=solid fill=#000080");
+    }
+}
+
+TEST(RenderSheets, OneDocumentPerSheetOnThePrinter)
+{
+    Bench b;
+    b.panel.check5 = true; // cover
+    b.panel.check9 = true; // southern too
+    ASSERT_FALSE(PrintCommand(b.job).has_value());
+    const auto docs = b.printer.LinesOf("enddoc");
+    EXPECT_EQ(docs.size(), 4u);
+    EXPECT_TRUE(b.printer.LinesOf("cls").empty());
+    EXPECT_TRUE(b.preview.Lines().empty());
+    EXPECT_EQ(b.printer.Lines().back(), "enddoc");
+}
+
+TEST(RenderSheets, PreviewClearsBeforeTheCover)
+{
+    Bench b;
+    b.panel.check5 = true;
+    ASSERT_FALSE(PreviewCommand(b.job).has_value());
+    const auto& lines = b.preview.Lines();
+    EXPECT_EQ(b.preview.LinesOf("cls").size(), 1u);
+    EXPECT_TRUE(b.preview.LinesOf("enddoc").empty());
+    EXPECT_NE(lines.front(), "cls"); // the disc is drawn first, then cleared
+}
+
+TEST(RenderSheets, NeitherVersionDrawsNothing)
+{
+    Bench b;
+    b.panel.check8 = false;
+    ASSERT_FALSE(PreviewCommand(b.job).has_value());
+    ASSERT_FALSE(PrintCommand(b.job).has_value());
+    EXPECT_TRUE(b.preview.Lines().empty());
+    EXPECT_TRUE(b.printer.Lines().empty());
+}
+
+TEST(RenderSheets, MissingPrinterIsReportedNotDrawn)
+{
+    Bench b;
+    b.job.printer = nullptr;
+    const auto err = PrintCommand(b.job);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_TRUE(b.preview.Lines().empty());
+}
+
+TEST(RenderSheets, DataErrorAbortsTheDocumentAndReturnsTheMessage)
+{
+    Bench b;
+    const auto empty = std::filesystem::temp_directory_path() / "soranowa-no-data";
+    std::filesystem::create_directories(empty / "DATA");
+    SetDataRoot(empty);
+    const auto err = PrintCommand(b.job);
+    SetDataRoot(SORANOWA_SOURCE_DIR);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_NE(err->find("KOSEI.DAT"), std::string::npos) << *err;
+    EXPECT_EQ(b.printer.Lines().back(), "abortdoc");
+    EXPECT_TRUE(b.printer.LinesOf("enddoc").empty()); // half a sheet is never sent
+    std::filesystem::remove_all(empty);
+}
+
+} // namespace sn
