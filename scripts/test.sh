@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything and runs every check: the unit and widget tests (with a CUPS PDF
+# queue for the real print path), the data regeneration check and the fuzzers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/build.sh
+
+cups_started=""
+if [ -x scripts/cups-test-printer.sh ]; then
+  scripts/cups-test-printer.sh start && cups_started=1
+fi
+stop_cups() { [ -n "$cups_started" ] && scripts/cups-test-printer.sh stop || true; }
+trap stop_cups EXIT
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+[ -x scripts/check-data.sh ] && scripts/check-data.sh
+[ -x scripts/fuzz.sh ] && scripts/fuzz.sh
+echo "all checks passed"
