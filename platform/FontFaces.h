@@ -1,0 +1,35 @@
+// The one place where the face names the layers use become installed font families,
+// and the reference fonts text is drawn with.
+//
+// Text is drawn with a font at one large fixed pixel size and sized by the painter's
+// transform, because FreeType rounds a fractional em to whole pixels on raster devices
+// and the cell would miss its height (a 12-pixel cell came out 11.83).
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <string>
+
+namespace sn {
+
+// "ＭＳ ゴシック" -> IPAGothic, "ＤＦ行書体" -> KouzanBrushFontGyousyo (a running-hand brush
+// face); any other name -> IPAGothic.
+QString FontFamilyFor(const std::string& faceName);
+
+// Pixel size of the reference font: large enough that hinting-free outlines keep
+// their metrics to well under a thousandth of the cell.
+inline constexpr int kReferencePixelSize = 1024;
+
+struct ReferenceFont {
+    QFont font;          // kReferencePixelSize pixels, hinting and kerning off
+    double ascent;       // pixels at kReferencePixelSize
+    double descent;
+    double averageCharWidth;
+};
+
+// The reference font for a face (bold: weight 700). Built once per face and weight:
+// the metrics are all a string needs, and building them costs a font-database lookup.
+const ReferenceFont& ReferenceFontFor(const std::string& faceName, bool bold);
+
+} // namespace sn

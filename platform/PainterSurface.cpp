@@ -1,0 +1,159 @@
+#include "platform/PainterSurface.h"
+
+#include "platform/FontFaces.h"
+#include "platform/QtColor.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace sn {
+
+namespace {
+
+// The dotted pen of the old device: 3 pixels on, 3 off.
+const QList<qreal> kDotPattern = {3, 3};
+
+// Odd widths sit on pixel centres, even ones on pixel edges (see the header).
+double PixelOffset(int width) { return width % 2 == 1 ? 0.5 : 0.0; }
+
+double Degrees(double radians) { return radians * 180.0 / 3.14159265358979; }
+
+QPen MakePen(const PenState& s, Color c)
+{
+    QPen pen(ToQColor(c));
+    pen.setWidthF(s.drawWidth);
+    if (s.drawStyle == kDot && s.drawWidth <= 1) {
+        pen.setDashPattern(kDotPattern);
+        pen.setCapStyle(Qt::FlatCap);
+    } else {
+        // A wide pen of the old device has round ends and joins.
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+} // namespace
+
+PenState PainterSurface::State() const { return {foreColor_, drawWidth_, drawStyle_, fillStyle_, fillColor_}; }
+
+void PreparePainter(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setBackgroundMode(Qt::TransparentMode);
+}
+
+void PaintCircle(QPainter& p, const PenState& s, double x, double y, double r, std::optional<Color> c,
+                 std::optional<ArcAngles> arc, std::optional<double> aspect)
+{
+    double rx = r, ry = r;
+    if (aspect) {
+        if (*aspect < 1)
+            ry = r * *aspect;
+        else
+            rx = r / *aspect;
+    }
+    const double off = PixelOffset(s.drawWidth);
+    const QRectF box(x + off - rx, y + off - ry, 2 * rx, 2 * ry);
+    p.setPen(MakePen(s, c.value_or(s.foreColor)));
+
+    if (!arc) {
+        p.setBrush(s.fillStyle == kFillSolid ? QBrush(ToQColor(s.fillColor)) : QBrush(Qt::NoBrush));
+        p.drawEllipse(box);
+        return;
+    }
+    // An open arc has no interior. Counter-clockwise from start to end, through 3
+    // o'clock when end < start; equal angles make the whole ellipse, as on the old
+    // device. A path keeps fractions of a degree (drawArc rounds to 1/16).
+    double span = arc->end - arc->start;
+    if (span <= 0)
+        span += 2 * 3.14159265358979;
+    QPainterPath path;
+    path.arcMoveTo(box, Degrees(arc->start));
+    path.arcTo(box, Degrees(arc->start), Degrees(span));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+void PaintLine(QPainter& p, const PenState& s, double x1, double y1, double x2, double y2, std::optional<Color> c)
+{
+    const double off = PixelOffset(s.drawWidth);
+    p.setPen(MakePen(s, c.value_or(s.foreColor)));
+    p.drawLine(QPointF(x1 + off, y1 + off), QPointF(x2 + off, y2 + off));
+}
+
+void PaintFilledBox(QPainter& p, const PenState& s, double x1, double y1, double dx, double dy, Color c)
+{
+    const double off = PixelOffset(s.drawWidth);
+    QPen pen = MakePen(s, c);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setStyle(Qt::SolidLine);
+    p.setPen(pen);
+    p.setBrush(ToQColor(c));
+    p.drawRect(QRectF(x1 + off, y1 + off, dx, dy).normalized());
+}
+
+void PaintPSet(QPainter& p, const PenState& s, double x, double y, std::optional<Color> c)
+{
+    const QColor color = ToQColor(c.value_or(s.foreColor));
+    p.setPen(Qt::NoPen);
+    if (s.drawWidth <= 1) {
+        p.fillRect(QRectF(x, y, 1, 1), color);
+        return;
+    }
+    const double off = PixelOffset(s.drawWidth);
+    const double d = s.drawWidth;
+    p.setBrush(color);
+    p.drawEllipse(QRectF(x + off - d / 2, y + off - d / 2, d, d));
+}
+
+void PaintText(QPainter& p, const PenState& s, const TextRun& run)
+{
+    if (run.text.empty() || run.height <= 0)
+        return;
+    const ReferenceFont& rf = ReferenceFontFor(run.faceName, run.bold);
+    const double ky = run.height / (rf.ascent + rf.descent);
+    // A width of 0 asks for the face's own proportions, as the old font call did.
+    const double kx = run.width > 0 ? run.width / rf.averageCharWidth : ky;
+    p.save();
+    p.translate(run.x, run.y);
+    p.rotate(-run.escapement / 10.0);
+    p.scale(kx, ky);
+    p.setFont(rf.font);
+    p.setPen(ToQColor(s.foreColor));
+    p.drawText(QPointF(0, rf.ascent), QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size())));
+    p.restore();
+}
+
+void PainterSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,
+                            std::optional<double> aspect)
+{
+    Paint([s = State(), x, y, r, c, arc, aspect](QPainter& p) { PaintCircle(p, s, x, y, r, c, arc, aspect); });
+}
+
+void PainterSurface::Line(double x1, double y1, double x2, double y2, std::optional<Color> c)
+{
+    Paint([s = State(), x1, y1, x2, y2, c](QPainter& p) { PaintLine(p, s, x1, y1, x2, y2, c); });
+}
+
+void PainterSurface::FilledBox(double x1, double y1, double dx, double dy, Color c)
+{
+    Paint([s = State(), x1, y1, dx, dy, c](QPainter& p) { PaintFilledBox(p, s, x1, y1, dx, dy, c); });
+}
+
+void PainterSurface::PSet(double x, double y, std::optional<Color> c)
+{
+    Paint([s = State(), x, y, c](QPainter& p) { PaintPSet(p, s, x, y, c); });
+}
+
+void PainterSurface::TextOut(const TextRun& run)
+{
+    if (run.text.empty())
+        return;
+    Paint([s = State(), run](QPainter& p) { PaintText(p, s, run); });
+}
+
+} // namespace sn

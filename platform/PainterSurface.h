@@ -1,0 +1,56 @@
+// The drawing operations of the old picture box and printer, realised with QPainter.
+// Every operation becomes one painting step that a subclass either runs at once (the
+// preview picture) or keeps until its document is complete (printer pages and files).
+//
+// Units: device pixels of the target, origin top-left, y down; pen widths in pixels.
+// Antialiasing is on (smooth circles and text on the preview and on paper); to keep
+// axis-aligned lines crisp, odd pen widths are drawn on pixel centres (+0.5) and even
+// ones on pixel edges, so a 1-pixel line covers exactly one row of pixels.
+#pragma once
+
+#include "core/DrawingSurface.h"
+
+#include <functional>
+
+class QPainter;
+
+namespace sn {
+
+// The drawing state a step was issued with.
+struct PenState {
+    Color foreColor = kBlack;
+    int drawWidth = 1;
+    int drawStyle = kSolid;
+    int fillStyle = kFillTransparent;
+    Color fillColor = kBlack;
+};
+
+using PaintStep = std::function<void(QPainter&)>;
+
+class PainterSurface : public DrawingSurface {
+public:
+    void Circle(double x, double y, double r, std::optional<Color> c = std::nullopt,
+                std::optional<ArcAngles> arc = std::nullopt, std::optional<double> aspect = std::nullopt) override;
+    void Line(double x1, double y1, double x2, double y2, std::optional<Color> c = std::nullopt) override;
+    void FilledBox(double x1, double y1, double dx, double dy, Color c) override;
+    void PSet(double x, double y, std::optional<Color> c = std::nullopt) override;
+    void TextOut(const TextRun& run) override;
+
+protected:
+    // Runs or keeps one step.
+    virtual void Paint(PaintStep step) = 0;
+    PenState State() const;
+};
+
+// Render hints every painter of a surface gets.
+void PreparePainter(QPainter& p);
+
+// The steps themselves, usable on any painter.
+void PaintCircle(QPainter& p, const PenState& s, double x, double y, double r, std::optional<Color> c,
+                 std::optional<ArcAngles> arc, std::optional<double> aspect);
+void PaintLine(QPainter& p, const PenState& s, double x1, double y1, double x2, double y2, std::optional<Color> c);
+void PaintFilledBox(QPainter& p, const PenState& s, double x1, double y1, double dx, double dy, Color c);
+void PaintPSet(QPainter& p, const PenState& s, double x, double y, std::optional<Color> c);
+void PaintText(QPainter& p, const PenState& s, const TextRun& run);
+
+} // namespace sn

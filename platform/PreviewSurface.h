@@ -1,0 +1,52 @@
+// The preview picture: a raster image in memory that keeps what is drawn on it (the
+// window shows this image and repaints from it). 15 twips per pixel, like the screen
+// the layout was made for. The background is the system window colour.
+#pragma once
+
+#include "platform/PainterSurface.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+namespace sn {
+
+inline constexpr double kScreenTwipsPerPixel = 15.0;
+// The picture's size before the first preview: 10695 x 10455 twips.
+inline constexpr int kInitialPictureWidth = 713;
+inline constexpr int kInitialPictureHeight = 697;
+
+class PreviewSurface : public PainterSurface {
+public:
+    PreviewSurface();
+    ~PreviewSurface() override;
+
+    // New size in pixels; the present image stays at the top-left, new area is background.
+    void ResizePicture(int width, int height);
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+
+    // The kept image (RGB32), with every drawing so far in it.
+    const QImage& Image() const;
+    // Writes the image as a 24-bit Windows bitmap; false when the file cannot be written.
+    bool SaveBmp(const QString& path) const;
+    QColor Background() const { return background_; }
+
+    void Cls() override;
+    void EndDoc() override {}
+    double TwipsPerPixelX() const override { return kScreenTwipsPerPixel; }
+    double TwipsPerPixelY() const override { return kScreenTwipsPerPixel; }
+
+protected:
+    void Paint(PaintStep step) override;
+
+private:
+    void EndPainting() const;
+    mutable QImage image_;
+    mutable std::unique_ptr<QPainter> painter_;
+    QColor background_;
+};
+
+} // namespace sn
