@@ -1,0 +1,62 @@
+// The Milky Way: a spray of single dots round every outline point, more and wider
+// where the projection stretches the sky (g = z / (2 sin z), z the polar distance).
+// Dots on or beyond the rim are dropped but still use up their random numbers.
+#include "disc/DiscLayers.h"
+
+#include "core/Numeric.h"
+#include "disc/MilkyWayRandom.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace sn {
+
+namespace {
+constexpr double kPreviewDensity = 50;  // dots per point at g = 1, preview
+constexpr double kPrinterDensity = 500; // the same on the printer
+constexpr double kDensityExponent = 1.5;
+constexpr double kScatterScale = 5.0;   // largest scatter 5 * R/80 * g
+constexpr double kScatterDivisor = 80.0;
+constexpr double kCentreStretch = 0.5;  // limit of g at the disc centre
+// The dot count is a 16-bit field; a point next to the opposite pole would ask for
+// more, and the cap keeps such a point from stalling the render.
+constexpr std::int64_t kMaxDotsPerPoint = std::numeric_limits<std::int16_t>::max();
+} // namespace
+
+void DrawMilkyWay(const RenderSettings& s, RenderContext& ctx, const DiscPointArray& points)
+{
+    DrawingSurface& surf = *ctx.surface;
+    surf.SetDrawWidth(ctx.toPrinter ? s.milkyWayDotWidth : 1);
+    const double a = ctx.toPrinter ? kPrinterDensity : kPreviewDensity;
+    const std::int32_t R = ctx.discRadius;
+    const std::int64_t R2 = static_cast<std::int64_t>(R) * R;
+    const int count = RecordCount(points);
+
+    for (int i = 1; i <= count && i < static_cast<int>(points.size()); ++i) {
+        const std::int32_t c = RoundToInt32(points[i].x);
+        const std::int32_t e = RoundToInt32(points[i].y);
+        const std::int64_t f = RoundHalfEven(std::sqrt(static_cast<double>(c) * c + static_cast<double>(e) * e));
+        double g = kCentreStretch;
+        if (f != 0) {
+            const double sz = std::sin(f / static_cast<double>(R) * kPi);
+            g = f / (static_cast<double>(2 * static_cast<std::int64_t>(R)) * sz / kPi);
+        }
+        if (!(g > 0) || !std::isfinite(g))
+            continue; // at or beyond the rim: nothing of it lies on the disc
+        const double dots = std::floor(std::pow(g, kDensityExponent) * a);
+        const std::int64_t n = dots > kMaxDotsPerPoint ? kMaxDotsPerPoint : static_cast<std::int64_t>(dots);
+        for (std::int64_t k = 0; k < n; ++k) {
+            const double u1 = MilkyWayRandom();
+            const double u2 = MilkyWayRandom();
+            const float theta = static_cast<float>(2 * u1 * kPi);
+            const float rho = static_cast<float>(std::fabs(kScatterScale * u2) * R / kScatterDivisor * g);
+            const std::int64_t m = RoundHalfEven(rho * std::cos(static_cast<double>(theta)) + c);
+            const std::int64_t o = RoundHalfEven(e - rho * std::sin(static_cast<double>(theta)));
+            if (m * m + o * o < R2)
+                surf.PSet(static_cast<double>(ctx.centerX - m), static_cast<double>(ctx.centerY - o), s.milkyWayColor);
+        }
+    }
+}
+
+} // namespace sn

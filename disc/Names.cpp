@@ -1,0 +1,106 @@
+// Constellation and star names: each label sits on one of eight sides of its
+// anchor star, G = offset * R/400 pixels away, written along the star's circle of
+// declination toward decreasing right ascension with its top toward the north
+// pole. Each character counts as an h-by-h square for the placement.
+#include "disc/DiscLayers.h"
+
+#include "core/Numeric.h"
+#include "core/RotatedText.h"
+#include "disc/DiscGeometry.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace sn {
+
+namespace {
+constexpr double kOffsetUnits = 400.0;      // labelOffset is in R/400
+constexpr int kGreatTriangleLabel = 99;     // label magnitude of the great triangles
+constexpr double kQuarterTurnDeg = 90.0;
+constexpr double kTenthsPerDegree = 10.0;
+constexpr int kNormalWidth = 100;
+constexpr int kNarrowWidth = 150;           // the long cluster names, a third narrower
+const double kC45 = std::cos(kPi / 4);
+
+bool IsClusterName(const std::string& t) { return t == "プレアデス星団" || t == "ヒアデス星団"; }
+
+struct Offset {
+    double xo, yo;
+};
+
+// Offsets along the reading direction (xo) and the top direction (yo) of the
+// cell's top-left corner from the star; false for an unknown code.
+bool PlacementOffset(const std::string& code, double G, double h, int len, Offset& out)
+{
+    const double w = len * h;
+    if (code == "R") out = {G, h / 2};
+    else if (code == "TR") out = {G * kC45, h + G * kC45};
+    else if (code == "T") out = {-w / 2, h + G};
+    else if (code == "TL") out = {-w - G * kC45, h + G * kC45};
+    else if (code == "L") out = {-(w + G), h / 2};
+    else if (code == "BL") out = {-w - G * kC45, -G * kC45};
+    else if (code == "B") out = {-w / 2, -G};
+    else if (code == "BR") out = {G * kC45, -G * kC45};
+    else return false;
+    return true;
+}
+} // namespace
+
+int CharacterCount(const std::string& utf8)
+{
+    int n = 0;
+    for (unsigned char ch : utf8)
+        if ((ch & 0xC0u) != 0x80u) // every byte but a continuation byte starts a character
+            ++n;
+    return n;
+}
+
+void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const NameArray& names,
+               const DiscPointArray& stars, const SkyArray& starRecords)
+{
+    DrawingSurface& surf = *ctx.surface;
+    surf.SetForeColor(s.nameColor);
+    const std::string face = s.TextFace();
+    const double tppY = static_cast<double>(RoundHalfEven(surf.TwipsPerPixelY()));
+    const double h = static_cast<double>(RoundHalfEven(s.nameFontSize * kTwipsPerPoint / tppY));
+
+    std::int64_t o = 0, t = 0; // an unknown placement code keeps the last label's offset
+    for (int i = RecordCount(names); i >= 1; --i) {
+        if (i >= static_cast<int>(names.size()))
+            continue;
+        const NameRecord& rec = names[i];
+        const bool shown = rec.magnitude <= s.faintestMagnitude ||
+                           (rec.magnitude == kGreatTriangleLabel && s.showGreatTriangles);
+        if (!shown)
+            continue;
+        const int k = rec.starNumber;
+        if (k < 0 || k >= static_cast<int>(stars.size()) || k >= static_cast<int>(starRecords.size()))
+            throw std::out_of_range("名前の星番号 " + std::to_string(k) + " が星表の範囲外です");
+        const double alpha = starRecords[k].ra;
+        const std::int64_t K = RoundHalfEven(stars[k].x);
+        const std::int64_t M = RoundHalfEven(stars[k].y);
+        const double G =
+            static_cast<double>(RoundHalfEven(static_cast<std::int64_t>(rec.labelOffset) * ctx.discRadius / kOffsetUnits));
+        const int len = CharacterCount(rec.text);
+        const double deg = alpha * 180 / kPi;
+        const std::int64_t rho = isAllSky ? RoundHalfEven((-kQuarterTurnDeg - deg) * kTenthsPerDegree)
+                                          : RoundHalfEven((deg + kQuarterTurnDeg) * kTenthsPerDegree);
+        // Reading direction b and top direction u on the page (y down); the southern
+        // disc mirrors the projection, so its frame turns the other way.
+        const double sa = std::sin(alpha), ca = std::cos(alpha);
+        const double bx = -sa, by = isAllSky ? ca : -ca;
+        const double ux = isAllSky ? ca : -ca, uy = sa;
+
+        Offset off{};
+        if (PlacementOffset(rec.placement, G, h, len, off)) {
+            o = RoundHalfEven(off.xo * bx + off.yo * ux);
+            t = RoundHalfEven(off.xo * by + off.yo * uy);
+        }
+        const std::int64_t x = ctx.centerX + o - K;
+        const std::int64_t y = ctx.centerY + t - M;
+        DrawRotatedText(ctx, s.nameFontSize, face, static_cast<int>(rho), false, static_cast<int>(x),
+                        static_cast<int>(y), IsClusterName(rec.text) ? kNarrowWidth : kNormalWidth, rec.text);
+    }
+}
+
+} // namespace sn

@@ -1,0 +1,40 @@
+// Stars: one circle per catalogue star down to the faintest class, radius
+// R/400 * (6 - class) pixels. The outline width is inherited from the last layer
+// that set one (figures, grid lines or Milky Way), never set here.
+#include "disc/DiscLayers.h"
+
+#include "core/Numeric.h"
+#include "disc/DiscGeometry.h"
+
+namespace sn {
+
+namespace {
+// One class step is 1/400 of the disc radius; class 6 would have radius 0.
+constexpr double kStarRadiusDivisor = 400.0;
+constexpr int kClassBeyondFaintest = 6;
+} // namespace
+
+int StarDotRadius(std::int32_t discRadius, int magnitudeClass)
+{
+    return RoundToInt32(discRadius / kStarRadiusDivisor * (kClassBeyondFaintest - magnitudeClass));
+}
+
+void DrawStars(const RenderSettings& s, RenderContext& ctx, const DiscPointArray& stars)
+{
+    DrawingSurface& surf = *ctx.surface;
+    surf.SetDrawStyle(kSolid);
+    if (s.fillStars) {
+        surf.SetFillColor(s.starColor);
+        surf.SetFillStyle(kFillSolid);
+    }
+    const int count = RecordCount(stars);
+    for (int i = 1; i <= count && i < static_cast<int>(stars.size()); ++i) {
+        const DiscPoint& p = stars[i];
+        if (p.magnitude > s.faintestMagnitude)
+            continue;
+        surf.Circle(RoundToInt32(ctx.centerX - p.x), RoundToInt32(ctx.centerY - p.y),
+                    StarDotRadius(ctx.discRadius, p.magnitude), s.starColor);
+    }
+}
+
+} // namespace sn
