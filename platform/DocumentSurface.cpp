@@ -1,0 +1,17 @@
+#include "platform/DocumentSurface.h"
+
+namespace sn {
+
+void DocumentSurface::EndDoc()
+{
+    if (steps_.empty())
+        return;
+    std::vector<PaintStep> sheet;
+    sheet.swap(steps_);
+    SendDocument(documents_ + 1, sheet);
+    ++documents_;
+}
+
+void DocumentSurface::AbortDoc() { steps_.clear(); }
+
+} // namespace sn

@@ -1,0 +1,37 @@
+// A surface whose sheets are documents (printer pages, files). Every drawing of a
+// sheet is kept until EndDoc completes the sheet; only then does the sheet go out as
+// one document. AbortDoc drops the kept sheet, so half a sheet never reaches paper or
+// a file, whatever the back end can or cannot cancel.
+#pragma once
+
+#include "platform/PainterSurface.h"
+
+#include <vector>
+
+namespace sn {
+
+class DocumentSurface : public PainterSurface {
+public:
+    // Sends the sheet drawn since the last EndDoc (nothing when nothing was drawn).
+    // Throws std::runtime_error when the back end refuses the document.
+    void EndDoc() override;
+    // Forgets the sheet drawn since the last EndDoc.
+    void AbortDoc() override;
+    // Sheets are never cleared: a page is a new document.
+    void Cls() override {}
+
+    // Documents sent so far.
+    int DocumentCount() const { return documents_; }
+    bool HasOpenDocument() const { return !steps_.empty(); }
+
+protected:
+    void Paint(PaintStep step) override { steps_.push_back(std::move(step)); }
+    // Writes one finished sheet, the `number`th (from 1); throws on failure.
+    virtual void SendDocument(int number, const std::vector<PaintStep>& steps) = 0;
+
+private:
+    std::vector<PaintStep> steps_;
+    int documents_ = 0;
+};
+
+} // namespace sn

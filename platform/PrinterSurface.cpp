@@ -1,0 +1,41 @@
+#include "platform/PrinterSurface.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+
+#include <stdexcept>
+
+namespace sn {
+
+PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer), outputFileName_(printer.outputFileName())
+{
+    printer_.setFullPage(true);
+}
+
+double PrinterSurface::TwipsPerPixelX() const { return kTwipsPerInch / printer_.resolution(); }
+double PrinterSurface::TwipsPerPixelY() const { return kTwipsPerInch / printer_.resolution(); }
+
+QString PrinterSurface::NumberedFileName(const QString& name, int number)
+{
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - suffix.size());
+    return base + "-" + QString::number(number) + suffix;
+}
+
+void PrinterSurface::SendDocument(int number, const std::vector<PaintStep>& steps)
+{
+    if (!outputFileName_.isEmpty())
+        printer_.setOutputFileName(NumberedFileName(outputFileName_, number));
+    QPainter p;
+    if (!p.begin(&printer_))
+        throw std::runtime_error("印刷を開始できません: " + printer_.printerName().toStdString());
+    PreparePainter(p);
+    for (const PaintStep& step : steps)
+        step(p);
+    if (!p.end())
+        throw std::runtime_error("印刷を終了できません: " + printer_.printerName().toStdString());
+}
+
+} // namespace sn
