@@ -80,11 +80,16 @@ FieldReader FieldReader::FromBytes(std::string bytes, std::string displayName)
 
 bool FieldReader::AtEnd() const
 {
-    // A final line end (or a Ctrl-Z end-of-file mark) leaves nothing to read.
-    std::size_t p = pos_;
-    if (p < bytes_.size() && bytes_[p] == '\x1a')
-        return true;
-    return p >= bytes_.size();
+    // Only blanks, line ends and a Ctrl-Z end-of-file mark left: nothing more to read.
+    // A file saved with a final empty line must not yield an extra, empty record.
+    for (std::size_t p = pos_; p < bytes_.size(); ++p) {
+        const char c = bytes_[p];
+        if (c == '\x1a')
+            return true;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    }
+    return true;
 }
 
 std::string FieldReader::ReadField()
@@ -107,6 +112,10 @@ std::string FieldReader::ReadField()
     } else {
         while (p < n && bytes_[p] != ',' && bytes_[p] != '\n' && bytes_[p] != '\r')
             raw += bytes_[p++];
+        // Blanks before the separator do not belong to an unquoted field (only a
+        // quoted field can end in blanks).
+        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t'))
+            raw.pop_back();
     }
     if (p < n) {
         if (bytes_[p] == ',') {

@@ -32,8 +32,9 @@ public:
     // Reads from bytes already in memory (fuzzing, tests).
     static FieldReader FromBytes(std::string bytes, std::string displayName);
 
-    // True when no further field exists (only blank line ends remain is not end:
-    // an empty line still yields one empty field, as sequential input does).
+    // True when no further field exists: only blanks, line ends or a Ctrl-Z mark
+    // remain. An empty line inside the file still yields one empty field, as
+    // sequential input does.
     bool AtEnd() const;
     // The next field, decoded to UTF-8. At the end of the file an empty field.
     std::string ReadField();

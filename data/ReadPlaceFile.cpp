@@ -1,0 +1,52 @@
+#include "core/DataError.h"
+#include "data/Places.h"
+#include "data/StreamReaders.h"
+
+namespace sn {
+
+PlaceTextGrid ReadPlaceFields(FieldReader& in)
+{
+    PlaceTextGrid grid(kPrefectureSlots, std::vector<PlaceTextEntry>(kRowSlots));
+    in.ReadField(); // title line
+    int q = 0; // prefecture of the group being read
+    int i = 0; // next row of that group
+    while (!in.AtEnd()) {
+        const std::string number = in.ReadField();
+        in.ReadField(); // field 2 is not used
+        const std::string name = in.ReadField();
+        const std::string extra = in.ReadField();
+        const std::string coord = in.ReadField();
+        const int p = in.Rounded(number);
+        if (p < 0 || p >= kPrefectureSlots)
+            in.Fail("都道府県の番号 " + std::to_string(p) + " が範囲 0〜" + std::to_string(kPrefectureSlots - 1) + " の外です");
+        if (p != q) {
+            // The group just ended learns its municipality count.
+            grid[q][0].extraText = std::to_string(i - 1);
+            i = 0;
+        }
+        if (i > kMaxMunicipalities)
+            in.Fail("都道府県 " + std::to_string(p) + " の市町村の数が上限 " + std::to_string(kMaxMunicipalities) + " を超えています");
+        grid[p][i] = PlaceTextEntry{name, extra, coord};
+        ++i;
+        q = p;
+    }
+    // Whatever group came last, its count is kept under prefecture 47.
+    grid[kPrefectureCount][0].extraText = std::to_string(i - 1);
+    return grid;
+}
+
+PlaceTextGrid ReadPlaceFile()
+{
+    FieldReader in("IDOKEIDO.DAT");
+    return ReadPlaceFields(in);
+}
+
+Places LoadPlaces()
+{
+    Places places;
+    places.raw = ReadPlaceFile();
+    places.table = BuildPlaceTable(places.raw);
+    return places;
+}
+
+} // namespace sn

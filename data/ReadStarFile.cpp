@@ -1,0 +1,68 @@
+#include "core/DataError.h"
+#include "data/Catalogue.h"
+#include "data/StreamReaders.h"
+#include "data/TextColumns.h"
+
+namespace sn {
+
+namespace {
+constexpr std::size_t kRaWidth = 6;  // HHMMSS
+constexpr std::size_t kDecWidth = 5; // sDDMM
+} // namespace
+
+SkyTextArray ReadStarFields(FieldReader& in)
+{
+    SkyTextArray stars(kStarCapacity + 1);
+    int n = 0;
+    while (!in.AtEnd()) {
+        const std::string number = in.ReadField();
+        const std::string ra = in.ReadField();
+        const std::string dec = in.ReadField();
+        const std::string magnitude = in.ReadField();
+        ++n;
+        const int k = in.Rounded(number);
+        if (k < 0 || k > kStarCapacity)
+            in.Fail("星の番号 " + std::to_string(k) + " が範囲 0〜" + std::to_string(kStarCapacity) + " の外です");
+        // The count (lines read) must fit as well: later stages read that many records.
+        if (n > kStarCapacity)
+            in.Fail("星の行数が上限 " + std::to_string(kStarCapacity) + " を超えています");
+        in.Rounded(magnitude); // an overflowing magnitude is reported here, with its line
+        stars[k].magnitudeText = magnitude;
+        stars[k].raText = FixedWidth(ra, kRaWidth);
+        stars[k].decText = FixedWidth(dec, kDecWidth);
+    }
+    stars[0] = SkyTextRecord{};
+    stars[0].magnitudeText = std::to_string(n);
+    return stars;
+}
+
+SkyTextArray ReadStarFile()
+{
+    FieldReader in("KOSEI.DAT");
+    return ReadStarFields(in);
+}
+
+SkyTextArray ReadMilkyWayFields(FieldReader& in)
+{
+    SkyTextArray points(kMilkyWayCapacity + 1);
+    int n = 0;
+    while (!in.AtEnd()) {
+        const std::string ra = in.ReadField();
+        const std::string dec = in.ReadField();
+        ++n;
+        if (n > kMilkyWayCapacity)
+            in.Fail("天の川の点の数が上限 " + std::to_string(kMilkyWayCapacity) + " を超えています");
+        points[n].raText = FixedWidth(ra, kRaWidth);
+        points[n].decText = FixedWidth(dec, kDecWidth);
+    }
+    points[0].magnitudeText = std::to_string(n);
+    return points;
+}
+
+SkyTextArray ReadMilkyWayFile()
+{
+    FieldReader in("MILKYWAY.DAT");
+    return ReadMilkyWayFields(in);
+}
+
+} // namespace sn
