@@ -1,0 +1,138 @@
+#include "core/Numeric.h"
+#include "cover/Captions.h"
+#include "cover/CoverLayers.h"
+#include "cover/CoverText.h"
+#include "disc/PlanetSymbols.h"
+
+namespace sn {
+
+namespace {
+
+constexpr double kColumnStep = 1.1; // one caption column to the next, in caption heights
+
+const char* const kMakerLine1 = "ミナモ学習館";
+const char* const kMakerLine2 = "カササギ班";
+
+void DrawEdoCaptions(RenderContext& ctx, const CaptionStyle& st)
+{
+    const double R = ctx.discRadius;
+    const int s1 = CaptionSize(st, 40), h1 = CaptionHeight(st, s1);
+    const int x1 = RoundToInt32(ctx.centerX - R / 4);
+    DrawCaption(ctx, st, s1, x1, CenteredY(ctx, 4, h1), "天文成象");
+
+    const int s2 = CaptionSize(st, 10), h2 = CaptionHeight(st, s2);
+    const int x2 = x1 - RoundToInt32(kColumnStep * h1);
+    DrawCaption(ctx, st, s2, x2, CenteredY(ctx, 14, h2), "幕府天文方鷹野一雲・雪尾選定");
+    const int x3 = x2 - RoundToInt32(kColumnStep * h2);
+    DrawCaption(ctx, st, s2, x3, CenteredY(ctx, 15, h2), "江戸時代の星図「天文成象」より");
+
+    // The maker's block stands a full two lines below the credit.
+    const int s4 = CaptionSize(st, 12), h4 = CaptionHeight(st, s4);
+    const int x4 = x3 - 2 * h2;
+    DrawCaption(ctx, st, s4, x4, CenteredY(ctx, CharacterCount(kMakerLine1), h4), kMakerLine1);
+    const int x5 = x4 - RoundToInt32(kColumnStep * h4);
+    DrawCaption(ctx, st, s4, x5, CenteredY(ctx, CharacterCount(kMakerLine2), h4), kMakerLine2);
+}
+
+void DrawStandardCaptions(const RenderSettings& s, RenderContext& ctx, const Places& places, const CaptionStyle& st)
+{
+    const double R = ctx.discRadius;
+    const int cx = ctx.centerX, cy = ctx.centerY;
+
+    // Planet legend: each symbol one text height before its name, across its column.
+    const int legendSize = CaptionSize(st, 10), e = CaptionHeight(st, legendSize);
+    const int rowStep = RoundToInt32(1.5 * e);
+    const int y0 = RoundToInt32(cy + R / 1.8);
+    int x = RoundToInt32(cx - R / 4);
+    {
+        DrawVenusSymbol(ctx, RoundToInt32(x - e / 2.0), y0 - e, s.venusColor, RoundToInt32(e / 2.0));
+        DrawCaption(ctx, st, legendSize, x, y0, "金星");
+        x -= rowStep;
+    }
+    {
+        DrawMarsSymbol(ctx, RoundToInt32(x - e / 2.0), y0 - e, s.marsColor, RoundToInt32(e / 2.0));
+        DrawCaption(ctx, st, legendSize, x, y0, "火星");
+        x -= rowStep;
+    }
+    {
+        DrawJupiterSymbol(ctx, RoundToInt32(x - e / 2.0), y0 - e, s.jupiterColor, RoundToInt32(e / 2.0));
+        DrawCaption(ctx, st, legendSize, x, y0, "木星");
+        x -= rowStep;
+    }
+    {
+        int size = RoundToInt32(e / 2.0);
+        DrawSaturnSymbol(ctx, RoundToInt32(x - e / 2.0), y0 - e, s.saturnColor, size);
+        DrawCaption(ctx, st, legendSize, x, y0, "土星");
+    }
+
+    // Star legend: the disc's dot radii of classes 1 to 4 (5R/400 down to 2R/400),
+    // as rings in the transparent fill the hour ring left.
+    const char* const starTexts[4] = {"１等星", "２等星", "３等星", "４等星"};
+    const int y1 = y0 - 5 * e;
+    x = RoundToInt32(cx - R / 4);
+    for (int j = 1; j <= 4; ++j) {
+        DrawCaption(ctx, st, legendSize, x, y1, starTexts[j - 1]);
+        ctx.surface->Circle(x - e / 2.0, y1 - e / 2.0, R * (6 - j) / 400, s.starColor);
+        x -= rowStep;
+    }
+
+    // Where the planet positions come from: series fitted to ERFA's plan94 (planets)
+    // and epv00 (Earth). Keep these lines true if the source of the series changes.
+    const int creditSize = CaptionSize(st, 7), hc = CaptionHeight(st, creditSize);
+    const int creditStep = RoundToInt32(kColumnStep * hc);
+    const int creditY = RoundToInt32(cy - 0.6 * R);
+    x = RoundToInt32(cx - R / 3);
+    for (const char* line : {" 惑星の位置計算は、", " ERFA ライブラリの", "「plan94・epv00」", " の近似解による"}) {
+        DrawCaption(ctx, st, creditSize, x, creditY, line);
+        x -= creditStep;
+    }
+
+    // Edition, title, place, coordinates and maker, one column after another.
+    const int editionSize = CaptionSize(st, 20), u = CaptionHeight(st, editionSize);
+    x = RoundToInt32(cx - R / 3.5);
+    if (s.month >= 1 && s.month <= 12) {
+        DrawCaption(ctx, st, editionSize, x, CenteredY(ctx, 6.5, u),
+                    NumberText(static_cast<long long>(s.year)) + "年" + NumberText(static_cast<long long>(s.month)) +
+                        "月版");
+    } else {
+        DrawCaption(ctx, st, editionSize, x, CenteredY(ctx, 5, u),
+                    NumberText(static_cast<long long>(s.year)) + "年版");
+    }
+
+    const int titleSize = CaptionSize(st, 30), ht = CaptionHeight(st, titleSize);
+    x -= RoundToInt32(kColumnStep * u);
+    DrawCaption(ctx, st, titleSize, x, CenteredY(ctx, 5, ht), "星座早見盤");
+
+    const int placeSize = CaptionSize(st, 14), hp = CaptionHeight(st, placeSize);
+    x -= RoundToInt32(kColumnStep * ht);
+    const std::string place = PrefectureName(places.table, s.prefectureNo) +
+                              MunicipalityName(places.table, s.prefectureNo, s.municipalityNo) + "用";
+    DrawCaption(ctx, st, placeSize, x, CenteredY(ctx, CharacterCount(place), hp), place);
+
+    // The coordinates exactly as the place file writes them, centred as 15 characters
+    // whatever their length.
+    const int coordSize = CaptionSize(st, 8), hk = CaptionHeight(st, coordSize);
+    x -= RoundToInt32(kColumnStep * hp);
+    DrawCaption(ctx, st, coordSize, x, CenteredY(ctx, 15, hk),
+                "(" + CoordText(places.raw, s.prefectureNo, s.municipalityNo) + ")");
+
+    // The maker's lines sit half a character further down than exact centring.
+    const int makerSize = CaptionSize(st, 12), hm = CaptionHeight(st, makerSize);
+    x -= RoundToInt32(2.1 * hk);
+    DrawCaption(ctx, st, makerSize, x, CenteredY(ctx, CharacterCount(kMakerLine1) - 1, hm), kMakerLine1);
+    x -= RoundToInt32(kColumnStep * hm);
+    DrawCaption(ctx, st, makerSize, x, CenteredY(ctx, CharacterCount(kMakerLine2) - 1, hm), kMakerLine2);
+}
+
+} // namespace
+
+void DrawAllSkyCover(const RenderSettings& s, RenderContext& ctx, const Places& places, int margin)
+{
+    const CaptionStyle st = DrawCoverBase(s, ctx, places, true, margin);
+    if (s.edoEra)
+        DrawEdoCaptions(ctx, st);
+    else
+        DrawStandardCaptions(s, ctx, places, st);
+}
+
+} // namespace sn

@@ -1,0 +1,48 @@
+#include "core/Numeric.h"
+#include "core/RotatedText.h"
+#include "cover/CoverText.h"
+#include "cover/HorizonWindow.h"
+#include "cover/WindowOutline.h"
+
+#include <cmath>
+
+namespace sn {
+
+void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places& places)
+{
+    ctx.surface->SetDrawWidth(ctx.toPrinter ? 2 : 1);
+    const std::string face = s.TextFace();
+    const double phi = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).latitude * kPi / 180;
+    const int h = kWindowLetterPoints * kTwipsPerPoint / CoverTwips(ctx);
+    const double c = std::cos(kPi / 4), sn45 = std::sin(kPi / 4);
+
+    auto letter = [&](int esc, double x, double y, const char* text) {
+        DrawRotatedText(ctx, kWindowLetterPoints, face, esc, false, RoundToInt32(x), RoundToInt32(y), 100, text);
+    };
+
+    DrawWindowOutline(
+        ctx,
+        [&](int i) {
+            // The horizon from the south point through west, north and east.
+            const int azimuthDeg = (i + 180) % 360;
+            return WindowPoint(ctx, true, phi, azimuthDeg * kPi / 180, 0.0);
+        },
+        [&](int i, PagePoint p) {
+            switch (i) {
+            case 0: {
+                // "南" lies beyond the south point, often over the hour ring: a box in
+                // the cover colour blanks the ring beneath it first.
+                const int X = RoundToInt32(p.x), Y = RoundToInt32(p.y + h / 2.0);
+                ctx.surface->FilledBox(X - 1, Y + 1, h + 1, -h - 1, s.coverColor);
+                DrawRotatedText(ctx, kWindowLetterPoints, face, 900, false, X, Y, 100, "南");
+                break;
+            }
+            case 90: letter(2250, p.x + h * c / 2, p.y - h * sn45 / 2, "西"); break;
+            case 180: letter(2700, p.x, p.y - h / 2.0, "北"); break;
+            case 270: letter(-450, p.x - h * c / 2, p.y - h * sn45 / 2, "東"); break;
+            default: break;
+            }
+        });
+}
+
+} // namespace sn

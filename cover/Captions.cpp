@@ -1,0 +1,19 @@
+#include "cover/Captions.h"
+
+#include "core/Numeric.h"
+#include "core/RotatedText.h"
+
+namespace sn {
+
+int CaptionSize(const CaptionStyle& st, double f) { return RoundToInt32(st.radiusCm * f / 10); }
+
+int CaptionHeight(const CaptionStyle& st, int size) { return size * kTwipsPerPoint / st.twips; }
+
+int CenteredY(const RenderContext& ctx, double n, int height) { return RoundToInt32(ctx.centerY - n * height / 2); }
+
+void DrawCaption(RenderContext& ctx, const CaptionStyle& st, int size, int x, int y, const std::string& text)
+{
+    DrawRotatedText(ctx, size, st.face, kCaptionEscapement, false, x, y, 100, text);
+}
+
+} // namespace sn

@@ -1,0 +1,37 @@
+// The caption rules of both cover layouts. Every caption is one line written down
+// the page (escapement -900, tops of the characters facing right), so it reads
+// upright when the sheet is turned a quarter turn counter-clockwise; successive
+// captions stand in columns stepping to the left.
+#pragma once
+
+#include "core/RenderContext.h"
+#include "core/RenderSettings.h"
+#include "data/Places.h"
+
+#include <string>
+
+namespace sn {
+
+inline constexpr int kCaptionEscapement = -900;
+
+struct CaptionStyle {
+    int radiusCm;     // every caption size follows the star-field radius
+    int twips;        // CoverTwips of the target
+    std::string face; // the brush face only with both Edo-era and kanji on
+};
+
+// Size in points for size factor f: round(radiusCm * f / 10).
+int CaptionSize(const CaptionStyle& st, double f);
+// Its cell height in whole pixels: (S * 20) div t.
+int CaptionHeight(const CaptionStyle& st, int size);
+// The y of a caption of n characters of height H centred on the centre line.
+int CenteredY(const RenderContext& ctx, double n, int height);
+// Draws one caption with its anchor (x, y) in ForeColor.
+void DrawCaption(RenderContext& ctx, const CaptionStyle& st, int size, int x, int y, const std::string& text);
+
+// The start of both layouts: cut circle, cover disc and hour ring, then the window
+// and the centre mark in windowTextColor. Returns the caption style.
+CaptionStyle DrawCoverBase(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky,
+                           int margin);
+
+} // namespace sn

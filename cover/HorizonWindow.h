@@ -1,0 +1,34 @@
+// The horizon window of the cover sheet: the outline the user cuts open, and its
+// compass letters, for the latitude of the chosen place.
+//
+// A direction of the local sky (azimuth A from north through east, altitude a, both
+// radians) at latitude phi goes to the page where the unturned disc of the same
+// version draws a star of right ascension pi - H and declination delta (H the hour
+// angle, delta the declination of that direction), so the drawn disc shows the sky
+// of local sidereal time 12 h. The outline points are exact doubles; only the
+// segment ends noted below are rounded.
+//
+// All-sky window: the whole horizon, 361 points from the south point through west,
+// north and east back to the south point. Southern window: zenith, down the eastern
+// prime vertical, along the horizon through south to west, up the western prime
+// vertical back to the zenith.
+//
+// Both draw in the surface's ForeColor (the caller sets windowTextColor), set the
+// pen width of the target (2 printer, 1 preview) and rely on the solid pen the hour
+// ring leaves.
+#pragma once
+
+#include "astro/Projection.h"
+#include "core/RenderContext.h"
+#include "core/RenderSettings.h"
+#include "data/Places.h"
+
+namespace sn {
+
+// Page position of the local-sky direction (A, a) at latitude phi, radians.
+PagePoint WindowPoint(const RenderContext& ctx, bool isAllSky, double latitude, double azimuth, double altitude);
+
+void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);
+void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);
+
+} // namespace sn

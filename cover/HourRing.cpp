@@ -1,0 +1,135 @@
+#include "cover/HourRing.h"
+
+#include "core/Numeric.h"
+#include "core/RotatedText.h"
+#include "cover/CoverText.h"
+
+#include <cmath>
+#include <string>
+
+namespace sn {
+
+namespace {
+
+constexpr int kHourLabelPoints = 10;
+constexpr int kMinuteLabelPoints = 6;
+constexpr int kMinutesPerStep = 10;
+constexpr int kStepsPerHour = 6;
+constexpr double kReferenceMeridian = 135.0; // Japan Standard Time is the time of 135 deg E
+
+const char* const kKanjiHours[24] = {"零時",   "一時",   "二時",   "三時",     "四時",     "五時",
+                                     "六時",   "七時",   "八時",   "九時",     "十時",     "十一時",
+                                     "十二時", "十三時", "十四時", "十五時",   "十六時",   "十七時",
+                                     "十八時", "十九時", "二十時", "二十一時", "二十二時", "二十三時"};
+
+// The tens character of a kanji minute label, nearer the centre than its "十";
+// 10 minutes is "十" alone.
+const char* KanjiTens(int minutes)
+{
+    switch (minutes) {
+    case 20: return "二";
+    case 30: return "三";
+    case 40: return "四";
+    case 50: return "五";
+    default: return "";
+    }
+}
+
+struct Ring {
+    RenderContext& ctx;
+    std::string face;
+    double theta;
+    int escapement;
+
+    // Anchor at radius r, moved by `shift` along the ring towards growing theta so
+    // that the label centres on its tick.
+    void Label(int size, double r, double shift, const std::string& text) const
+    {
+        const double x = ctx.centerX - r * std::cos(theta) - shift * std::cos(theta + kPi / 2);
+        const double y = ctx.centerY - r * std::sin(theta) - shift * std::sin(theta + kPi / 2);
+        DrawRotatedText(ctx, size, face, escapement, false, RoundToInt32(x), RoundToInt32(y), 100, text);
+    }
+
+    void Radial(double r1, double r2) const
+    {
+        const double c = std::cos(theta), s = std::sin(theta);
+        ctx.surface->Line(RoundToInt32(ctx.centerX - r1 * c), RoundToInt32(ctx.centerY - r1 * s),
+                          RoundToInt32(ctx.centerX - r2 * c), RoundToInt32(ctx.centerY - r2 * s));
+    }
+};
+
+} // namespace
+
+double HourRingAngle(bool isAllSky, int hr, int k, double longitudeShift)
+{
+    if (isAllSky)
+        return (k * kPi / 12) / 6 + (hr * (-kPi)) / 12 - longitudeShift;
+    return (k * kPi / 12) / 6 + (hr * kPi) / 12 + kPi + longitudeShift;
+}
+
+void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin)
+{
+    DrawingSurface& surf = *ctx.surface;
+    surf.SetDrawWidth(ctx.toPrinter ? 2 : 1);
+    const std::string face = s.TextFace();
+    const bool kanji = s.edoEra && s.kanjiDateTime;
+
+    // Cut circle: a black outline along which the sheet is cut.
+    surf.SetDrawStyle(kSolid);
+    surf.SetFillStyle(kFillTransparent);
+    surf.SetForeColor(kBlack);
+    surf.SetFillColor(s.coverColor);
+    surf.Circle(ctx.centerX, ctx.centerY, ctx.discRadius);
+
+    // Cover disc; a white one gets a black edge so that it can still be seen.
+    surf.SetFillStyle(kFillSolid);
+    surf.SetForeColor(s.coverColor == kWhite ? kBlack : s.coverColor);
+    surf.SetFillColor(s.coverColor);
+    surf.Circle(ctx.centerX, ctx.centerY, ctx.discRadius - margin);
+
+    // The scale is black whatever the colours.
+    surf.SetFillStyle(kFillTransparent);
+    surf.SetForeColor(kBlack);
+
+    const double longitude = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).longitude;
+    const double L = (longitude - kReferenceMeridian) / 180 * kPi;
+    const int t = CoverTwips(ctx);
+    const int w6 = kMinuteLabelPoints * kTwipsPerPoint / t;
+    const int w10 = kHourLabelPoints * kTwipsPerPoint / t;
+    const double R = ctx.discRadius;
+    const double m = margin;
+
+    for (int hr = 0; hr < 24; ++hr) {
+        for (int k = 0; k < kStepsPerHour; ++k) {
+            const double theta = HourRingAngle(isAllSky, hr, k, L);
+            const Ring ring{ctx, face, theta, RoundToInt32(10 * (270 - 180 * theta / kPi))};
+            const int minutes = (isAllSky ? kStepsPerHour - k : k) * kMinutesPerStep;
+
+            double tick;
+            if (k == 0) {
+                tick = m / 2;
+                const double r = R - m / 2 - w10;
+                if (kanji) {
+                    const std::string text = kKanjiHours[hr];
+                    ring.Label(kHourLabelPoints, r, w10 * CharacterCount(text) / 2.0, text);
+                } else {
+                    ring.Label(kHourLabelPoints, r, w10, NumberText(static_cast<long long>(hr)) + "時");
+                }
+            } else {
+                tick = k == 3 ? m / 4 : m / 6;
+                const double r = R - tick - w6;
+                if (kanji) {
+                    ring.Label(kMinuteLabelPoints, R - tick - 2 * w6, w6 / 2.0, KanjiTens(minutes));
+                    ring.Label(kMinuteLabelPoints, r, w6 / 2.0, "十");
+                } else {
+                    ring.Label(kMinuteLabelPoints, r, w6, NumberText(static_cast<long long>(minutes)));
+                }
+            }
+            if (k == 0)
+                ring.Radial(R - m / 2 - w10, R - m); // inner part of the hour tick, below its label
+            ring.Radial(R, R - tick);
+        }
+    }
+}
+
+} // namespace sn

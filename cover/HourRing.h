@@ -1,0 +1,33 @@
+// The hour ring of the cover sheet, and the sheet itself: the black cut circle at
+// radius R, the cover disc of radius R - margin filled with coverColor, and a
+// Japan Standard Time scale in the band between them (a tick every 10 minutes, a
+// label at every tick), turned by the place's longitude difference from 135 deg E.
+//
+// Ring angle theta (radians): the point at radius r is (cx - r cos theta,
+// cy - r sin theta), so theta = 0 is left of the centre and grows clockwise on the
+// page, as on the disc's date ring. Time runs counter-clockwise on the all-sky sheet
+// (0 h left of the centre at 135 deg E) and clockwise on the southern sheet (0 h right).
+// Set against a date of the date ring this shows the local sidereal time
+//   all-sky:  pi + alphaD + t pi/12 + (lambda - 135) pi/180
+//   southern: t pi/12 + (lambda - 135) pi/180 + (n + 103) 2 pi / D
+// exactly (up to the pixel rounding of the ticks).
+//
+// Leaves the surface with the pen width of the target (2 printer, 1 preview), a
+// solid pen, a transparent fill and a black foreground: the window and the captions
+// rely on that.
+#pragma once
+
+#include "core/RenderContext.h"
+#include "core/RenderSettings.h"
+#include "data/Places.h"
+
+namespace sn {
+
+// Ring angle of step k (0..5, 10 minutes each) of hour hr (0..23) at longitude
+// shift L = (lambda - 135) / 180 * pi. All-sky: the time of the step is hr - k/6 h;
+// southern: hr + k/6 h.
+double HourRingAngle(bool isAllSky, int hr, int k, double longitudeShift);
+
+void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin);
+
+} // namespace sn

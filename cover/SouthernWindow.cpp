@@ -1,0 +1,44 @@
+#include "core/Numeric.h"
+#include "core/RotatedText.h"
+#include "cover/CoverText.h"
+#include "cover/HorizonWindow.h"
+#include "cover/WindowOutline.h"
+
+#include <cmath>
+
+namespace sn {
+
+void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Places& places)
+{
+    ctx.surface->SetDrawWidth(ctx.toPrinter ? 2 : 1);
+    const std::string face = s.TextFace();
+    const double phi = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).latitude * kPi / 180;
+    const int h = kWindowLetterPoints * kTwipsPerPoint / CoverTwips(ctx);
+    const double c = std::cos(kPi / 4), sn45 = std::sin(kPi / 4);
+    auto rad = [](double deg) { return deg * kPi / 180; };
+
+    auto letter = [&](int esc, double x, double y, const char* text) {
+        DrawRotatedText(ctx, kWindowLetterPoints, face, esc, false, RoundToInt32(x), RoundToInt32(y), 100, text);
+    };
+
+    DrawWindowOutline(
+        ctx,
+        [&](int i) {
+            if (i <= 90) // eastern prime vertical, zenith down to the east point
+                return WindowPoint(ctx, false, phi, rad(90), rad(90 - i));
+            if (i <= 270) // horizon through the south point to the west point
+                return WindowPoint(ctx, false, phi, rad(i), 0.0);
+            return WindowPoint(ctx, false, phi, rad(270), rad(i - 270)); // western prime vertical
+        },
+        [&](int i, PagePoint p) {
+            switch (i) {
+            case 0: letter(2700, p.x + h + 1, p.y - h, "天頂"); break;
+            case 90: letter(3150, p.x - h * c / 2, p.y - h * sn45 / 2, "東"); break;
+            case 180: letter(2700, p.x, p.y - h / 2.0, "南"); break;
+            case 270: letter(2250, p.x + h * c / 2, p.y - h * sn45 / 2, "西"); break;
+            default: break;
+            }
+        });
+}
+
+} // namespace sn
