@@ -1,0 +1,52 @@
+// Print-ready files, one per sheet or one page per sheet, drawn as the printer draws:
+// device pixels at `dpi`, twips per pixel = 1440 / dpi.
+//   Pdf: one file, one page per document, pages of `pageSize` (full page).
+//   Svg, Png, Bmp: one file per document, "<stem>-1.svg", "<stem>-2.svg", ...
+//   (raster files on a white paper ground).
+#pragma once
+
+#include "platform/DocumentSurface.h"
+
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPainter;
+class QPdfWriter;
+
+namespace sn {
+
+enum class DocumentFormat { Pdf, Svg, Png, Bmp };
+
+class FileDocumentSurface : public DocumentSurface {
+public:
+    FileDocumentSurface(const QString& path, DocumentFormat format, int dpi, const QPageSize& pageSize);
+    ~FileDocumentSurface() override;
+
+    // Closes the PDF. Throws std::runtime_error when it cannot be written.
+    void Finish();
+    // Files written so far.
+    const QStringList& Files() const { return files_; }
+
+    double TwipsPerPixelX() const override;
+    double TwipsPerPixelY() const override;
+
+protected:
+    void SendDocument(int number, const std::vector<PaintStep>& steps) override;
+
+private:
+    QString path_;
+    DocumentFormat format_;
+    int dpi_;
+    QPageSize pageSize_;
+    QStringList files_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    std::unique_ptr<QPainter> pdfPainter_;
+};
+
+// A page whose side is `sidePixels` at `dpi`: the sheet's square at true size.
+QPageSize SquarePage(int sidePixels, int dpi);
+
+} // namespace sn

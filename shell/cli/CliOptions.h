@@ -1,0 +1,40 @@
+// The command line of soranowa-render, parsed without touching the toolkit, so that
+// refusals and --help come back at once.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sn::cli {
+
+enum class Format { Png, Bmp, Pdf, Svg, Trace };
+enum class Target { Preview, Printer };
+
+inline constexpr int kDefaultDpi = 600;
+inline constexpr int kMinDpi = 50;
+inline constexpr int kMaxDpi = 2400;
+
+struct Options {
+    bool help = false;
+    bool allSky = true;   // Check8 全天用
+    bool southern = false; // Check9 南天用
+    bool cover = false;
+    Target target = Target::Preview;
+    int dpi = kDefaultDpi;
+    Format format = Format::Png;
+    std::string page;     // empty: the sheet's square at true size
+    std::vector<std::string> sets;
+    std::string output;
+};
+
+// Parses argv[1..]; returns the options or the message of a refusal.
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;
+};
+ParseResult ParseOptions(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+} // namespace sn::cli

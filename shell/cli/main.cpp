@@ -1,0 +1,228 @@
+// soranowa-render: the render of the preview and print commands, headless, into files.
+#include "core/PanelModel.h"
+#include "core/RenderSheets.h"
+#include "core/SettingsFields.h"
+#include "data/DataFiles.h"
+#include "data/Places.h"
+#include "platform/FileDocumentSurface.h"
+#include "platform/PreviewSurface.h"
+#include "platform/PrinterSurface.h"
+#include "platform/RecordingSurface.h"
+#include "shell/cli/CliOptions.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageSize>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using namespace sn;
+using namespace sn::cli;
+
+constexpr int kExitRenderFailed = 1;
+constexpr int kExitUsage = 2;
+// The viewport Picture2: 10095 twips square at 15 twips per pixel.
+constexpr int kViewportPixels = 673;
+
+class CliViewport : public PreviewViewport {
+public:
+    explicit CliViewport(PreviewSurface* picture) : picture_(picture) {}
+    void ResizePicture(int width, int height) override
+    {
+        if (picture_)
+            picture_->ResizePicture(width, height);
+    }
+    int ViewportWidth() const override { return kViewportPixels; }
+    int ViewportHeight() const override { return kViewportPixels; }
+    void SetScrollMaxima(int, int) override {}
+
+private:
+    PreviewSurface* picture_;
+};
+
+int CurrentYear()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900;
+}
+
+MunicipalityLister ListerOf(const Places& places)
+{
+    return [&places](int p) {
+        std::vector<std::string> names;
+        const int n = MunicipalityCount(places.table, p);
+        for (int m = 1; m <= n; ++m)
+            names.push_back(MunicipalityName(places.table, p, m));
+        return names;
+    };
+}
+
+void FillPanelPlaces(PanelModel& panel, const Places& places)
+{
+    std::vector<std::string> prefectures;
+    for (int p = 1; p <= kPrefectureCount; ++p)
+        prefectures.push_back(PrefectureName(places.table, p));
+    FillPlaceLists(panel, prefectures, ListerOf(places));
+}
+
+std::optional<QPageSize> PageNamed(const std::string& name)
+{
+    const QString wanted = QString::fromStdString(name);
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const auto pid = static_cast<QPageSize::PageSizeId>(id);
+        if (QPageSize::key(pid).compare(wanted, Qt::CaseInsensitive) == 0)
+            return QPageSize(pid);
+    }
+    return std::nullopt;
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+int Fail(const std::string& message)
+{
+    std::cerr << "soranowa-render: " << message << "\n";
+    return kExitRenderFailed;
+}
+
+int Usage(const std::string& message)
+{
+    std::cerr << "soranowa-render: " << message << "\n";
+    return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SetExecutablePath(argv[0]);
+    const ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options)
+        return Usage(parsed.error);
+    const Options& opt = *parsed.options;
+
+    // The place table fills the place lists; a bad place file fails the render, but
+    // --help still lists every field.
+    Places places;
+    std::optional<std::string> placeError;
+    try {
+        places = LoadPlaces();
+    } catch (const std::exception& e) {
+        placeError = e.what();
+    }
+    PanelModel panel = InitialPanel(CurrentYear());
+    FillPanelPlaces(panel, places);
+
+    if (opt.help) {
+        std::cout << UsageText() << "\nFields of --set (FIELD=RANGE  initial VALUE  [panel control]):\n"
+                  << SettingsHelp(panel);
+        return 0;
+    }
+
+    RenderSettings settings;
+    panel.check8 = opt.allSky;
+    panel.check9 = opt.southern;
+    if (auto err = ApplySettings(opt.sets, panel, settings, ListerOf(places)))
+        return Usage(*err);
+    if (placeError)
+        return Fail(*placeError);
+
+    // Text needs the font engine of a GUI application; without a display, draw offscreen.
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+
+    RenderContext ctx;
+    RenderJob job;
+    job.panel = &panel;
+    job.settings = &settings;
+    job.ctx = &ctx;
+    job.places = &places;
+    const QString output = QString::fromStdString(opt.output);
+
+    if (opt.target == Target::Preview) {
+        std::unique_ptr<PreviewSurface> picture;
+        std::unique_ptr<RecordingSurface> trace;
+        if (opt.format == Format::Trace) {
+            trace = std::make_unique<RecordingSurface>(kScreenTwipsPerPixel);
+            job.preview = trace.get();
+        } else {
+            picture = std::make_unique<PreviewSurface>();
+            job.preview = picture.get();
+        }
+        CliViewport viewport(picture.get());
+        job.viewport = &viewport;
+        if (auto err = PreviewCommand(job))
+            return Fail(*err);
+        bool ok = false;
+        if (trace)
+            ok = WriteText(opt.output, trace->Text());
+        else if (opt.format == Format::Bmp)
+            ok = picture->SaveBmp(output);
+        else
+            ok = picture->Image().save(output, "PNG");
+        return ok ? 0 : Fail("cannot write " + opt.output);
+    }
+
+    const double tpp = kTwipsPerInch / opt.dpi;
+    if (opt.format == Format::Trace) {
+        RecordingSurface trace(tpp);
+        job.printer = &trace;
+        if (auto err = PrintCommand(job))
+            return Fail(*err);
+        return WriteText(opt.output, trace.Text()) ? 0 : Fail("cannot write " + opt.output);
+    }
+
+    QPageSize page;
+    if (opt.page.empty()) {
+        // The sheet's square at true size, from the radius the render will capture.
+        RenderSettings probe = settings;
+        CaptureSettings(panel, probe);
+        page = SquarePage(PictureSide(PrinterScale(probe.radiusCm, tpp)), opt.dpi);
+    } else if (auto named = PageNamed(opt.page)) {
+        page = *named;
+    } else {
+        return Usage("--page: unknown page size '" + opt.page + "'");
+    }
+    const DocumentFormat format = opt.format == Format::Pdf   ? DocumentFormat::Pdf
+                                  : opt.format == Format::Svg ? DocumentFormat::Svg
+                                  : opt.format == Format::Bmp ? DocumentFormat::Bmp
+                                                              : DocumentFormat::Png;
+    FileDocumentSurface files(output, format, opt.dpi, page);
+    job.printer = &files;
+    auto err = PrintCommand(job);
+    if (!err) {
+        try {
+            files.Finish();
+        } catch (const std::exception& e) {
+            err = e.what();
+        }
+    }
+    if (err) {
+        // A failed render leaves no output that could pass for a finished one.
+        try {
+            files.Finish();
+        } catch (...) {
+        }
+        for (const QString& f : files.Files())
+            QFile::remove(f);
+        return Fail(*err);
+    }
+    for (const QString& f : files.Files())
+        std::cout << f.toStdString() << "\n";
+    return 0;
+}
