@@ -1,0 +1,194 @@
+#include "DiscFixture.h"
+
+#include "core/Numeric.h"
+#include "disc/DiscLayers.h"
+
+namespace sn::test {
+namespace {
+
+struct DateRingTest : DiscFixture {
+    std::vector<std::string> ticks;
+    std::vector<std::string> texts;
+    void Draw(int year, bool allSky)
+    {
+        s.year = year;
+        Rec().Clear();
+        DrawDateRing(s, ctx, allSky, ctx.margin);
+        ticks = Lines("line");
+        texts = Lines("text");
+    }
+    // A huge disc so that rounding to pixels costs under 0.001 degree; its
+    // coordinates are far beyond 16 bits.
+    void UseHugeDisc()
+    {
+        ctx.discRadius = 100000;
+        ctx.margin = 5000;
+        ctx.centerX = ctx.centerY = 105001;
+    }
+    // Ring angle of a tick in degrees, (-180, 180]: the inner end is (cx - R cos, cy - R sin).
+    double TickDegrees(int dayOfYear)
+    {
+        const std::string& l = ticks.at(dayOfYear - 1);
+        return std::atan2(ctx.centerY - Num(l, 2), ctx.centerX - Num(l, 1)) * 180 / kPi;
+    }
+    double TickLength(int dayOfYear)
+    {
+        const std::string& l = ticks.at(dayOfYear - 1);
+        return std::hypot(Num(l, 3) - Num(l, 1), Num(l, 4) - Num(l, 2));
+    }
+};
+
+double Wrap(double deg) { return std::remainder(deg, 360.0); }
+
+TEST_F(DateRingTest, AllSkyAnglesOfACommonAndALeapYear)
+{
+    UseHugeDisc();
+    struct Case {
+        int year, n;
+        double deg;
+    } cases[] = {
+        {2001, 1, -77.92}, {2001, 80, 0}, {2001, 172, 90.74}, {2001, 266, 183.45}, {2001, 365, 281.10},
+        {2000, 81, 0}, {2020, 81, 0}, {2000, 1, -78.69}, {2000, 366, 280.33},
+    };
+    for (const Case& c : cases) {
+        Draw(c.year, true);
+        EXPECT_NEAR(Wrap(TickDegrees(c.n) - c.deg), 0, 0.006) << c.year << " day " << c.n;
+    }
+    Draw(2001, true);
+    EXPECT_EQ(ticks.size(), 365u);
+    Draw(2000, true);
+    EXPECT_EQ(ticks.size(), 366u);
+}
+
+TEST_F(DateRingTest, SouthernNineteenthOfSeptemberLiesStraightLeftInEveryYear)
+{
+    // 19 September: day 262 of a common year, 263 of a leap year; -(n + 103) * 360 / D = -360.
+    Draw(2001, false);
+    EXPECT_EQ(ticks.at(261).substr(0, 18), "line 52 324 42 324");
+    Draw(2004, false);
+    EXPECT_EQ(ticks.at(262).substr(0, 18), "line 52 324 42 324");
+    UseHugeDisc();
+    Draw(2001, false);
+    EXPECT_NEAR(Wrap(TickDegrees(80) + 180.49), 0, 0.006); // 21 March
+    Draw(2004, false);
+    EXPECT_NEAR(Wrap(TickDegrees(81) + 180.98), 0, 0.006);
+}
+
+TEST_F(DateRingTest, PreviewTickLengthsByDayOfMonth)
+{
+    Draw(2001, true);
+    // 51 on the 1st, 17 on the 10th/20th/30th, 13 on the 5th/15th/25th, 10 else;
+    // both ends are rounded to pixels, hence the tolerance of one.
+    struct Case {
+        int n;
+        double len;
+    } cases[] = {{1, 51}, {10, 17}, {20, 17}, {30, 17}, {5, 13}, {25, 13}, {2, 10}, {31, 10}, {59, 10},
+                 {60, 51}, {335, 51}, {365, 10}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(TickLength(c.n), c.len, 1.0) << "day " << c.n;
+    Draw(2000, true);
+    EXPECT_NEAR(TickLength(60), 10, 1.0) << "29 February is an ordinary day";
+    EXPECT_NEAR(TickLength(61), 51, 1.0) << "1 March";
+    // The tick at 21 March (angle 0) is exact: from the rim straight out to the left.
+    Draw(2001, true);
+    EXPECT_EQ(ticks.at(79), "line 52 324 42 324 color=#000000 width=1 style=solid");
+}
+
+TEST_F(DateRingTest, CutLineFirstThenTheRimAllInBlackWithTheInheritedWidth)
+{
+    UsePrinter();
+    printer.SetDrawWidth(2);
+    printer.SetFillStyle(kFillSolid);
+    printer.SetForeColor(kWhite);
+    s.starColor = s.nameColor = kWhite;
+    Draw(2001, true);
+    ASSERT_GE(printer.Lines().size(), 2u);
+    EXPECT_EQ(printer.Lines()[0], "circle 2245 2245 2244 color=#000000 width=2 style=solid fill=none");
+    EXPECT_EQ(printer.Lines()[1], "circle 2245 2245 1890 color=#000000 width=2 style=solid fill=none");
+    for (const std::string& l : printer.Lines())
+        EXPECT_EQ(Attr(l, "color"), "#000000") << l;
+    for (const std::string& l : ticks)
+        EXPECT_EQ(Attr(l, "width"), "2");
+}
+
+TEST_F(DateRingTest, LabelsTextsAndRadiiOfThePreview)
+{
+    Draw(2001, true);
+    // 12 month numbers, 12 "月", 35 day labels (February has no 30th).
+    ASSERT_EQ(texts.size(), 59u);
+    int months = 0, words = 0, days = 0;
+    for (const std::string& l : texts) {
+        const std::string t = TextOf(l);
+        const double r = std::hypot(Num(l, 1) - 324, Num(l, 2) - 324);
+        EXPECT_EQ(Attr(l, "face"), "ＭＳ ゴシック");
+        if (t == "月") {
+            ++words;
+            EXPECT_NEAR(r, 272 + 30, 0.71) << l;
+            EXPECT_EQ(Attr(l, "size"), "10");
+        } else if (t.find("日") != std::string::npos) {
+            ++days;
+            // Top of the text at R + 17, moved 10 px along the ring.
+            EXPECT_NEAR(r, std::hypot(272 + 17, 10), 0.71) << l;
+            EXPECT_EQ(Attr(l, "size"), "8");
+        } else {
+            ++months;
+            EXPECT_NEAR(r, 272 + 30, 0.71) << l;
+        }
+    }
+    EXPECT_EQ(months, 12);
+    EXPECT_EQ(words, 12);
+    EXPECT_EQ(days, 35);
+    // Order of the first month: " 10日" (10th), "月" (13th), " 20日", " 1" (22nd), " 30日".
+    EXPECT_EQ(TextOf(texts[0]), " 10日");
+    EXPECT_EQ(TextOf(texts[1]), "月");
+    EXPECT_EQ(TextOf(texts[3]), " 1");
+    // 13 March: theta = -8 * 360 / 365 = -7.89 degrees, rho = round((270 + 7.89) * 10).
+    // January gives 5 labels, February 4 (no 30th): March's "月" is the eleventh.
+    const std::string march13 = texts[10];
+    EXPECT_EQ(TextOf(march13), "月");
+    EXPECT_EQ(Attr(march13, "esc"), "2779");
+
+    Draw(2001, false);
+    for (const std::string& l : texts) {
+        const std::string t = TextOf(l);
+        const double r = std::hypot(Num(l, 1) - 324, Num(l, 2) - 324);
+        if (t.find("日") != std::string::npos)
+            EXPECT_NEAR(r, std::hypot(272 + 17, 20), 0.71) << l;
+        else
+            EXPECT_NEAR(r, 272 + 25, 0.71) << l;
+    }
+    // Southern order: the number on the 11th before "月" on the 21st.
+    EXPECT_EQ(TextOf(texts[0]), " 10日");
+    EXPECT_EQ(TextOf(texts[1]), " 1");
+    EXPECT_EQ(TextOf(texts[2]), " 20日");
+    EXPECT_EQ(TextOf(texts[3]), "月");
+    // 20 September (day 263): theta = -366 * 360 / 365, rho = round((270 + 360.986) * 10).
+    bool found = false;
+    for (const std::string& l : texts)
+        found |= Attr(l, "esc") == "6310" && TextOf(l) == " 20日";
+    EXPECT_TRUE(found);
+}
+
+TEST_F(DateRingTest, KanjiDatesOnlyWithBothSwitches)
+{
+    s.edoFontName = "ＤＦ行書体";
+    struct Case {
+        bool edo, kanji;
+        const char* face;
+        const char* firstDay;
+        const char* december;
+    } cases[] = {{false, true, "ＭＳ ゴシック", " 10日", " 12"},
+                 {true, false, "ＭＳ ゴシック", " 10日", " 12"},
+                 {true, true, "ＤＦ行書体", "十日", "十二"}};
+    for (const Case& c : cases) {
+        s.edoEra = c.edo;
+        s.kanjiDateTime = c.kanji;
+        Draw(2001, true);
+        EXPECT_EQ(Attr(texts[0], "face"), c.face);
+        EXPECT_EQ(TextOf(texts[0]), c.firstDay);
+        EXPECT_EQ(TextOf(texts[texts.size() - 2]), c.december);
+    }
+}
+
+} // namespace
+} // namespace sn::test
