@@ -20,7 +20,7 @@ int StarDotRadius(std::int32_t discRadius, int magnitudeClass);
 void DrawDashedLine(RenderContext& ctx, int x1, int y1, int x2, int y2, Color c);
 
 // Number of characters (code points) of a UTF-8 label.
-int CharacterCount(const std::string& utf8);
+int LabelCharacterCount(const std::string& utf8);
 
 // The (month, day) pairs a planet is marked at: with month 0 day `day` of every
 // flagged month; otherwise the 1st and the last day of `month`, flags ignored.

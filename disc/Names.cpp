@@ -46,7 +46,7 @@ bool PlacementOffset(const std::string& code, double G, double h, int len, Offse
 }
 } // namespace
 
-int CharacterCount(const std::string& utf8)
+int LabelCharacterCount(const std::string& utf8)
 {
     int n = 0;
     for (unsigned char ch : utf8)
@@ -81,7 +81,7 @@ void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const
         const std::int64_t M = RoundHalfEven(stars[k].y);
         const double G =
             static_cast<double>(RoundHalfEven(static_cast<std::int64_t>(rec.labelOffset) * ctx.discRadius / kOffsetUnits));
-        const int len = CharacterCount(rec.text);
+        const int len = LabelCharacterCount(rec.text);
         const double deg = alpha * 180 / kPi;
         const std::int64_t rho = isAllSky ? RoundHalfEven((-kQuarterTurnDeg - deg) * kTenthsPerDegree)
                                           : RoundHalfEven((deg + kQuarterTurnDeg) * kTenthsPerDegree);
