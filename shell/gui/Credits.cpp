@@ -1,0 +1,19 @@
+#include "shell/gui/Credits.h"
+
+namespace sn {
+
+QString MakerLine() { return QStringLiteral("製作：ミナモ学習館カササギ班（2005–2026）"); }
+
+QString PlanetCredit()
+{
+    return QStringLiteral("惑星の位置：ERFA（BSD-3-Clause）で計算した位置に本プログラムが当てはめた級数");
+}
+
+QString PlaceCredit()
+{
+    return QStringLiteral("市役所・町村役場の位置：localgovjp（Code for Fukui, CC0）");
+}
+
+QString SkyCredit() { return QStringLiteral("星・星座・天の川のデータ：d3-celestial（Olaf Frohn, BSD-3-Clause）"); }
+
+} // namespace sn

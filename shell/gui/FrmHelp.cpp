@@ -1,0 +1,57 @@
+#include "shell/gui/FrmHelp.h"
+
+#include "shell/gui/Credits.h"
+#include "shell/gui/Twips.h"
+#include "shell/gui/WindowPlacement.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+namespace sn {
+
+FrmHelp::FrmHelp(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromUtf8(kVersionText));
+    setFixedSize(Px(4995), Px(3195));
+
+    auto* icon = new QPushButton(this);
+    icon->setFlat(true);
+    icon->setIcon(QIcon(QStringLiteral(":/icons/soranowa.svg")));
+    icon->setIconSize(QSize(40, 40));
+    icon->setGeometry(12, 12, 48, 48);
+    icon->setFocusPolicy(Qt::NoFocus);
+
+    auto* name = new QLabel(QString::fromUtf8(kProgramName), this);
+    QFont big = name->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    name->setFont(big);
+    name->setGeometry(72, 10, 250, 24);
+    auto* version = new QLabel(QStringLiteral("Ver.5.5  (2005.01.27)"), this);
+    version->setGeometry(72, 36, 250, 16);
+
+    auto* text = new QLabel(this);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    text->setText(QStringList{MakerLine(), QStringLiteral("ミナモ学習館カササギ班　星の工作研究室"), QString(),
+                              PlanetCredit(), PlaceCredit(), SkyCredit()}
+                      .join(QLatin1Char('\n')));
+    QFont small = text->font();
+    small.setPointSizeF(8);
+    text->setFont(small);
+    text->setGeometry(12, 62, width() - 24, 112);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setGeometry(width() - 96, height() - 34, 84, 26);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    CentreOver(this, owner);
+}
+
+} // namespace sn

@@ -1,0 +1,57 @@
+// The title window: a borderless blue card with the program's name, features and
+// credits; a click on its ground or prompt, or any key, hands over to the main window.
+#pragma once
+
+#include "data/Places.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace sn {
+
+class FrmMain;
+class Prompter;
+class SingleInstance;
+
+class FrmHyoshi : public QWidget {
+    Q_OBJECT
+public:
+    using PlaceLoader = std::function<Places()>;
+    FrmHyoshi(Prompter& prompter, PlaceLoader loadPlaces);
+
+    // Loads the place table and shows the main window, then closes this one. A bad
+    // place file is told (file, line, problem) and the program ends with code 1.
+    void HandOver();
+    // The main window once handed over, else null.
+    FrmMain* Main() const { return main_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    struct Text {
+        QString text;
+        QRect rect;
+        QFont font;
+        QColor color;
+        int flags;
+    };
+    std::vector<Text> texts_;
+    QRect prompt_;
+    Prompter& prompter_;
+    PlaceLoader loadPlaces_;
+    QPointer<FrmMain> main_;
+    bool handedOver_ = false;
+};
+
+// The start of the program: refuses a second instance with "既に起動されています"
+// (false), else shows the title window (true).
+bool StartUp(SingleInstance& instance, Prompter& prompter, FrmHyoshi& title);
+
+} // namespace sn

@@ -1,0 +1,482 @@
+#include "shell/gui/FrmMain.h"
+
+#include "core/ColorGroups.h"
+#include "core/RenderSheets.h"
+#include "platform/PrinterSurface.h"
+#include "platform/QtColor.h"
+#include "shell/gui/FrmHelp.h"
+#include "shell/gui/FrmPrinter.h"
+#include "shell/gui/FrmSave.h"
+#include "shell/gui/HelpWindow.h"
+#include "shell/gui/PreviewPane.h"
+#include "shell/gui/Prompter.h"
+#include "shell/gui/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QToolButton>
+
+// The icons are compiled into the static library; its resources must be
+// registered by hand before the first use.
+static void InitGuiResources() { Q_INIT_RESOURCE(resources); }
+
+namespace sn {
+
+namespace {
+
+// The client area of the window: 14805 x 10365 twips less the borders, enough for the
+// preview's corner button at (14520, 10080) + 255.
+constexpr int kClientWidth = 986;
+constexpr int kClientHeight = 690;
+
+// Rows and columns inside the frames, in pixels.
+constexpr int kRow = 16;      // one tick-box row
+constexpr int kListHeight = 20;
+constexpr int kMonthStep = 15; // month box columns
+constexpr int kMonthX = 46;    // first month column
+constexpr int kColourRow = 21; // one colour group
+constexpr int kOptionStep = 39;
+constexpr int kOptionX = 50;
+
+QFont SmallFont(const QWidget* w, double points)
+{
+    QFont f = w->font();
+    f.setPointSizeF(points);
+    return f;
+}
+
+QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w = -1, int h = kListHeight)
+{
+    auto* l = new QLabel(text, parent);
+    if (w < 0)
+        w = l->sizeHint().width();
+    l->setGeometry(x, y, w, h);
+    return l;
+}
+
+QCheckBox* Check(QWidget* parent, const char* name, const QString& text, int x, int y, bool& field, int w = -1)
+{
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(QString::fromUtf8(name));
+    c->setChecked(field);
+    if (w < 0)
+        w = c->sizeHint().width();
+    c->setGeometry(x, y, w, kRow);
+    QObject::connect(c, &QCheckBox::toggled, c, [&field](bool on) { field = on; });
+    return c;
+}
+
+QComboBox* Combo(QWidget* parent, const char* name, int x, int y, int w, PanelList& list)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromUtf8(name));
+    for (const std::string& e : list.entries)
+        c->addItem(QString::fromStdString(e));
+    c->setCurrentIndex(list.selected);
+    c->setGeometry(x, y, w, kListHeight);
+    c->setMaxVisibleItems(16);
+    QObject::connect(c, &QComboBox::currentIndexChanged, c, [&list](int i) { list.selected = i; });
+    return c;
+}
+
+QGroupBox* Frame(QWidget* parent, const QString& title, QRect r)
+{
+    auto* f = new QGroupBox(title, parent);
+    f->setGeometry(r);
+    return f;
+}
+
+QString SwatchStyle(Color c) { return QStringLiteral("QRadioButton { color: %1; }").arg(ToQColor(c).name()); }
+
+QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
+
+} // namespace
+
+Color DialogColorChooser::Choose(Color preset)
+{
+    const QColor picked = QColorDialog::getColor(ToQColor(preset), owner_);
+    return picked.isValid() ? FromQColor(picked) : preset;
+}
+
+QString FrmMain::DefaultHelpFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/soranowa.html"));
+}
+
+FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidget* parent)
+    : QMainWindow(parent), places_(std::move(places)), prompter_(prompter),
+      panel_(InitialPanel(ClampedYear(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")).toStdString()))),
+      helpFile_(DefaultHelpFile())
+{
+    InitGuiResources();
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("ソラノワ舎－ミナモ学習館カササギ班"));
+    if (!chooser) {
+        ownChooser_ = std::make_unique<DialogColorChooser>(this);
+        chooser = ownChooser_.get();
+    }
+    chooser_ = chooser;
+
+    // The place lists: prefectures 1..47, the 25th chosen, and its municipalities
+    // with the 11th chosen (the first when it has fewer).
+    for (int p = 1; p <= kPrefectureCount; ++p)
+        panel_.combo3.entries.push_back(PrefectureName(places_.table, p));
+    panel_.combo3.selected = 24;
+    const int count25 = MunicipalityCount(places_.table, 25);
+    const int initialMunicipality = count25 >= 11 ? 10 : 0;
+
+    auto* central = new QWidget(this);
+    central->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(central);
+
+    pane_ = new PreviewPane(previewSurface_, central);
+    BuildToolbar(central);
+    BuildPlaceFrame(central);
+    FillMunicipalities(25, initialMunicipality);
+    BuildGeneralFrames(central);
+    BuildPlanetFrame(central);
+    BuildColourFrame(central);
+    BuildMenus();
+    setFixedSize(sizeHint());
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::BuildToolbar(QWidget* central)
+{
+    struct Tool {
+        const char* name;
+        const char* icon;
+        const char* tip;
+        void (FrmMain::*slot)();
+    };
+    // Left to right as the buttons stand: print, printer, preview, clear, save, help.
+    const Tool tools[] = {
+        {"Command2", ":/icons/print.svg", "早見盤印刷", &FrmMain::PrintCommand},
+        {"Command5", ":/icons/printer-setup.svg", "ﾌﾟﾘﾝﾀ設定", &FrmMain::OpenPrinter},
+        {"Command1", ":/icons/preview.svg", "ﾌﾟﾚﾋﾞｭｰ", &FrmMain::PreviewCommand},
+        {"Command4", ":/icons/clear.svg", "ﾌﾟﾚﾋﾞｭｰ消去", &FrmMain::ClearPreview},
+        {"Command3", ":/icons/save.svg", "ﾌﾟﾚﾋﾞｭｰ保存", &FrmMain::OpenSave},
+        {"Command6", ":/icons/help.svg", "ﾊﾞｰｼﾞｮﾝ情報", &FrmMain::OpenHelp},
+    };
+    constexpr int kToolX[] = {120, 600, 1080, 1560, 2040, 2520, 3000};
+    constexpr int kToolY = 60;
+    constexpr int kToolSide = 375;
+    int i = 0;
+    for (const Tool& t : tools) {
+        auto* b = new QToolButton(central);
+        b->setObjectName(QString::fromUtf8(t.name));
+        b->setIcon(QIcon(QString::fromUtf8(t.icon)));
+        b->setIconSize(QSize(18, 18));
+        b->setToolTip(QString::fromUtf8(t.tip));
+        b->setGeometry(TwipRect(kToolX[i++], kToolY, kToolSide, kToolSide));
+        connect(b, &QToolButton::clicked, this, t.slot);
+    }
+    auto* quit = new QToolButton(central);
+    quit->setObjectName(QStringLiteral("Command8"));
+    quit->setText(QStringLiteral("×"));
+    quit->setToolTip(QStringLiteral("終了"));
+    quit->setGeometry(TwipRect(kToolX[6], kToolY, kToolSide, kToolSide));
+    connect(quit, &QToolButton::clicked, this, &FrmMain::QuitCommand);
+}
+
+void FrmMain::BuildMenus()
+{
+    auto add = [this](QMenu* menu, const char* name, const char* text, const char* keys, void (FrmMain::*slot)()) {
+        QAction* a = menu->addAction(QString::fromUtf8(text));
+        a->setObjectName(QString::fromUtf8(name));
+        if (keys)
+            a->setShortcut(QKeySequence(QString::fromUtf8(keys)));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    add(file, "mnuSave", "プレビュー保存(&S)", "Ctrl+S", &FrmMain::OpenSave);
+    file->addSeparator();
+    add(file, "mnuPrinterSet", "プリンタの設定(&U)", "Ctrl+U", &FrmMain::OpenPrinter);
+    add(file, "mnuPrint", "早見盤の印刷(&P)", "Ctrl+P", &FrmMain::PrintCommand);
+    file->addSeparator();
+    add(file, "mnuQuite", "ソラノワ舎の終了(&Q)", "Ctrl+Q", &FrmMain::QuitCommand);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    add(edit, "mnuView", "プレビュー(&V)", "Ctrl+V", &FrmMain::PreviewCommand);
+    add(edit, "mnuDel", "プレビュー消去(&D)", "Ctrl+D", &FrmMain::ClearPreview);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    add(help, "mnuMokuji", "目次(&H)", "Ctrl+H", &FrmMain::OpenHelp);
+    help->addSeparator();
+    add(help, "mnuVer", "ﾊﾞｰｼﾞｮﾝ情報(&A)", nullptr, &FrmMain::OpenVersion);
+}
+
+void FrmMain::BuildPlaceFrame(QWidget* central)
+{
+    QGroupBox* f = Frame(central, QStringLiteral("観測地"), TwipRect(0, 480, 4335, 615));
+    combo3_ = Combo(f, "Combo3", 6, 16, 96, panel_.combo3);
+    combo3_->setMaxVisibleItems(24);
+    combo4_ = new QComboBox(f);
+    combo4_->setObjectName(QStringLiteral("Combo4"));
+    combo4_->setGeometry(106, 16, 176, kListHeight);
+    combo4_->setMaxVisibleItems(24);
+    connect(combo4_, &QComboBox::currentIndexChanged, this, [this](int i) { panel_.combo4.selected = i; });
+    // A new prefecture refills the municipality list at once and chooses its first
+    // municipality, so no render ever falls back on the prefecture row.
+    connect(combo3_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            FillMunicipalities(i + 1, 0);
+    });
+    QLabel* note = Label(f, QStringLiteral("市役所・町村役場の所在地"), 60, 0, 200, 14);
+    note->setFont(SmallFont(this, 7.5));
+}
+
+void FrmMain::FillMunicipalities(int prefectureNo, int select)
+{
+    PanelList& list = panel_.combo4;
+    list.entries.clear();
+    const int n = MunicipalityCount(places_.table, prefectureNo);
+    for (int m = 1; m <= n; ++m)
+        list.entries.push_back(MunicipalityName(places_.table, prefectureNo, m));
+    list.selected = n > 0 ? std::clamp(select, 0, n - 1) : -1;
+
+    const QSignalBlocker block(combo4_);
+    combo4_->clear();
+    for (const std::string& e : list.entries)
+        combo4_->addItem(FromUtf8(e));
+    combo4_->setCurrentIndex(list.selected);
+}
+
+void FrmMain::BuildGeneralFrames(QWidget* central)
+{
+    // 全般: the versions, the cover switch and the radius.
+    QGroupBox* g = Frame(central, QStringLiteral("全般"), TwipRect(0, 1125, 1500, 1590));
+    Check(g, "Check8", QStringLiteral("全天用"), 6, 16, panel_.check8);
+    Check(g, "Check9", QStringLiteral("南天用"), 6, 16 + kRow, panel_.check9);
+    Label(g, QStringLiteral("＋"), 4, 16 + 2 * kRow, 12, kRow);
+    Check(g, "Check5", QStringLiteral("星野窓"), 18, 16 + 2 * kRow, panel_.check5);
+    Label(g, QStringLiteral("星野半径"), 6, 68, -1, 16);
+    Combo(g, "ComboR", 6, 84, 44, panel_.comboR);
+    Label(g, QStringLiteral("(cm)"), 54, 84);
+
+    // 星座: figures, names, triangles, line width and name size.
+    QGroupBox* s = Frame(central, QStringLiteral("星座"), TwipRect(1530, 1125, 1380, 1590));
+    Check(s, "Check2", QStringLiteral("星座線"), 6, 16, panel_.check2);
+    Check(s, "Check3", QStringLiteral("星座名"), 6, 16 + kRow, panel_.check3);
+    Check(s, "Check12", QStringLiteral("大三角"), 6, 16 + 2 * kRow, panel_.check12);
+    Label(s, QStringLiteral("線幅"), 6, 64);
+    Combo(s, "Combo5", 50, 64, 38, panel_.combo5);
+    Label(s, QStringLiteral("文字ｻｲｽﾞ"), 6, 84);
+    Combo(s, "Combo2", 50, 84, 38, panel_.combo2);
+
+    // その他: Milky Way, grid, equator, ecliptic and their widths.
+    QGroupBox* o = Frame(central, QStringLiteral("その他"), TwipRect(2940, 1125, 1395, 1590));
+    Check(o, "Check1", QStringLiteral("天の川"), 6, 16, panel_.check1);
+    Check(o, "Check4", QStringLiteral("赤経"), 6, 16 + kRow, panel_.check4);
+    Check(o, "Check10", QStringLiteral("赤緯"), 50, 16 + kRow, panel_.check10);
+    Check(o, "Check6", QStringLiteral("赤道"), 6, 16 + 2 * kRow, panel_.check6);
+    Check(o, "Check7", QStringLiteral("黄道"), 50, 16 + 2 * kRow, panel_.check7);
+    Label(o, QStringLiteral("点幅"), 6, 64);
+    Combo(o, "Combo7", 50, 64, 38, panel_.combo7);
+    Label(o, QStringLiteral("線幅"), 6, 84);
+    Combo(o, "Combo6", 50, 84, 38, panel_.combo6);
+
+    // 恒星: filled stars and the faintest magnitude.
+    QGroupBox* k = Frame(central, QStringLiteral("恒星"), TwipRect(0, 2730, 1500, 990));
+    Check(k, "Check11", QStringLiteral("中塗り"), 6, 16, panel_.check11);
+    Label(k, QStringLiteral("最低等級"), 6, 38);
+    Combo(k, "Combo1", 56, 38, 38, panel_.combo1);
+
+    // 天文成象: the Edo-era asterisms and kanji dates.
+    QGroupBox* e = Frame(central, QStringLiteral("天文成象"), TwipRect(1530, 2730, 2805, 990));
+    Check(e, "Check13", QStringLiteral("天文成象"), 6, 16, panel_.check13);
+    Check(e, "Check14", QStringLiteral("日時漢字"), 92, 16, panel_.check14);
+    QLabel* note = Label(e, QStringLiteral("幕府天文方鷹野一雲選定の星座(一部)を表示(開発中)"), 6, 34, 175, 28);
+    note->setWordWrap(true);
+    note->setFont(SmallFont(this, 7.5));
+}
+
+void FrmMain::BuildPlanetFrame(QWidget* central)
+{
+    QGroupBox* f = Frame(central, QStringLiteral("惑星"), TwipRect(0, 3735, 4335, 1815));
+    Label(f, QStringLiteral("年"), 4, 14);
+    Combo(f, "ComboNen", 18, 14, 58, panel_.comboNen);
+    Label(f, QStringLiteral("月"), 82, 14);
+    Combo(f, "ComboGatsu", 96, 14, 44, panel_.comboGatsu);
+    Label(f, QStringLiteral("日"), 146, 14);
+    Combo(f, "ComboNichi", 160, 14, 44, panel_.comboNichi);
+
+    const QFont small = SmallFont(this, 7.5);
+    for (int m = 1; m <= 12; ++m) {
+        QLabel* l = Label(f, QString::number(m), kMonthX + (m - 1) * kMonthStep, 36, kMonthStep, 12);
+        l->setFont(small);
+    }
+    Label(f, QStringLiteral("(月)"), kMonthX + 12 * kMonthStep, 36, 26, 12)->setFont(small);
+
+    struct PlanetRow {
+        const char* check;
+        const char* caption;
+        const char* prefix;
+        bool& on;
+    };
+    PlanetRow rows[] = {{"CheckKinse", "金星", "CheckKin", panel_.checkKinse},
+                        {"CheckKase", "火星", "CheckKa", panel_.checkKase},
+                        {"CheckMokuse", "木星", "CheckMoku", panel_.checkMokuse},
+                        {"CheckDose", "土星", "CheckDo", panel_.checkDose}};
+    for (int r = 0; r < 4; ++r) {
+        const int y = 50 + r * kRow;
+        Check(f, rows[r].check, QString::fromUtf8(rows[r].caption), 4, y, rows[r].on, 42);
+        for (int m = 1; m <= 12; ++m) {
+            const QByteArray name = QByteArray(rows[r].prefix) + QByteArray::number(m);
+            Check(f, name.constData(), QString(), kMonthX + (m - 1) * kMonthStep, y,
+                  panel_.months[static_cast<std::size_t>(r)][static_cast<std::size_t>(m)], kMonthStep);
+        }
+    }
+
+    // The planets' text size and line width, in the column right of the months.
+    constexpr int kSideX = 246;
+    Label(f, QStringLiteral("文字ｻｲｽﾞ"), kSideX, 14, 40, 16)->setFont(small);
+    Combo(f, "ComboPFntSize", kSideX, 30, 38, panel_.comboPFntSize);
+    Label(f, QStringLiteral("線幅"), kSideX, 54, 40, 16)->setFont(small);
+    Combo(f, "ComboPwidth", kSideX, 70, 38, panel_.comboPwidth);
+}
+
+void FrmMain::BuildColourFrame(QWidget* central)
+{
+    QGroupBox* f = Frame(central, QStringLiteral("色の指定"), TwipRect(0, 5580, 4335, 4695));
+    const auto& groups = ColorGroups();
+    for (int g = 0; g < kColorGroupCount; ++g) {
+        const ColorGroup& group = groups[static_cast<std::size_t>(g)];
+        const int y = 15 + g * kColourRow;
+        Label(f, QString::fromUtf8(group.caption), 6, y, kOptionX - 8, kColourRow);
+        auto* buttons = new QButtonGroup(f);
+        colourGroups_[static_cast<std::size_t>(g)] = buttons;
+        for (std::size_t i = 0; i < group.options.size(); ++i) {
+            const ColorOption& opt = group.options[i];
+            auto* b = new QRadioButton(QString::fromUtf8(opt.mark), f);
+            b->setObjectName(QString::fromUtf8(opt.control));
+            b->setGeometry(kOptionX + static_cast<int>(i) * kOptionStep, y, kOptionStep, kColourRow);
+            b->setStyleSheet(SwatchStyle(opt.isUser ? panel_.userSwatch[static_cast<std::size_t>(g)] : opt.swatch));
+            if (opt.isUser)
+                userOptions_[static_cast<std::size_t>(g)] = b;
+            buttons->addButton(b, static_cast<int>(i));
+        }
+        buttons->button(panel_.colorOption[static_cast<std::size_t>(g)])->setChecked(true);
+        connect(buttons, &QButtonGroup::idClicked, this, [this, g](int id) {
+            int& selected = panel_.colorOption[static_cast<std::size_t>(g)];
+            if (id == selected)
+                return; // choosing the chosen option again is no new choice
+            selected = id;
+            if (ColorGroups()[static_cast<std::size_t>(g)].options[static_cast<std::size_t>(id)].isUser) {
+                ChooseUserColor(g, panel_, settings_, *chooser_);
+                ShowSwatch(g);
+            }
+        });
+    }
+    const int legendY = 15 + kColorGroupCount * kColourRow;
+    QLabel* mark = Label(f, QStringLiteral("■"), 6, legendY, 14, 16);
+    mark->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(kButtonShadow).name()));
+    Label(f, QStringLiteral("…任意色設定"), 20, legendY, -1, 16);
+    Label(f, QStringLiteral("型…ｽﾍﾟｸﾄﾙ型"), 130, legendY, -1, 16);
+}
+
+void FrmMain::ShowSwatch(int group)
+{
+    userOptions_[static_cast<std::size_t>(group)]->setStyleSheet(
+        SwatchStyle(panel_.userSwatch[static_cast<std::size_t>(group)]));
+}
+
+bool FrmMain::PlaceChosen()
+{
+    if (panel_.combo4.selected >= 0)
+        return true;
+    prompter_.Tell(this, QStringLiteral("市町村を選んでください"));
+    return false;
+}
+
+void FrmMain::PreviewCommand()
+{
+    if (!PlaceChosen())
+        return;
+    RenderJob job;
+    job.panel = &panel_;
+    job.settings = &settings_;
+    job.ctx = &ctx_;
+    job.places = &places_;
+    job.preview = &previewSurface_;
+    job.viewport = pane_;
+    const std::optional<std::string> error = sn::PreviewCommand(job);
+    pane_->Refresh();
+    if (error)
+        prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
+}
+
+void FrmMain::PrintCommand()
+{
+    QPrinter* printer = printers_.Current();
+    if (!printer) {
+        prompter_.Tell(this, QStringLiteral("プリンタがインストールされていません"));
+        return;
+    }
+    if (!prompter_.Ask(this, QStringLiteral("印刷しますか？")))
+        return;
+    if (!PlaceChosen())
+        return;
+    PrinterSurface surface(*printer);
+    RenderJob job;
+    job.panel = &panel_;
+    job.settings = &settings_;
+    job.ctx = &ctx_;
+    job.places = &places_;
+    job.preview = &previewSurface_;
+    job.viewport = pane_;
+    job.printer = &surface;
+    const std::optional<std::string> error = sn::PrintCommand(job);
+    if (error)
+        prompter_.Tell(this, QStringLiteral("印刷できませんでした：\n") + FromUtf8(*error));
+}
+
+void FrmMain::ClearPreview() { pane_->Clear(); }
+
+void FrmMain::OpenSave()
+{
+    auto* w = new FrmSave(previewSurface_, prompter_, QDir::currentPath(), this);
+    w->show();
+}
+
+void FrmMain::OpenPrinter()
+{
+    auto* w = new FrmPrinter(printers_, prompter_, this);
+    w->show();
+}
+
+void FrmMain::OpenHelp()
+{
+    if (!QFileInfo::exists(helpFile_)) {
+        prompter_.Tell(this, QStringLiteral("ヘルプファイルが見つかりません：\n") + helpFile_);
+        return;
+    }
+    if (!helpWindow_)
+        helpWindow_ = new HelpWindow(helpFile_, this);
+    static_cast<HelpWindow*>(helpWindow_.data())->ShowContents();
+}
+
+void FrmMain::OpenVersion()
+{
+    auto* w = new FrmHelp(this);
+    w->show();
+}
+
+void FrmMain::QuitCommand()
+{
+    if (prompter_.Ask(this, QStringLiteral("終了しますか？")))
+        close();
+}
+
+} // namespace sn

@@ -1,0 +1,95 @@
+// The main window: the settings panel on the left (every control bound two-way to
+// the PanelModel), the toolbar and menus, and the scrollable preview on the right.
+#pragma once
+
+#include "core/PanelModel.h"
+#include "core/RenderContext.h"
+#include "core/RenderSettings.h"
+#include "data/Places.h"
+#include "platform/PreviewSurface.h"
+#include "shell/gui/PrinterChoice.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class QButtonGroup;
+class QComboBox;
+class QRadioButton;
+class QTextBrowser;
+
+namespace sn {
+
+class Prompter;
+class PreviewPane;
+
+// The colour chooser of the panel: the system's colour dialog over the main window.
+class DialogColorChooser : public ColorChooser {
+public:
+    explicit DialogColorChooser(QWidget* owner) : owner_(owner) {}
+    Color Choose(Color preset) override;
+
+private:
+    QWidget* owner_;
+};
+
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // `places` is the table read at load; `chooser` null means the colour dialog.
+    FrmMain(Places places, Prompter& prompter, ColorChooser* chooser = nullptr, QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    PanelModel& Panel() { return panel_; }
+    RenderSettings& Settings() { return settings_; }
+    const RenderContext& Context() const { return ctx_; }
+    PreviewPane& Preview() { return *pane_; }
+    PrinterChoice& Printers() { return printers_; }
+
+    // Where the help command looks for the help document.
+    void SetHelpFile(const QString& path) { helpFile_ = path; }
+    static QString DefaultHelpFile();
+
+public slots:
+    void PreviewCommand();
+    void PrintCommand();
+    void ClearPreview();
+    void OpenSave();
+    void OpenPrinter();
+    void OpenHelp();
+    void OpenVersion();
+    void QuitCommand();
+
+private:
+    void BuildToolbar(QWidget* central);
+    void BuildMenus();
+    void BuildPlaceFrame(QWidget* central);
+    void BuildGeneralFrames(QWidget* central);
+    void BuildPlanetFrame(QWidget* central);
+    void BuildColourFrame(QWidget* central);
+    void FillMunicipalities(int prefectureNo, int select);
+    void ShowSwatch(int group);
+    bool PlaceChosen();
+
+    Places places_;
+    Prompter& prompter_;
+    std::unique_ptr<ColorChooser> ownChooser_;
+    ColorChooser* chooser_;
+    PanelModel panel_;
+    RenderSettings settings_;
+    RenderContext ctx_;
+    PreviewSurface previewSurface_;
+    PreviewPane* pane_ = nullptr;
+    PrinterChoice printers_;
+    QString helpFile_;
+
+    QComboBox* combo3_ = nullptr;
+    QComboBox* combo4_ = nullptr;
+    std::array<QButtonGroup*, kColorGroupCount> colourGroups_{};
+    std::array<QRadioButton*, kColorGroupCount> userOptions_{};
+    QPointer<QWidget> helpWindow_;
+};
+
+} // namespace sn

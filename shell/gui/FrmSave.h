@@ -1,0 +1,36 @@
+// The save window: writes the preview picture as a 24-bit BMP named by the user, in
+// the program folder (the working directory).
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+class QListWidget;
+
+namespace sn {
+
+class PreviewSurface;
+class Prompter;
+
+class FrmSave : public QWidget {
+    Q_OBJECT
+public:
+    FrmSave(const PreviewSurface& picture, Prompter& prompter, const QString& folder, QWidget* owner);
+
+    // The save button: checks the name, writes "<name>.bmp" (replacing a file of that
+    // name) and closes; a refused name or a failed write leaves a message and the
+    // window open, and nothing written.
+    void Save();
+
+private:
+    void ListFiles();
+
+    const PreviewSurface& picture_;
+    Prompter& prompter_;
+    QString folder_;
+    QListWidget* file1_;
+    QLineEdit* text1_;
+};
+
+} // namespace sn

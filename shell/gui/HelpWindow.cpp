@@ -1,0 +1,34 @@
+#include "shell/gui/HelpWindow.h"
+
+#include "shell/gui/WindowPlacement.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace sn {
+
+HelpWindow::HelpWindow(const QString& file, QWidget* owner) : QWidget(owner, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmHelpViewer"));
+    setWindowTitle(QStringLiteral("ソラノワ舎 ヘルプ"));
+    resize(720, 640);
+    browser_ = new QTextBrowser(this);
+    browser_->setOpenExternalLinks(true);
+    contents_ = QUrl::fromLocalFile(file);
+    contents_.setFragment(QStringLiteral("contents"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    CentreOver(this, owner);
+}
+
+void HelpWindow::ShowContents()
+{
+    browser_->setSource(contents_);
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace sn

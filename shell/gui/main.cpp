@@ -1,0 +1,38 @@
+// soranowa: the planisphere designer. Starts with the title window; the working
+// directory is the program folder, where DATA/ and the saved bitmaps live.
+#include "shell/gui/FrmHyoshi.h"
+#include "shell/gui/FrmMain.h"
+#include "shell/gui/Prompter.h"
+#include "shell/gui/SingleInstance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("soranowa"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ソラノワ舎"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/soranowa.svg")));
+
+    // Started from a menu or another folder: the data lives beside the program.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    if (!QDir(QStringLiteral("DATA")).exists() && QDir(programDir).exists(QStringLiteral("DATA")))
+        QDir::setCurrent(programDir);
+
+    // The panel was drawn for a 9-point Gothic face.
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont ui(QStringLiteral("IPAGothic"));
+    ui.setPointSize(9);
+    QApplication::setFont(ui);
+
+    sn::MessageBoxPrompter prompter;
+    sn::SingleInstance instance(sn::DefaultInstanceLockPath());
+    sn::FrmHyoshi title(prompter, [] { return sn::LoadPlaces(); });
+    if (!sn::StartUp(instance, prompter, title))
+        return 1;
+    const int code = QApplication::exec();
+    delete title.Main();
+    return code;
+}

@@ -1,0 +1,294 @@
+// The commands of the main window and the small windows: preview size and scrolling,
+// clear, save, quit, help, start-up and hand-over.
+#include "ShellFixture.h"
+
+#include "core/DataError.h"
+#include "shell/gui/FrmHyoshi.h"
+#include "shell/gui/FrmSave.h"
+#include "shell/gui/HelpWindow.h"
+#include "shell/gui/PreviewPane.h"
+#include "shell/gui/SaveName.h"
+#include "shell/gui/SingleInstance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace sn::test {
+
+namespace {
+
+constexpr int kViewport = 673; // 10095 twips
+
+int RadiusIndex(int cm) { return cm - 5; }
+
+struct BmpHeader {
+    int width = 0, height = 0, bitsPerPixel = 0;
+};
+
+BmpHeader ReadBmpHeader(const QString& path)
+{
+    QFile f(path);
+    BmpHeader h;
+    if (!f.open(QIODevice::ReadOnly))
+        return h;
+    const QByteArray b = f.read(54);
+    if (b.size() < 54 || !b.startsWith("BM"))
+        return h;
+    auto le32 = [&b](int at) {
+        return int(quint8(b[at])) | int(quint8(b[at + 1])) << 8 | int(quint8(b[at + 2])) << 16 |
+               int(quint8(b[at + 3])) << 24;
+    };
+    h.width = le32(18);
+    h.height = le32(22);
+    h.bitsPerPixel = int(quint8(b[28])) | int(quint8(b[29])) << 8;
+    return h;
+}
+
+FrmSave* OpenSaveWindow(MainFixture& f)
+{
+    f.window->OpenSave();
+    auto* save = f.window->findChild<FrmSave*>(QStringLiteral("frmSave"));
+    EXPECT_NE(save, nullptr);
+    return save;
+}
+
+void SaveAs(FrmSave* save, const QString& name)
+{
+    save->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(name);
+    save->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+}
+
+} // namespace
+
+TEST(Preview, PictureSizeAndScrollMaximaFollowTheRadius)
+{
+    MainFixture f;
+    PreviewPane& pane = f.window->Preview();
+    EXPECT_EQ(pane.ViewportWidth(), kViewport);
+    EXPECT_EQ(pane.ViewportHeight(), kViewport);
+    EXPECT_EQ(pane.Picture1()->size(), QSize(713, 697)); // before the first preview
+    EXPECT_EQ(pane.VScroll1()->maximum(), 0);
+
+    f.window->PreviewCommand();
+    EXPECT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
+    EXPECT_EQ(pane.Picture1()->size(), QSize(656, 656));
+    EXPECT_EQ(pane.Surface().Width(), 656);
+    EXPECT_EQ(pane.VScroll1()->maximum(), 0);
+    EXPECT_EQ(pane.HScroll1()->maximum(), 0);
+    EXPECT_EQ(f.window->Context().discRadius, 272);
+    EXPECT_EQ(f.window->Context().centerX, 324);
+
+    f.Select("ComboR", RadiusIndex(50));
+    f.window->PreviewCommand();
+    EXPECT_EQ(pane.Picture1()->size(), QSize(3512, 3512));
+    EXPECT_EQ(pane.VScroll1()->maximum(), 3512 - kViewport);
+    EXPECT_EQ(pane.HScroll1()->maximum(), 3512 - kViewport);
+
+    // Scrolling moves the picture inside the viewport, one pixel per step.
+    pane.VScroll1()->setValue(400);
+    pane.HScroll1()->setValue(120);
+    EXPECT_EQ(pane.Picture1()->pos(), QPoint(-120, -400));
+    pane.VScroll1()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(pane.VScroll1()->value(), 401);
+
+    // Back to 8 cm: maxima 0, positions fall back, picture at the top-left again.
+    f.Select("ComboR", RadiusIndex(8));
+    f.window->PreviewCommand();
+    EXPECT_EQ(pane.VScroll1()->maximum(), 0);
+    EXPECT_EQ(pane.VScroll1()->value(), 0);
+    EXPECT_EQ(pane.HScroll1()->value(), 0);
+    EXPECT_EQ(pane.Picture1()->pos(), QPoint(0, 0));
+}
+
+TEST(Preview, DrawsAndClearKeepsTheSize)
+{
+    MainFixture f;
+    PreviewPane& pane = f.window->Preview();
+    f.window->PreviewCommand();
+    const QImage drawn = pane.Surface().Image();
+    const QRgb ground = pane.Surface().Background().rgb();
+    // The disc outline crosses the centre row at x = centre - R.
+    const int cx = f.window->Context().centerX, r = f.window->Context().discRadius;
+    bool inked = false;
+    for (int x = cx - r - 1; x <= cx - r + 1; ++x)
+        inked = inked || drawn.pixel(x, cx) != ground;
+    EXPECT_TRUE(inked);
+
+    f.window->ClearPreview();
+    const QImage cleared = pane.Surface().Image();
+    EXPECT_EQ(cleared.size(), QSize(656, 656));
+    for (int y = 0; y < cleared.height(); y += 16)
+        for (int x = 0; x < cleared.width(); x += 16)
+            ASSERT_EQ(cleared.pixel(x, y), ground) << x << "," << y;
+}
+
+class SaveWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previous = QDir::currentPath();
+        // The save window writes into the working directory, the program folder.
+        QDir::setCurrent(dir.path());
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+    QTemporaryDir dir;
+    QString previous;
+};
+
+TEST_F(SaveWindow, WritesA24BitBitmapOfThePicturesSize)
+{
+    MainFixture f;
+    FrmSave* before = OpenSaveWindow(f);
+    SaveAs(before, QStringLiteral("blank"));
+    EXPECT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
+    BmpHeader h = ReadBmpHeader(dir.filePath(QStringLiteral("blank.bmp")));
+    EXPECT_EQ(h.width, 713);
+    EXPECT_EQ(h.height, 697);
+    EXPECT_EQ(h.bitsPerPixel, 24);
+
+    QDir::setCurrent(previous); // the render reads DATA/ from the repository
+    f.window->PreviewCommand();
+    QDir::setCurrent(dir.path());
+    FrmSave* save = OpenSaveWindow(f);
+    SaveAs(save, QStringLiteral("早見盤"));
+    h = ReadBmpHeader(dir.filePath(QStringLiteral("早見盤.bmp")));
+    EXPECT_EQ(h.width, 656);
+    EXPECT_EQ(h.height, 656);
+    EXPECT_EQ(h.bitsPerPixel, 24);
+    const QImage back(dir.filePath(QStringLiteral("早見盤.bmp")));
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), f.window->Preview().Surface().Image().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(SaveWindow, RefusedNamesWriteNothingAndKeepTheWindow)
+{
+    MainFixture f;
+    const QString names[] = {QString(), QStringLiteral("  "), QStringLiteral("a/b"), QStringLiteral("..\\x"),
+                             QStringLiteral(".."), QStringLiteral("-rf"), QStringLiteral("a") + QChar(0) + "b",
+                             QStringLiteral("tab\there"), QString(300, QLatin1Char('x'))};
+    FrmSave* save = OpenSaveWindow(f);
+    for (const QString& name : names) {
+        f.prompter.notices.clear();
+        SaveAs(save, name);
+        EXPECT_EQ(f.prompter.notices.size(), 1) << name.toStdString();
+        EXPECT_TRUE(SaveNameProblem(name).has_value());
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(SaveNameProblem(QStringLiteral("盤-2026.v1")).has_value());
+    EXPECT_TRUE(save->isVisible() || !save->isHidden());
+}
+
+TEST_F(SaveWindow, AFailedWriteIsToldAndTheProgramGoesOn)
+{
+    MainFixture f;
+    // The folder vanishes under the open window: the write cannot happen.
+    QDir(dir.path()).mkdir(QStringLiteral("gone"));
+    QDir::setCurrent(dir.filePath(QStringLiteral("gone")));
+    FrmSave* save = OpenSaveWindow(f);
+    QDir(dir.path()).rmdir(QStringLiteral("gone"));
+    SaveAs(save, QStringLiteral("disc"));
+    ASSERT_EQ(f.prompter.notices.size(), 1);
+    EXPECT_TRUE(f.prompter.notices.front().startsWith(QStringLiteral("保存できませんでした")));
+    QDir::setCurrent(dir.path());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    // The main window still works.
+    QDir::setCurrent(previous);
+    f.window->PreviewCommand();
+    EXPECT_EQ(f.window->Preview().Picture1()->width(), 656);
+}
+
+TEST(Quit, AsksAndClosesOnlyOnYes)
+{
+    MainFixture f;
+    f.window->show();
+    f.prompter.answers = {false, true};
+    f.window->QuitCommand();
+    EXPECT_TRUE(f.window->isVisible());
+    f.window->QuitCommand();
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_EQ(f.prompter.questions, (QStringList{QStringLiteral("終了しますか？"), QStringLiteral("終了しますか？")}));
+}
+
+TEST(Help, OpensTheDocumentAtItsContents)
+{
+    MainFixture f;
+    f.window->SetHelpFile(QStringLiteral(SORANOWA_SOURCE_DIR "/shell/gui/help/soranowa.html"));
+    f.window->OpenHelp();
+    auto* help = f.window->findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Browser()->source().fragment(), QStringLiteral("contents"));
+    EXPECT_TRUE(help->Browser()->toPlainText().contains(QStringLiteral("目次")));
+
+    MainFixture g;
+    g.window->SetHelpFile(QStringLiteral("/nonexistent/soranowa.html"));
+    g.window->OpenHelp();
+    ASSERT_EQ(g.prompter.notices.size(), 1);
+    EXPECT_TRUE(g.prompter.notices.front().contains(QStringLiteral("/nonexistent/soranowa.html")));
+}
+
+TEST(StartUp, ASecondInstanceIsRefused)
+{
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(QStringLiteral("soranowa.lock"));
+    SingleInstance first(lock);
+    ASSERT_TRUE(first.Acquire());
+
+    RecordingPrompter prompter;
+    SingleInstance second(lock);
+    FrmHyoshi title(prompter, [] { return FixturePlaces(); });
+    EXPECT_FALSE(StartUp(second, prompter, title));
+    EXPECT_EQ(prompter.notices, QStringList{QStringLiteral("既に起動されています")});
+    EXPECT_FALSE(title.isVisible());
+}
+
+TEST(StartUp, AKeyHandsOverToTheMainWindow)
+{
+    QTemporaryDir dir;
+    RecordingPrompter prompter;
+    SingleInstance instance(dir.filePath(QStringLiteral("soranowa.lock")));
+    FrmHyoshi title(prompter, [] { return FixturePlaces(); });
+    ASSERT_TRUE(StartUp(instance, prompter, title));
+    EXPECT_TRUE(title.isVisible());
+    EXPECT_EQ(title.size(), QSize(576, 402));
+    QTest::keyClick(&title, Qt::Key_Space);
+    ASSERT_NE(title.Main(), nullptr);
+    EXPECT_TRUE(title.Main()->isVisible());
+    EXPECT_FALSE(title.isVisible());
+    EXPECT_TRUE(prompter.notices.isEmpty());
+    delete title.Main();
+}
+
+TEST(StartUp, ABadPlaceFileIsToldWithFileAndLine)
+{
+    RecordingPrompter prompter;
+    FrmHyoshi title(prompter, []() -> Places { throw DataError("DATA/IDOKEIDO.DAT", 17, "都道府県番号が範囲外"); });
+    title.show();
+    QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(5, 395)); // the blue ground
+    EXPECT_EQ(title.Main(), nullptr);
+    ASSERT_EQ(prompter.notices.size(), 1);
+    EXPECT_TRUE(prompter.notices.front().contains(QStringLiteral("DATA/IDOKEIDO.DAT")));
+    EXPECT_TRUE(prompter.notices.front().contains(QStringLiteral("17")));
+    EXPECT_TRUE(prompter.notices.front().contains(QStringLiteral("都道府県番号が範囲外")));
+    EXPECT_FALSE(title.isVisible());
+}
+
+TEST(StartUp, ClicksOnTheTitleTextDoNothing)
+{
+    RecordingPrompter prompter;
+    FrmHyoshi title(prompter, [] { return FixturePlaces(); });
+    title.show();
+    QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(288, 45)); // on the name
+    EXPECT_EQ(title.Main(), nullptr);
+    QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(288, 296)); // the prompt
+    ASSERT_NE(title.Main(), nullptr);
+    delete title.Main();
+}
+
+} // namespace sn::test

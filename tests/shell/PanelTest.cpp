@@ -1,0 +1,261 @@
+// The main window's panel: initial states of every control, capture through the
+// real widgets, user colours, and the place lists.
+#include "ShellFixture.h"
+
+#include "core/ColorGroups.h"
+#include "platform/QtColor.h"
+#include "shell/gui/PreviewPane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QFocusEvent>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace sn::test {
+
+namespace {
+
+QStringList Items(const QComboBox* c)
+{
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i)
+        items << c->itemText(i);
+    return items;
+}
+
+QStringList Numbers(int first, int last)
+{
+    QStringList l;
+    for (int v = first; v <= last; ++v)
+        l << QString::number(v);
+    return l;
+}
+
+bool SwatchIs(const QRadioButton* b, Color c)
+{
+    return b->styleSheet().contains(ToQColor(c).name(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+TEST(Panel, ListsStartWithTheirEntriesAndSelections)
+{
+    MainFixture f;
+    const int thisYear = std::clamp(QDate::currentDate().year(), 2000, 2050);
+    QStringList prefectures;
+    for (int p = 1; p <= 47; ++p)
+        prefectures << QStringLiteral("県%1").arg(p, 2, 10, QLatin1Char('0'));
+    QStringList municipalities;
+    for (int m = 1; m <= 12; ++m)
+        municipalities << QStringLiteral("県25-%1").arg(m);
+    const QStringList months = QStringList{QStringLiteral("毎")} + Numbers(1, 12);
+
+    struct Case {
+        const char* combo;
+        QStringList entries;
+        QString selected;
+    };
+    const Case cases[] = {
+        {"Combo1", {"5", "4", "3", "2", "1", "0"}, "5"},
+        {"Combo2", Numbers(3, 30), "4"},
+        {"Combo5", Numbers(1, 9), "3"},
+        {"Combo6", Numbers(1, 9), "2"},
+        {"Combo7", Numbers(1, 6), "2"},
+        {"ComboNen", Numbers(2000, 2050), QString::number(thisYear)},
+        {"ComboGatsu", months, QStringLiteral("毎")},
+        {"ComboNichi", Numbers(1, 31), "1"},
+        {"ComboR", Numbers(5, 50), "8"},
+        {"ComboPFntSize", Numbers(3, 30), "6"},
+        {"ComboPwidth", Numbers(1, 9), "2"},
+        {"Combo3", prefectures, QStringLiteral("県25")},
+        {"Combo4", municipalities, QStringLiteral("県25-11")},
+    };
+    for (const Case& c : cases) {
+        const QComboBox* box = f.Find<QComboBox>(c.combo);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(Items(box), c.entries) << c.combo;
+        EXPECT_EQ(box->currentText(), c.selected) << c.combo;
+        EXPECT_FALSE(box->isEditable()) << c.combo;
+    }
+}
+
+TEST(Panel, TickBoxesStartAsOnThePanel)
+{
+    MainFixture f;
+    const std::pair<const char*, bool> boxes[] = {
+        {"Check1", false}, {"Check2", true},  {"Check3", true},      {"Check12", false},   {"Check4", false},
+        {"Check10", false}, {"Check6", false}, {"Check7", false},     {"Check5", false},    {"Check11", true},
+        {"Check13", false}, {"Check14", false}, {"CheckKinse", true}, {"CheckKase", true}, {"CheckMokuse", true},
+        {"CheckDose", true}, {"Check8", true},  {"Check9", false},
+    };
+    for (const auto& [name, on] : boxes)
+        EXPECT_EQ(f.Find<QCheckBox>(name)->isChecked(), on) << name;
+
+    const std::pair<const char*, std::vector<int>> months[] = {
+        {"CheckKin", {1, 3, 5, 7, 9, 12}}, {"CheckKa", {1, 4, 8, 12}}, {"CheckMoku", {1, 6, 12}}, {"CheckDo", {1, 12}}};
+    for (const auto& [prefix, ticked] : months)
+        for (int m = 1; m <= 12; ++m) {
+            const QByteArray name = QByteArray(prefix) + QByteArray::number(m);
+            const bool expected = std::find(ticked.begin(), ticked.end(), m) != ticked.end();
+            EXPECT_EQ(f.Find<QCheckBox>(name.constData())->isChecked(), expected) << name.constData();
+        }
+}
+
+TEST(Panel, ColourOptionsShowTheirSwatchesAndInitialChoice)
+{
+    MainFixture f;
+    for (const ColorGroup& group : ColorGroups()) {
+        for (std::size_t i = 0; i < group.options.size(); ++i) {
+            const ColorOption& opt = group.options[i];
+            const QRadioButton* b = f.Find<QRadioButton>(opt.control);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->text(), QString::fromUtf8(opt.mark)) << opt.control;
+            EXPECT_TRUE(SwatchIs(b, opt.isUser ? kButtonShadow : opt.swatch)) << opt.control << " "
+                                                                              << b->styleSheet().toStdString();
+            EXPECT_EQ(b->isChecked(), static_cast<int>(i) == group.initial) << opt.control;
+        }
+    }
+    EXPECT_EQ(f.Find<QRadioButton>("OptionK_spectl")->text(), QStringLiteral("型"));
+}
+
+TEST(Panel, WindowCaptionToolbarAndMenus)
+{
+    MainFixture f;
+    EXPECT_EQ(f.window->windowTitle(), QStringLiteral("ソラノワ舎－ミナモ学習館カササギ班"));
+    const std::pair<const char*, const char*> tips[] = {
+        {"Command1", "ﾌﾟﾚﾋﾞｭｰ"},   {"Command2", "早見盤印刷"},   {"Command4", "ﾌﾟﾚﾋﾞｭｰ消去"}, {"Command3", "ﾌﾟﾚﾋﾞｭｰ保存"},
+        {"Command5", "ﾌﾟﾘﾝﾀ設定"}, {"Command6", "ﾊﾞｰｼﾞｮﾝ情報"}, {"Command8", "終了"}};
+    for (const auto& [name, tip] : tips) {
+        const QToolButton* b = f.Find<QToolButton>(name);
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(tip)) << name;
+        EXPECT_EQ(b->size(), QSize(25, 25)) << name;
+    }
+    EXPECT_FALSE(f.Find<QToolButton>("Command1")->icon().isNull());
+    EXPECT_EQ(f.Find<QToolButton>("Command8")->text(), QStringLiteral("×"));
+
+    const std::tuple<const char*, const char*, const char*> menus[] = {
+        {"mnuView", "プレビュー(&V)", "Ctrl+V"},       {"mnuPrint", "早見盤の印刷(&P)", "Ctrl+P"},
+        {"mnuDel", "プレビュー消去(&D)", "Ctrl+D"},    {"mnuSave", "プレビュー保存(&S)", "Ctrl+S"},
+        {"mnuPrinterSet", "プリンタの設定(&U)", "Ctrl+U"}, {"mnuMokuji", "目次(&H)", "Ctrl+H"},
+        {"mnuVer", "ﾊﾞｰｼﾞｮﾝ情報(&A)", ""},             {"mnuQuite", "ソラノワ舎の終了(&Q)", "Ctrl+Q"}};
+    for (const auto& [name, text, keys] : menus) {
+        const QAction* a = f.Find<QAction>(name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(text)) << name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(keys))) << name;
+    }
+}
+
+TEST(Panel, CaptureReadsTheWidgetsTheUserChanged)
+{
+    MainFixture f;
+    f.Find<QCheckBox>("Check1")->click();  // Milky Way on
+    f.Find<QCheckBox>("Check2")->click();  // figures off
+    f.Find<QCheckBox>("Check5")->click();  // cover on
+    f.Find<QCheckBox>("CheckKa4")->click(); // Mars April off
+    f.Find<QCheckBox>("CheckDo6")->click(); // Saturn June on
+    f.Select("Combo1", 5);      // "0"
+    f.Select("ComboGatsu", 12); // "12"
+    f.Select("ComboNichi", 30); // "31"
+    f.Select("ComboR", 45);     // "50"
+    f.Select("ComboNen", 0);    // "2000"
+    f.Select("ComboPwidth", 8); // "9"
+    f.Find<QRadioButton>("OptionK_yellow")->click();
+    f.Find<QRadioButton>("OptionSn_cyan")->click();
+    f.Find<QRadioButton>("OptionR_blue")->click();
+
+    RenderSettings s;
+    CaptureSettings(f.window->Panel(), s);
+    EXPECT_TRUE(s.showMilkyWay);
+    EXPECT_FALSE(s.showConstellationLines);
+    EXPECT_TRUE(s.makeCover);
+    EXPECT_FALSE(s.marsMonths[4]);
+    EXPECT_TRUE(s.saturnMonths[6]);
+    EXPECT_EQ(s.faintestMagnitude, 0);
+    EXPECT_EQ(s.month, 12);
+    EXPECT_EQ(s.day, 31);
+    EXPECT_EQ(s.radiusCm, 50);
+    EXPECT_EQ(s.year, 2000);
+    EXPECT_EQ(s.planetLineWidth, 9);
+    EXPECT_EQ(s.starColor, 0x00FFFFu);
+    EXPECT_EQ(s.nameColor, 0xFFFF80u); // stored value, not the cyan swatch
+    EXPECT_EQ(s.discColor, 0xFF0000u);
+    EXPECT_FALSE(s.discOutlineOnly);
+    EXPECT_EQ(s.prefectureNo, 25);
+    EXPECT_EQ(s.municipalityNo, 11);
+
+    f.Select("ComboGatsu", 0);
+    CaptureSettings(f.window->Panel(), s);
+    EXPECT_EQ(s.month, 0); // "毎"
+}
+
+TEST(Panel, UserColourOpensTheChooserAtItsCurrentColour)
+{
+    MainFixture f;
+    f.chooser.picks = {std::nullopt, Color{0x123456}, std::nullopt};
+    QRadioButton* starUser = f.Find<QRadioButton>("OptionK_usr");
+    QRadioButton* discUser = f.Find<QRadioButton>("OptionR_usr");
+
+    starUser->click(); // cancelled: the chooser's start colour white is stored
+    EXPECT_EQ(f.window->Settings().starColor, 0xFFFFFFu);
+    EXPECT_TRUE(SwatchIs(starUser, 0xFFFFFF));
+
+    discUser->click(); // picks 0x123456
+    EXPECT_EQ(f.window->Settings().discColor, 0x123456u);
+    EXPECT_TRUE(SwatchIs(discUser, 0x123456));
+
+    starUser->click(); // already chosen: no new choice, no dialog
+    EXPECT_EQ(f.chooser.presets.size(), 2u);
+
+    f.Find<QRadioButton>("OptionK_white")->click();
+    starUser->click(); // cancelled again: takes the colour last returned in any group
+    ASSERT_EQ(f.chooser.presets.size(), 3u);
+    EXPECT_EQ(f.chooser.presets, (std::vector<Color>{0xFFFFFF, 0xFFFFFF, 0x123456}));
+    EXPECT_EQ(f.window->Settings().starColor, 0x123456u);
+
+    // A capture keeps user colours and reads the user-white disc as filled.
+    RenderSettings& s = f.window->Settings();
+    CaptureSettings(f.window->Panel(), s);
+    EXPECT_EQ(s.discColor, 0x123456u);
+    EXPECT_EQ(s.starColor, 0x123456u);
+    EXPECT_FALSE(s.discOutlineOnly);
+}
+
+TEST(Panel, ChoosingAPrefectureRefillsTheMunicipalitiesAtOnce)
+{
+    MainFixture f;
+    QComboBox* towns = f.Find<QComboBox>("Combo4");
+    f.Select("Combo3", 2); // prefecture 3, two municipalities
+    EXPECT_EQ(Items(towns), (QStringList{QStringLiteral("県03-1"), QStringLiteral("県03-2")}));
+    EXPECT_EQ(towns->currentIndex(), 0);
+    EXPECT_EQ(f.window->Panel().combo4.selected, 0);
+
+    towns->setCurrentIndex(1);
+    // Focusing the list keeps the choice (no refill that drops it).
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(towns, &in);
+    EXPECT_EQ(towns->currentIndex(), 1);
+
+    RenderSettings s;
+    CaptureSettings(f.window->Panel(), s);
+    EXPECT_EQ(s.prefectureNo, 3);
+    EXPECT_EQ(s.municipalityNo, 2);
+}
+
+TEST(Panel, NoRenderFallsBackOnThePrefectureRow)
+{
+    MainFixture f;
+    f.Select("Combo3", 4); // prefecture 5 has no municipality
+    EXPECT_EQ(f.Find<QComboBox>("Combo4")->count(), 0);
+    const QSize before = f.window->Preview().Picture1()->size();
+    f.window->PreviewCommand();
+    ASSERT_EQ(f.prompter.notices.size(), 1);
+    EXPECT_EQ(f.prompter.notices.front(), QStringLiteral("市町村を選んでください"));
+    EXPECT_EQ(f.window->Preview().Picture1()->size(), before);
+    EXPECT_EQ(f.window->Context().discRadius, 0); // nothing rendered
+}
+
+} // namespace sn::test

@@ -1,0 +1,48 @@
+#include "ShellFixture.h"
+
+#include <QApplication>
+
+namespace sn::test {
+
+Places FixturePlaces()
+{
+    Places places;
+    places.raw.assign(kPrefectureSlots, std::vector<PlaceTextEntry>(kRowSlots));
+    places.table.assign(kPrefectureSlots, std::vector<PlaceEntry>(kRowSlots));
+    for (int p = 1; p <= kPrefectureCount; ++p) {
+        const int count = p == 3 ? 2 : p == 5 ? 0 : 12;
+        const std::string name = "県" + std::string(p < 10 ? "0" : "") + std::to_string(p);
+        auto& row0 = places.table[static_cast<std::size_t>(p)][0];
+        row0.name = name;
+        row0.extraText = std::to_string(count);
+        places.raw[static_cast<std::size_t>(p)][0] = {name, row0.extraText, ""};
+        for (int m = 1; m <= count; ++m) {
+            auto& cell = places.table[static_cast<std::size_t>(p)][static_cast<std::size_t>(m)];
+            cell.name = name + "-" + std::to_string(m);
+            cell.latitude = 30 + p * 0.25;
+            cell.longitude = 130 + m * 0.5;
+            places.raw[static_cast<std::size_t>(p)][static_cast<std::size_t>(m)] = {cell.name, "", " 135-00-00.0  35-00-00.0"};
+        }
+    }
+    return places;
+}
+
+MainFixture::MainFixture() : window(std::make_unique<FrmMain>(FixturePlaces(), prompter, &chooser)) {}
+
+void MainFixture::Select(const char* combo, int index) const
+{
+    if (QComboBox* c = Find<QComboBox>(combo))
+        c->setCurrentIndex(index);
+}
+
+} // namespace sn::test
+
+// The widgets need an application; the tests run offscreen.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
