@@ -1,0 +1,229 @@
+// The two sheets together: set a date of the disc's date ring against a time of the
+// cover's hour ring, and the window must show the stars above the horizon of the
+// place at that moment. Everything is taken from what the layers draw (the date
+// ring's day ticks, the hour ring's ticks, the window outline) and from the disc's
+// own projection; the sky is computed here independently, from a sidereal time
+// formula of this test's own.
+#include "astro/Projection.h"
+#include "core/Numeric.h"
+#include "cover/HorizonWindow.h"
+#include "cover/HourRing.h"
+#include "disc/DiscLayers.h"
+
+#include "CoverFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace sn::test {
+
+namespace {
+
+constexpr double kDeg = M_PI / 180;
+
+struct Moment {
+    int year, month, day, hour, minute; // Japan Standard Time; minutes a multiple of 10
+};
+
+struct Site {
+    const char* name;
+    double latitude, longitude;
+};
+
+const Site kSites[] = {{"稚内", 45.4156, 141.6731}, {"東京", 35.6895, 139.6917}, {"那覇", 26.2124, 127.6809}};
+const Moment kMoments[] = {{2025, 1, 15, 20, 0},  {2025, 4, 10, 21, 30}, {2024, 8, 20, 23, 50},
+                           {2030, 11, 3, 19, 10}, {2048, 2, 29, 2, 0},   {2001, 6, 21, 0, 0}};
+
+bool Leap(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+int DayOfYear(const Moment& t)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int n = t.day;
+    for (int m = 1; m < t.month; ++m)
+        n += days[m - 1] + (m == 2 && Leap(t.year) ? 1 : 0);
+    return n;
+}
+
+// Julian Day of a Gregorian calendar date at 0 h UT.
+double JulianDay0(int y, int m, int d)
+{
+    if (m <= 2) {
+        y -= 1;
+        m += 12;
+    }
+    const int a = y / 100;
+    const int b = 2 - a + a / 4;
+    return std::floor(365.25 * (y + 4716)) + std::floor(30.6001 * (m + 1)) + d + b - 1524.5;
+}
+
+// Local mean sidereal time in radians at a JST moment and east longitude (degrees).
+double LocalSiderealTime(const Moment& t, double longitude)
+{
+    const double jd = JulianDay0(t.year, t.month, t.day) + (t.hour + t.minute / 60.0 - 9.0) / 24.0;
+    const double d = jd - 2451545.0;
+    const double T = d / 36525.0;
+    const double gmstDeg = 280.46061837 + 360.98564736629 * d + 0.000387933 * T * T - T * T * T / 38710000.0;
+    return std::fmod(gmstDeg + longitude, 360.0) * kDeg;
+}
+
+// A few hundred directions spread evenly over the sphere (a Fibonacci lattice).
+SkyArray SyntheticSky(int count)
+{
+    SkyArray sky(kStarCapacity + 1);
+    sky[0].magnitude = static_cast<std::int16_t>(count);
+    const double golden = M_PI * (3 - std::sqrt(5.0));
+    for (int i = 1; i <= count; ++i) {
+        const double z = 1 - 2 * (i - 0.5) / count;
+        sky[i].dec = std::asin(z);
+        sky[i].ra = std::fmod(golden * i, 2 * M_PI);
+    }
+    return sky;
+}
+
+bool Inside(const std::vector<Pt>& poly, double x, double y)
+{
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+        if ((poly[i].y > y) != (poly[j].y > y) &&
+            x < (poly[j].x - poly[i].x) * (y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
+            in = !in;
+    return in;
+}
+
+double AngleOf(const Bench& b, double x, double y) { return std::atan2(b.ctx.centerY - y, b.ctx.centerX - x); }
+
+struct Result {
+    int inside = 0, checked = 0;
+    double worst = 0; // largest angle by which a star is on the wrong side, degrees
+};
+
+// Sets the moment on the sheets of one version and compares the window with the sky
+// of a given local sidereal time.
+Result Compare(bool allSky, const Site& site, const Moment& t, const SkyArray& sky, double lst)
+{
+    Bench disc(2.4), cover(2.4); // a 600 dpi print: R 1890, fine enough to read angles
+    RenderSettings& s = cover.s;
+    s.year = disc.s.year = t.year;
+    const Places places = MakePlaces({{1, 1, "試験県", site.name, site.latitude, site.longitude, ""}});
+
+    // The date tick: the date ring draws one tick per day, in day order, outward.
+    DrawDateRing(disc.s, disc.ctx, allSky, disc.ctx.margin);
+    const std::vector<LineOp> dayTicks = Segments(*disc.surface);
+    const int D = Leap(t.year) ? 366 : 365;
+    EXPECT_EQ(static_cast<int>(dayTicks.size()), D);
+    const LineOp& dayTick = dayTicks.at(DayOfYear(t) - 1);
+    const double dateAngle = AngleOf(disc, dayTick.x2, dayTick.y2);
+
+    // The time tick: the hour ring's ticks start at R, in walk order.
+    DrawHourRing(s, cover.ctx, places, allSky, cover.ctx.margin);
+    std::vector<LineOp> timeTicks;
+    for (const LineOp& l : Segments(*cover.surface))
+        if (std::fabs(std::hypot(l.x1 - cover.ctx.centerX, l.y1 - cover.ctx.centerY) - cover.ctx.discRadius) < 1.5)
+            timeTicks.push_back(l);
+    EXPECT_EQ(timeTicks.size(), 144u);
+    const int step = (t.hour * 60 + t.minute) / 10; // 10-minute steps since 0 h
+    int walk = -1;
+    for (int j = 0; j < 144; ++j) {
+        const int hr = j / 6, k = j % 6;
+        if (((allSky ? 6 * hr - k : 6 * hr + k) + 144) % 144 == step)
+            walk = j;
+    }
+    const LineOp& timeTick = timeTicks.at(walk);
+    const double turn = AngleOf(cover, timeTick.x1, timeTick.y1) - dateAngle;
+
+    // The window as drawn.
+    cover.surface->Clear();
+    if (allSky)
+        DrawAllSkyWindow(s, cover.ctx, places);
+    else
+        DrawSouthernWindow(s, cover.ctx, places);
+    const std::vector<Pt> window = OutlineOf(*cover.surface);
+    EXPECT_EQ(window.size(), 361u);
+
+    const DiscPointArray points = ProjectRecords(allSky, disc.ctx.discRadius, sky);
+    const double phi = site.latitude * kDeg;
+    Result r;
+    for (int i = 1; i <= RecordCount(sky); ++i) {
+        // Turn the disc point about the centre by the set angle (ring angles grow
+        // clockwise on the page, as the offsets' own angle does).
+        const double x = points[i].x * std::cos(turn) - points[i].y * std::sin(turn);
+        const double y = points[i].x * std::sin(turn) + points[i].y * std::cos(turn);
+        const bool seen = Inside(window, cover.ctx.centerX - x, cover.ctx.centerY - y);
+
+        const double H = lst - sky[i].ra, dec = sky[i].dec;
+        const double up = std::sin(dec) * std::sin(phi) + std::cos(dec) * std::cos(H) * std::cos(phi);
+        const double north = std::sin(dec) * std::cos(phi) - std::cos(dec) * std::cos(H) * std::sin(phi);
+        const double alt = std::asin(up) / kDeg;
+        const double fromPrimeVertical = std::asin(-north) / kDeg; // positive on the south side
+        // How far inside the region the sky shows (negative: outside it).
+        const double depth = allSky ? alt : std::min(alt, fromPrimeVertical);
+        r.checked++;
+        r.inside += seen;
+        if (seen != (depth > 0))
+            r.worst = std::max(r.worst, std::fabs(depth));
+    }
+    return r;
+}
+
+// The sidereal time the two scales claim to show (the relation the rings are laid
+// out for): 21 March at 0 h JST at 135 deg E is 12 h (all-sky) or 12 h 02 min.
+double ClaimedSiderealTime(bool allSky, const Site& site, const Moment& t)
+{
+    const int D = Leap(t.year) ? 366 : 365, Fe = Leap(t.year) ? 29 : 28, n = DayOfYear(t);
+    const double hours = t.hour + t.minute / 60.0;
+    const double L = (site.longitude - 135) * kDeg;
+    if (allSky)
+        return M_PI + (n - 31 - Fe - 21) * 2 * M_PI / D + hours * M_PI / 12 + L;
+    return hours * M_PI / 12 + L + (n + 103) * 2 * M_PI / D;
+}
+
+} // namespace
+
+// Geometry: with the sky of the sidereal time the scales are laid out for, the only
+// disagreement left is the drawing's own (pixel-rounded ticks, straight segments
+// of 1 deg of azimuth): a small fraction of a degree.
+TEST(Planisphere, WindowShowsTheSkyOfTheSetSiderealTime)
+{
+    const SkyArray sky = SyntheticSky(800);
+    for (bool allSky : {true, false}) {
+        double worst = 0;
+        for (const Site& site : kSites)
+            for (const Moment& t : kMoments) {
+                const Result r = Compare(allSky, site, t, sky, ClaimedSiderealTime(allSky, site, t));
+                EXPECT_GT(r.inside, allSky ? 300 : 150) << site.name; // a real share of the sky is shown
+                EXPECT_LT(r.worst, 0.25) << (allSky ? "all-sky " : "southern ") << site.name << " " << t.year
+                                         << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute;
+                worst = std::max(worst, r.worst);
+            }
+        std::printf("[geometry] %s sheet: worst disagreement %.3f deg\n", allSky ? "all-sky" : "southern", worst);
+    }
+}
+
+// The real sky: mean sidereal time from the date, time and longitude. The scales
+// simplify (21 March stands for the equinox and the mean sun, a day tick for the
+// whole day, 365 or 366 equal days), which puts the shown sky up to about 2.5 deg of
+// hour angle ahead; near the horizon that is at most about 2 deg of altitude.
+TEST(Planisphere, WindowShowsTheStarsAboveTheHorizon)
+{
+    const SkyArray sky = SyntheticSky(800);
+    for (bool allSky : {true, false}) {
+        double worst = 0, maxLead = -360, minLead = 360;
+        for (const Site& site : kSites)
+            for (const Moment& t : kMoments) {
+                const double real = LocalSiderealTime(t, site.longitude);
+                const Result r = Compare(allSky, site, t, sky, real);
+                double lead = std::remainder(ClaimedSiderealTime(allSky, site, t) - real, 2 * M_PI) / kDeg;
+                maxLead = std::max(maxLead, lead);
+                minLead = std::min(minLead, lead);
+                EXPECT_LT(r.worst, 2.5) << (allSky ? "all-sky " : "southern ") << site.name << " " << t.year << "-"
+                                        << t.month << "-" << t.day << " " << t.hour << ":" << t.minute;
+                worst = std::max(worst, r.worst);
+            }
+        std::printf("[real sky] %s sheet: worst disagreement %.3f deg; the scales lead the sky by %.2f to %.2f deg\n",
+                    allSky ? "all-sky" : "southern", worst, minLead, maxLead);
+    }
+}
+
+} // namespace sn::test
