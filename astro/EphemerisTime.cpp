@@ -1,6 +1,6 @@
 // Japan Standard Time to dynamical time. JST = UT + 9 h. Delta T (TT - UT) is the
-// linear model 58 s + 0.8 s per year from 1990, within a few seconds of the
-// measured values over 2000-2050, far below anything the disc can show.
+// linear model 58 s + 0.8 s per year from 1990; it strays from the measured values
+// over 2000-2050 by tens of seconds at most, far below anything the disc can show.
 #include "astro/TimeScales.h"
 
 namespace sn {

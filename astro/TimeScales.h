@@ -1,5 +1,7 @@
 // Calendar date and Japan Standard Time to dynamical time T in Julian centuries
-// from J2000.0. JST = UT + 9 h; delta T = 58 s + 0.8 s * (year - 1990).
+// from J2000.0. JST = UT + 9 h; delta T = 58 s + 0.8 s * (year - 1990), the year
+// being the calendar year of the date. It strays from the measured delta T by tens of
+// seconds at most over 2000-2050, in which no planet moves as much as an arcsecond.
 #pragma once
 
 namespace sn {
