@@ -87,13 +87,12 @@ void PaintLine(QPainter& p, const PenState& s, double x1, double y1, double x2, 
 
 void PaintFilledBox(QPainter& p, const PenState& s, double x1, double y1, double dx, double dy, Color c)
 {
+    // Outline and interior share the colour, so the box is one fill out to the outer
+    // edge of its outline: crisp corners, no seam between stroke and fill.
     const double off = PixelOffset(s.drawWidth);
-    QPen pen = MakePen(s, c);
-    pen.setJoinStyle(Qt::MiterJoin);
-    pen.setStyle(Qt::SolidLine);
-    p.setPen(pen);
-    p.setBrush(ToQColor(c));
-    p.drawRect(QRectF(x1 + off, y1 + off, dx, dy).normalized());
+    const double half = s.drawWidth / 2.0;
+    const QRectF box = QRectF(x1 + off, y1 + off, dx, dy).normalized().adjusted(-half, -half, half, half);
+    p.fillRect(box, ToQColor(c));
 }
 
 void PaintPSet(QPainter& p, const PenState& s, double x, double y, std::optional<Color> c)

@@ -133,6 +133,10 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    std::optional<QPageSize> namedPage;
+    if (!opt.page.empty() && !(namedPage = PageNamed(opt.page)))
+        return Usage("--page: unknown page size '" + opt.page + "'");
+
     RenderSettings settings;
     panel.check8 = opt.allSky;
     panel.check9 = opt.southern;
@@ -193,10 +197,8 @@ int main(int argc, char** argv)
         RenderSettings probe = settings;
         CaptureSettings(panel, probe);
         page = SquarePage(PictureSide(PrinterScale(probe.radiusCm, tpp)), opt.dpi);
-    } else if (auto named = PageNamed(opt.page)) {
-        page = *named;
     } else {
-        return Usage("--page: unknown page size '" + opt.page + "'");
+        page = *namedPage;
     }
     const DocumentFormat format = opt.format == Format::Pdf   ? DocumentFormat::Pdf
                                   : opt.format == Format::Svg ? DocumentFormat::Svg

@@ -1,0 +1,162 @@
+// soranowa-render end to end: the files it writes and the command lines it refuses.
+#include "core/SettingsFields.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace sn {
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString out, err;
+};
+
+// The folder holding DATA/: the checkout, or SORANOWA_TEST_DATA_ROOT when set.
+QString DataRoot()
+{
+    const QByteArray root = qgetenv("SORANOWA_TEST_DATA_ROOT");
+    return root.isEmpty() ? QString(SORANOWA_SOURCE_DIR) : QString::fromLocal8Bit(root);
+}
+
+CliRun Render(const QStringList& args, const QString& workDir = DataRoot())
+{
+    QProcess p;
+    p.setWorkingDirectory(workDir);
+    p.start(QString(SORANOWA_RENDER), args);
+    p.waitForFinished(60000);
+    CliRun r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString PdfInfo(const QString& file)
+{
+    QProcess info;
+    info.start("pdfinfo", {file});
+    info.waitForFinished();
+    return QString::fromUtf8(info.readAllStandardOutput());
+}
+
+QString Read(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(RenderCli, PreviewPictureAsPngBmpAndTrace)
+{
+    QTemporaryDir dir;
+    const CliRun png = Render({"-o", dir.filePath("disc.png")});
+    ASSERT_EQ(png.status, 0) << png.err.toStdString();
+    const QImage disc(dir.filePath("disc.png"));
+    EXPECT_EQ(disc.size(), QSize(656, 656)); // 8 cm: (51 + 272 + 5) * 2
+    EXPECT_NE(disc.pixelColor(324, 324), disc.pixelColor(2, 2)); // something is drawn at the centre's sheet
+
+    const CliRun bmp = Render({"--set", "radiusCm=5", "-o", dir.filePath("small.bmp")});
+    ASSERT_EQ(bmp.status, 0) << bmp.err.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("small.bmp")).size(), QSize(452, 452));
+
+    const CliRun one = Render({"-o", dir.filePath("one.trace")});
+    const CliRun both = Render({"--version", "both", "-o", dir.filePath("both.trace")});
+    ASSERT_EQ(one.status, 0) << one.err.toStdString();
+    ASSERT_EQ(both.status, 0) << both.err.toStdString();
+    const QStringList lines = Read(dir.filePath("both.trace")).split('\n');
+    // The disc background comes first: the white option's black outline at 34 px/cm.
+    EXPECT_EQ(lines.first(), "circle 324 324 272 color=#000000 width=1 style=solid fill=none");
+    // The southern disc is drawn over the all-sky one, nothing cleared in between.
+    const QString allSky = Read(dir.filePath("one.trace"));
+    EXPECT_TRUE(Read(dir.filePath("both.trace")).startsWith(allSky));
+    EXPECT_GT(lines.size(), allSky.count('\n') + 1);
+    EXPECT_FALSE(lines.contains("enddoc"));
+    EXPECT_FALSE(lines.contains("cls"));
+}
+
+TEST(RenderCli, PrinterSheetsAsPdfPagesSvgFilesAndTrace)
+{
+    QTemporaryDir dir;
+    const CliRun pdf = Render({"--version", "both", "--cover", "-o", dir.filePath("wheel.pdf")});
+    ASSERT_EQ(pdf.status, 0) << pdf.err.toStdString();
+    const QString info = PdfInfo(dir.filePath("wheel.pdf"));
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\n"))) << info.toStdString();
+    // The sheet's square at true size: (354 + 1890 + 5) * 2 = 4498 pixels at 600 dpi.
+    const auto size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 4498 / 600.0 * 72, 1.0);
+    EXPECT_NEAR(size.captured(2).toDouble(), 4498 / 600.0 * 72, 1.0);
+
+    const CliRun a4 = Render({"--page", "A4", "--dpi", "300", "-o", dir.filePath("a4.pdf")});
+    ASSERT_EQ(a4.status, 0) << a4.err.toStdString();
+    EXPECT_TRUE(PdfInfo(dir.filePath("a4.pdf")).contains("(A4)"));
+
+    const CliRun svg = Render({"--version", "both", "-o", dir.filePath("wheel.svg")});
+    ASSERT_EQ(svg.status, 0) << svg.err.toStdString();
+    EXPECT_TRUE(Read(dir.filePath("wheel-1.svg")).contains("<svg"));
+    EXPECT_TRUE(Read(dir.filePath("wheel-2.svg")).contains("<svg"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("wheel-3.svg")));
+
+    const CliRun trace = Render({"--target", "printer", "--version", "both", "--cover", "-o", dir.filePath("p.trace")});
+    ASSERT_EQ(trace.status, 0) << trace.err.toStdString();
+    const QString t = Read(dir.filePath("p.trace"));
+    EXPECT_EQ(t.count("\nenddoc\n"), 4);
+    EXPECT_TRUE(t.contains("circle 2245 2245 1890 color=#000000 width=2 style=solid fill=none\n"));
+}
+
+TEST(RenderCli, RefusesBadCommandLinesWithStatus2)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("x.png");
+    const QStringList refused[] = {
+        {"--frobnicate", "-o", out},
+        {"--set", "bogus=1", "-o", out},
+        {"--set", "radiusCm=51", "-o", out},
+        {"--set", "starColor=yellow", "-o", out},
+        {"--version", "northern", "-o", out},
+        {"--dpi", "0", "--target", "printer", "-o", out},
+        {"--format", "gif", "-o", out},
+        {"-o", dir.filePath("x.gif")},
+        {"--target", "preview", "-o", dir.filePath("x.pdf")},
+        {"--page", "Z9", "-o", dir.filePath("x.pdf")},
+        {"--set", "radiusCm=8"},
+    };
+    for (const QStringList& args : refused) {
+        const CliRun r = Render(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST(RenderCli, HelpDocumentsEveryField)
+{
+    const CliRun r = Render({"--help"});
+    ASSERT_EQ(r.status, 0);
+    for (const SettingsField& f : SettingsFields())
+        EXPECT_TRUE(r.out.contains(QString("  ") + f.name)) << f.name;
+}
+
+TEST(RenderCli, AFailedRenderExits1AndLeavesNoFile)
+{
+    // A data folder without its files.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("DATA"));
+    for (const char* name : {"x.png", "x.pdf"}) {
+        const CliRun r = Render({"-o", dir.filePath(name)}, dir.path());
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_FALSE(r.err.isEmpty()) << name;
+        EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name;
+    }
+}
+
+} // namespace sn
