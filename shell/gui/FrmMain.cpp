@@ -10,6 +10,7 @@
 #include "shell/gui/HelpWindow.h"
 #include "shell/gui/PreviewPane.h"
 #include "shell/gui/Prompter.h"
+#include "shell/gui/SwatchOption.h"
 #include "shell/gui/Twips.h"
 
 #include <QAction>
@@ -46,7 +47,7 @@ constexpr int kRow = 16;      // one tick-box row
 constexpr int kListHeight = 20;
 constexpr int kMonthStep = 15; // month box columns
 constexpr int kMonthX = 46;    // first month column
-constexpr int kColourRow = 21; // one colour group
+constexpr int kColourRow = 20; // one colour group
 constexpr int kOptionStep = 39;
 constexpr int kOptionX = 50;
 
@@ -97,8 +98,6 @@ QGroupBox* Frame(QWidget* parent, const QString& title, QRect r)
     f->setGeometry(r);
     return f;
 }
-
-QString SwatchStyle(Color c) { return QStringLiteral("QRadioButton { color: %1; }").arg(ToQColor(c).name()); }
 
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
@@ -279,9 +278,9 @@ void FrmMain::BuildGeneralFrames(QWidget* central)
     QGroupBox* o = Frame(central, QStringLiteral("その他"), TwipRect(2940, 1125, 1395, 1590));
     Check(o, "Check1", QStringLiteral("天の川"), 6, 16, panel_.check1);
     Check(o, "Check4", QStringLiteral("赤経"), 6, 16 + kRow, panel_.check4);
-    Check(o, "Check10", QStringLiteral("赤緯"), 50, 16 + kRow, panel_.check10);
+    Check(o, "Check10", QStringLiteral("赤緯"), 44, 16 + kRow, panel_.check10);
     Check(o, "Check6", QStringLiteral("赤道"), 6, 16 + 2 * kRow, panel_.check6);
-    Check(o, "Check7", QStringLiteral("黄道"), 50, 16 + 2 * kRow, panel_.check7);
+    Check(o, "Check7", QStringLiteral("黄道"), 44, 16 + 2 * kRow, panel_.check7);
     Label(o, QStringLiteral("点幅"), 6, 64);
     Combo(o, "Combo7", 50, 64, 38, panel_.combo7);
     Label(o, QStringLiteral("線幅"), 6, 84);
@@ -353,16 +352,16 @@ void FrmMain::BuildColourFrame(QWidget* central)
     const auto& groups = ColorGroups();
     for (int g = 0; g < kColorGroupCount; ++g) {
         const ColorGroup& group = groups[static_cast<std::size_t>(g)];
-        const int y = 15 + g * kColourRow;
+        const int y = 14 + g * kColourRow;
         Label(f, QString::fromUtf8(group.caption), 6, y, kOptionX - 8, kColourRow);
         auto* buttons = new QButtonGroup(f);
         colourGroups_[static_cast<std::size_t>(g)] = buttons;
         for (std::size_t i = 0; i < group.options.size(); ++i) {
             const ColorOption& opt = group.options[i];
-            auto* b = new QRadioButton(QString::fromUtf8(opt.mark), f);
+            const Color swatch = opt.isUser ? panel_.userSwatch[static_cast<std::size_t>(g)] : opt.swatch;
+            auto* b = new SwatchOption(QString::fromUtf8(opt.mark), ToQColor(swatch), f);
             b->setObjectName(QString::fromUtf8(opt.control));
             b->setGeometry(kOptionX + static_cast<int>(i) * kOptionStep, y, kOptionStep, kColourRow);
-            b->setStyleSheet(SwatchStyle(opt.isUser ? panel_.userSwatch[static_cast<std::size_t>(g)] : opt.swatch));
             if (opt.isUser)
                 userOptions_[static_cast<std::size_t>(g)] = b;
             buttons->addButton(b, static_cast<int>(i));
@@ -379,17 +378,19 @@ void FrmMain::BuildColourFrame(QWidget* central)
             }
         });
     }
-    const int legendY = 15 + kColorGroupCount * kColourRow;
+    const int legendY = 14 + kColorGroupCount * kColourRow;
     QLabel* mark = Label(f, QStringLiteral("■"), 6, legendY, 14, 16);
-    mark->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(kButtonShadow).name()));
+    QPalette pal = mark->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(kButtonShadow));
+    mark->setPalette(pal);
     Label(f, QStringLiteral("…任意色設定"), 20, legendY, -1, 16);
     Label(f, QStringLiteral("型…ｽﾍﾟｸﾄﾙ型"), 130, legendY, -1, 16);
 }
 
 void FrmMain::ShowSwatch(int group)
 {
-    userOptions_[static_cast<std::size_t>(group)]->setStyleSheet(
-        SwatchStyle(panel_.userSwatch[static_cast<std::size_t>(group)]));
+    userOptions_[static_cast<std::size_t>(group)]->SetSwatch(
+        ToQColor(panel_.userSwatch[static_cast<std::size_t>(group)]));
 }
 
 bool FrmMain::PlaceChosen()

@@ -17,13 +17,13 @@
 
 class QButtonGroup;
 class QComboBox;
-class QRadioButton;
 class QTextBrowser;
 
 namespace sn {
 
 class Prompter;
 class PreviewPane;
+class SwatchOption;
 
 // The colour chooser of the panel: the system's colour dialog over the main window.
 class DialogColorChooser : public ColorChooser {
@@ -88,7 +88,7 @@ private:
     QComboBox* combo3_ = nullptr;
     QComboBox* combo4_ = nullptr;
     std::array<QButtonGroup*, kColorGroupCount> colourGroups_{};
-    std::array<QRadioButton*, kColorGroupCount> userOptions_{};
+    std::array<SwatchOption*, kColorGroupCount> userOptions_{};
     QPointer<QWidget> helpWindow_;
 };
 

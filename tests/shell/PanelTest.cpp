@@ -5,6 +5,7 @@
 #include "core/ColorGroups.h"
 #include "platform/QtColor.h"
 #include "shell/gui/PreviewPane.h"
+#include "shell/gui/SwatchOption.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,8 @@ QStringList Numbers(int first, int last)
 
 bool SwatchIs(const QRadioButton* b, Color c)
 {
-    return b->styleSheet().contains(ToQColor(c).name(), Qt::CaseInsensitive);
+    const auto* option = qobject_cast<const SwatchOption*>(b);
+    return option && option->Swatch() == ToQColor(c);
 }
 
 } // namespace
@@ -113,8 +115,7 @@ TEST(Panel, ColourOptionsShowTheirSwatchesAndInitialChoice)
             const QRadioButton* b = f.Find<QRadioButton>(opt.control);
             ASSERT_NE(b, nullptr);
             EXPECT_EQ(b->text(), QString::fromUtf8(opt.mark)) << opt.control;
-            EXPECT_TRUE(SwatchIs(b, opt.isUser ? kButtonShadow : opt.swatch)) << opt.control << " "
-                                                                              << b->styleSheet().toStdString();
+            EXPECT_TRUE(SwatchIs(b, opt.isUser ? kButtonShadow : opt.swatch)) << opt.control;
             EXPECT_EQ(b->isChecked(), static_cast<int>(i) == group.initial) << opt.control;
         }
     }
