@@ -186,14 +186,14 @@ double ClaimedSiderealTime(bool allSky, const Site& site, const Moment& t)
 // of 1 deg of azimuth): a small fraction of a degree.
 TEST(Planisphere, WindowShowsTheSkyOfTheSetSiderealTime)
 {
-    const SkyArray sky = SyntheticSky(800);
+    const SkyArray sky = SyntheticSky(kStarCapacity);
     for (bool allSky : {true, false}) {
         double worst = 0;
         for (const Site& site : kSites)
             for (const Moment& t : kMoments) {
                 const Result r = Compare(allSky, site, t, sky, ClaimedSiderealTime(allSky, site, t));
-                EXPECT_GT(r.inside, allSky ? 300 : 150) << site.name; // a real share of the sky is shown
-                EXPECT_LT(r.worst, 0.25) << (allSky ? "all-sky " : "southern ") << site.name << " " << t.year
+                EXPECT_GT(r.inside, allSky ? 400 : 200) << site.name; // a real share of the sky is shown
+                EXPECT_LT(r.worst, 0.1) << (allSky ? "all-sky " : "southern ") << site.name << " " << t.year
                                          << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute;
                 worst = std::max(worst, r.worst);
             }
@@ -207,7 +207,7 @@ TEST(Planisphere, WindowShowsTheSkyOfTheSetSiderealTime)
 // hour angle ahead; near the horizon that is at most about 2 deg of altitude.
 TEST(Planisphere, WindowShowsTheStarsAboveTheHorizon)
 {
-    const SkyArray sky = SyntheticSky(800);
+    const SkyArray sky = SyntheticSky(kStarCapacity);
     for (bool allSky : {true, false}) {
         double worst = 0, maxLead = -360, minLead = 360;
         for (const Site& site : kSites)
