@@ -6,8 +6,7 @@
 // equinox (equatorial, not ecliptic). eraEpv00 gives the Earth's heliocentric
 // position in the ICRS-aligned frame of its fit to the numerical ephemeris; the frame
 // bias (eraBp00, some 0.02 arcseconds) turns it into the J2000.0 mean frame. The
-// difference is the geocentric vector, in au. The theory itself is good to about an
-// arcminute or two for these planets over 2000-2050.
+// difference is the geocentric vector, in au.
 //
 // T is in Julian centuries of TT from J2000.0; TDB - TT (under 2 ms) is ignored.
 #pragma once
