@@ -68,10 +68,11 @@ FrmHyoshi::FrmHyoshi(Prompter& prompter, PlaceLoader loadPlaces)
     }
     prompt_ = QRect(0, 286, w, 22);
     texts_.push_back({QStringLiteral("■クリックすると起動■"), prompt_, Face(12, true), Qt::white, Qt::AlignHCenter});
-    int cy = 326;
-    for (const QString& credit : {MakerLine(), PlanetCredit(), PlaceCredit() + QStringLiteral("、") + SkyCredit()}) {
-        texts_.push_back({credit, QRect(10, cy, w - 20, 22), Face(7.5), Qt::white, Qt::AlignHCenter | Qt::TextWordWrap});
-        cy += 16;
+    // The small credit lines: the maker, then the sources of the data.
+    int cy = 322;
+    for (const QString& credit : {MakerLine(), PlanetCredit(), PlaceCredit(), SkyCredit()}) {
+        texts_.push_back({credit, QRect(10, cy, w - 20, 16), Face(7.5), Qt::white, Qt::AlignHCenter});
+        cy += 15;
     }
     CentreOver(this, nullptr);
 }
