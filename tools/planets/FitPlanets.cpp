@@ -198,11 +198,11 @@ Candidate SpectrumCandidate(Fit& fit, const VectorXd& s, int power, double t0, d
     for (std::size_t i = 0; i < n; ++i)
         padded[i] = s[static_cast<Eigen::Index>(i)];
     Eigen::FFT<double> fft;
-    std::vector<std::complex<double>> spec;
-    fft.fwd(spec, padded);
+    std::vector<std::complex<double>> spectrum;
+    fft.fwd(spectrum, padded);
     std::vector<double> mag(len / 2);
     for (std::size_t k = 0; k < len / 2; ++k)
-        mag[k] = std::norm(spec[k]);
+        mag[k] = std::norm(spectrum[k]);
     const double bin = 2 * kPi / (static_cast<double>(len) * dt); // rad per century
     Candidate best;
     for (int tryNo = 0; tryNo < kPeakTries; ++tryNo) {
