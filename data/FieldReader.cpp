@@ -43,6 +43,13 @@ double LeadingNumber(const std::string& text)
 
 std::string DecodeShiftJis(const std::string& bytes)
 {
+    // Most fields are plain ASCII (numbers, position texts), which Shift-JIS and
+    // UTF-8 share byte for byte; the decoder is costly to create, so skip it then.
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return bytes;
     QStringDecoder dec("Shift_JIS");
     const QString s = dec.decode(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return s.toStdString();
