@@ -277,10 +277,10 @@ void FrmMain::BuildGeneralFrames(QWidget* central)
     // その他: Milky Way, grid, equator, ecliptic and their widths.
     QGroupBox* o = Frame(central, QStringLiteral("その他"), TwipRect(2940, 1125, 1395, 1590));
     Check(o, "Check1", QStringLiteral("天の川"), 6, 16, panel_.check1);
-    Check(o, "Check4", QStringLiteral("赤経"), 6, 16 + kRow, panel_.check4);
-    Check(o, "Check10", QStringLiteral("赤緯"), 44, 16 + kRow, panel_.check10);
-    Check(o, "Check6", QStringLiteral("赤道"), 6, 16 + 2 * kRow, panel_.check6);
-    Check(o, "Check7", QStringLiteral("黄道"), 44, 16 + 2 * kRow, panel_.check7);
+    Check(o, "Check4", QStringLiteral("赤経"), 3, 16 + kRow, panel_.check4, 44);
+    Check(o, "Check10", QStringLiteral("赤緯"), 47, 16 + kRow, panel_.check10, 44);
+    Check(o, "Check6", QStringLiteral("赤道"), 3, 16 + 2 * kRow, panel_.check6, 44);
+    Check(o, "Check7", QStringLiteral("黄道"), 47, 16 + 2 * kRow, panel_.check7, 44);
     Label(o, QStringLiteral("点幅"), 6, 64);
     Combo(o, "Combo7", 50, 64, 38, panel_.combo7);
     Label(o, QStringLiteral("線幅"), 6, 84);

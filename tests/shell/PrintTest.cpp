@@ -18,10 +18,13 @@ namespace sn::test {
 
 namespace {
 
-constexpr int kDpi = 72;            // pdftoppm resolution for the measurements
+constexpr int kDpi = 150; // pdftoppm resolution for the measurements
 constexpr double kMmPerInch = 25.4;
-constexpr double kToleranceMm = 1.0; // two pixels at 72 dpi, plus antialiasing
+constexpr double kToleranceMm = 0.5; // three pixels at 150 dpi: pen width and antialiasing
 constexpr int kRadiusCm = 6;
+// Grey levels below this are ink: thin printer lines come out light grey when
+// rendered at a lower resolution than they were drawn at.
+constexpr int kInkLevel = 200;
 constexpr double kMarginMm = 15;     // the 1.5 cm band of the date and hour rings
 
 QString OutFolder()
@@ -47,7 +50,7 @@ struct Page {
     QByteArray gray;
     bool Dark(int x, int y) const
     {
-        return x >= 0 && y >= 0 && x < width && y < height && quint8(gray[y * width + x]) < 128;
+        return x >= 0 && y >= 0 && x < width && y < height && quint8(gray[y * width + x]) < kInkLevel;
     }
 };
 
