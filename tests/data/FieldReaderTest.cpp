@@ -60,6 +60,9 @@ TEST(FieldReader, DecodesShiftJisWhoseSecondBytesLookLikeAscii)
     auto r = FieldReader::FromBytes(bytes, "T");
     EXPECT_EQ(AllFields(r), (std::vector<std::string>{"ソ表", "あ,～"}));
     EXPECT_EQ(EncodeShiftJis("ソ表"), "\x83\x5c\x95\x5c");
+    // ASCII reads the same with or without a multibyte character in the field.
+    EXPECT_EQ(DecodeShiftJis("\x82\xa0\\~|"), "あ\\~|");
+    EXPECT_EQ(DecodeShiftJis("\\~|"), "\\~|");
 }
 
 TEST(FieldReader, RoundedNumbersGoHalfToEvenAndOverflowNamesFileAndLine)

@@ -1,0 +1,48 @@
+#!/bin/sh
+# Builds the libFuzzer targets of tests/fuzz in build-fuzz (clang 14, address and
+# undefined-behaviour sanitizers) and runs each for a bounded time, seeded with the
+# shipped data files. Any crash, sanitizer report, leak or hang (an input taking
+# longer than 10 s) fails the script.
+#   scripts/fuzz.sh [seconds per target, default 20]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-fuzz"
+seconds=${1:-20}
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$flags" \
+    -DSORANOWA_FUZZ=ON -DSORANOWA_TOOLS=OFF -DSORANOWA_TESTS=ON >/dev/null
+targets="FieldReader StarFile MilkyWayFile FigureFile NameFile PlaceFile PositionText"
+ninja -C "$build" $(for t in $targets; do printf 'fuzz_%s ' "$t"; done) >/dev/null
+
+seed_for() {
+    case "$1" in
+        StarFile) echo KOSEI.DAT ;;
+        MilkyWayFile) echo MILKYWAY.DAT ;;
+        FigureFile) echo "SEIZA.DAT SEISHUKU.DAT" ;;
+        NameFile) echo "NAME.DAT HOSHIMEI.DAT" ;;
+        PlaceFile) echo IDOKEIDO.DAT ;;
+        *) echo "NAME.DAT KOSEI.DAT" ;;
+    esac
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+for t in $targets; do
+    corpus="$work/$t"
+    mkdir -p "$corpus"
+    for f in $(seed_for "$t"); do
+        # Seeds: the head of each shipped file (the fuzzer grows and mutates them).
+        head -c 4000 "$root/DATA/$f" >"$corpus/$f"
+    done
+    if (cd "$work" && "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -max_len=8192 \
+            -rss_limit_mb=2048 -print_final_stats=1 "$corpus" >"$work/$t.log" 2>&1); then
+        echo "fuzz_$t: ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/$t.log" | grep -o '[0-9]*$') runs)"
+    else
+        echo "fuzz_$t: FAILED" >&2
+        tail -40 "$work/$t.log" >&2
+        status=1
+    fi
+done
+exit $status
