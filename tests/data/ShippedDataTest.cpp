@@ -1,0 +1,202 @@
+// Consistency of the data files shipped in DATA/ (read with the program's own
+// readers from the repository root) and, for the place file, against its raw source.
+#include "core/Numeric.h"
+#include "data/Catalogue.h"
+#include "data/FieldReader.h"
+#include "data/Places.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace sn {
+namespace {
+
+const std::set<std::string> kCodes = {"R", "TR", "T", "TL", "L", "BL", "B", "BR"};
+
+std::vector<std::string> Split(const std::string& s, char sep)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    std::istringstream in(s);
+    while (std::getline(in, cur, sep))
+        out.push_back(cur);
+    if (!s.empty() && s.back() == sep)
+        out.emplace_back();
+    return out;
+}
+
+int StarCount()
+{
+    return static_cast<int>(LeadingNumber(ReadStarFile()[0].magnitudeText));
+}
+
+TEST(ShippedData, StarCatalogueIsNumberedWithoutGapsAndInRange)
+{
+    const SkyTextArray text = ReadStarFile();
+    const SkyArray stars = ParseSkyRecords(text);
+    const int n = RecordCount(stars);
+    EXPECT_GT(n, 1000);
+    EXPECT_LE(n, kStarCapacity);
+    int sirius = 0;
+    for (int i = 1; i <= n; ++i) {
+        ASSERT_FALSE(text[i].raText.empty()) << "gap at star " << i;
+        EXPECT_TRUE(text[i].decText[0] == '+' || text[i].decText[0] == '-') << i;
+        EXPECT_GE(stars[i].ra, 0);
+        EXPECT_LT(stars[i].ra, 2 * kPi);
+        EXPECT_LE(std::fabs(stars[i].dec), kPi / 2);
+        EXPECT_LE(stars[i].magnitude, 6);
+        if (stars[i].magnitude == -1)
+            ++sirius;
+    }
+    EXPECT_EQ(sirius, 2); // Sirius (-1.44) and Canopus (-0.62)
+    EXPECT_EQ(text[1].magnitudeText, "-1.44"); // numbered brightest first
+    EXPECT_EQ(text[1].raText, "064509");
+}
+
+// Every star a figure line names exists; the great triangles are three closed rings.
+void CheckFigures(bool edoEra, int minimumLines)
+{
+    const int stars = StarCount();
+    const FigureLines lines = ReadFigureFile(edoEra);
+    const int n = static_cast<int>(LeadingNumber(lines[0]));
+    EXPECT_GE(n, minimumLines);
+    EXPECT_LE(n, kFigureCapacity);
+    int triangles = 0;
+    for (int i = 1; i <= n; ++i) {
+        std::string line = lines[i];
+        if (!line.empty() && line[0] == '=') {
+            ++triangles;
+            line.erase(0, 1);
+            const auto t = Split(line, '-');
+            EXPECT_EQ(t.size(), 4u) << lines[i];
+            EXPECT_EQ(t.front(), t.back()) << lines[i];
+        }
+        int segmentEnds = 0;
+        for (const std::string& token : Split(line, '-')) {
+            if (token.empty())
+                continue; // an empty token breaks the chain between the pieces of one figure
+            ++segmentEnds;
+            const double k = LeadingNumber(token);
+            EXPECT_EQ(std::to_string(static_cast<int>(k)), token) << lines[i];
+            EXPECT_GE(k, 1) << lines[i];
+            EXPECT_LE(k, stars) << lines[i];
+        }
+        EXPECT_GE(segmentEnds, 2) << lines[i];
+    }
+    EXPECT_EQ(triangles, edoEra ? 0 : 3);
+}
+
+TEST(ShippedData, FigureLinesNameOnlyCatalogueStars)
+{
+    CheckFigures(false, 88);
+    CheckFigures(true, 28);
+}
+
+std::map<std::string, NameRecord> CheckLabels(bool edoEra)
+{
+    const int stars = StarCount();
+    const NameArray labels = ReadNameFile(edoEra);
+    std::map<std::string, NameRecord> byText;
+    for (int i = 1; i <= RecordCount(labels); ++i) {
+        const NameRecord& r = labels[i];
+        EXPECT_GE(r.starNumber, 1) << r.text;
+        EXPECT_LE(r.starNumber, stars) << r.text;
+        EXPECT_TRUE(kCodes.count(r.placement)) << r.text << " " << r.placement;
+        EXPECT_GE(r.labelOffset, 0) << r.text;
+        EXPECT_TRUE(r.magnitude == 99 || (r.magnitude >= -1 && r.magnitude <= 5)) << r.text;
+        EXPECT_FALSE(r.text.empty());
+        byText.emplace(r.text, r);
+    }
+    return byText;
+}
+
+TEST(ShippedData, LabelsHangOnCatalogueStarsWithValidPlacements)
+{
+    const auto names = CheckLabels(false);
+    EXPECT_GE(names.size(), 88u + 21u + 5u);
+    for (const char* t : {"夏の大三角", "冬の大三角", "春の大三角"})
+        EXPECT_EQ(names.at(t).magnitude, 99) << t;
+    for (const char* t : {"プレアデス星団", "ヒアデス星団", "オリオン座", "シリウス", "おおぐま座", "へび座"})
+        EXPECT_TRUE(names.count(t)) << t;
+    EXPECT_EQ(names.at("シリウス").magnitude, -1);
+    EXPECT_EQ(names.at("オリオン座").magnitude, 0); // Rigel, 0.18
+
+    const auto edo = CheckLabels(true);
+    EXPECT_TRUE(edo.count("角宿"));
+    EXPECT_TRUE(edo.count("昴宿"));
+    EXPECT_EQ(ReadNameFile(true)[1].text, "角宿"); // the mansions come first
+}
+
+TEST(ShippedData, MilkyWayKeepsAwayFromThePoles)
+{
+    const SkyArray points = ParseSkyRecords(ReadMilkyWayFile());
+    const int n = RecordCount(points);
+    EXPECT_GT(n, 100);
+    EXPECT_LE(n, kMilkyWayCapacity);
+    for (int i = 1; i <= n; ++i)
+        EXPECT_LT(std::fabs(points[i].dec), (90 - 5.5) * kPi / 180) << i;
+}
+
+// The raw place source beside the repository (../shared/data/places).
+std::filesystem::path PlaceSource(const char* file)
+{
+    const char* repo = std::getenv("SORANOWA_SOURCE");
+    return std::filesystem::path(repo ? repo : ".") / ".." / "shared" / "data" / "places" / file;
+}
+
+std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    std::getline(in, line); // header
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        rows.push_back(Split(line, ','));
+    }
+    return rows;
+}
+
+TEST(ShippedData, PlaceTableMatchesItsSource)
+{
+    const auto prefs = ReadCsv(PlaceSource("prefjp-utf8.csv"));
+    const auto towns = ReadCsv(PlaceSource("localgovjp-utf8.csv"));
+    ASSERT_EQ(prefs.size(), 47u) << "place source not found beside the repository: " << PlaceSource("");
+    const Places places = LoadPlaces();
+    std::map<int, std::vector<const std::vector<std::string>*>> byPref;
+    for (const auto& t : towns)
+        byPref[std::stoi(t[0])].push_back(&t);
+    constexpr double kTolerance = 0.05 / 3600 + 1e-12; // degrees: a twentieth of an arcsecond
+    for (int p = 1; p <= kPrefectureCount; ++p) {
+        EXPECT_EQ(PrefectureName(places.table, p), prefs[p - 1][1]);
+        const auto& rows = byPref[p];
+        ASSERT_EQ(MunicipalityCount(places.table, p), static_cast<int>(rows.size())) << p;
+        for (int m = 1; m <= MunicipalityCount(places.table, p); ++m) {
+            const auto& src = *rows[m - 1];
+            std::string name = src[3];
+            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+            const PlaceEntry& e = PlaceAt(places.table, p, m);
+            EXPECT_EQ(e.name, name);
+            EXPECT_NEAR(e.latitude, std::stod(src[5]), kTolerance) << name;
+            EXPECT_NEAR(e.longitude, std::stod(src[6]), kTolerance) << name;
+            // Japan lies within 20-46 N and 122-154 E.
+            EXPECT_TRUE(e.latitude > 20 && e.latitude < 46 && e.longitude > 122 && e.longitude < 154) << name;
+        }
+    }
+    // The panel's initial place.
+    EXPECT_EQ(PrefectureName(places.table, 25), "滋賀県");
+    EXPECT_EQ(MunicipalityName(places.table, 25, 11), "高島市");
+    EXPECT_EQ(CoordText(places.raw, 25, 11), "E136°02′08.0″N35°21′10.0″");
+}
+
+} // namespace
+} // namespace sn
