@@ -4,6 +4,7 @@ namespace sn {
 
 void DocumentSurface::EndDoc()
 {
+    FlushDots();
     if (steps_.empty())
         return;
     std::vector<PaintStep> sheet;
@@ -12,6 +13,10 @@ void DocumentSurface::EndDoc()
     ++documents_;
 }
 
-void DocumentSurface::AbortDoc() { steps_.clear(); }
+void DocumentSurface::AbortDoc()
+{
+    DiscardDots();
+    steps_.clear();
+}
 
 } // namespace sn

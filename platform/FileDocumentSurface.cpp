@@ -14,6 +14,8 @@ namespace sn {
 
 namespace {
 constexpr double kMetresPerInch = 0.0254;
+// zlib level 1 in Qt's PNG writer: much faster than the default on big sheets.
+constexpr int kPngQuality = 80;
 
 std::runtime_error WriteError(const QString& file)
 {
@@ -114,7 +116,7 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
         for (const PaintStep& step : steps)
             step(p);
         p.end();
-        if (!image.save(file, format_ == DocumentFormat::Png ? "PNG" : "BMP"))
+        if (!image.save(file, format_ == DocumentFormat::Png ? "PNG" : "BMP", kPngQuality))
             throw WriteError(file);
     }
     files_ << file;

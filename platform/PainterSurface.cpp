@@ -97,16 +97,29 @@ void PaintFilledBox(QPainter& p, const PenState& s, double x1, double y1, double
 
 void PaintPSet(QPainter& p, const PenState& s, double x, double y, std::optional<Color> c)
 {
-    const QColor color = ToQColor(c.value_or(s.foreColor));
+    PaintDots(p, c.value_or(s.foreColor), s.drawWidth, {{x, y}});
+}
+
+void PaintDots(QPainter& p, Color c, int width, const std::vector<Dot>& dots)
+{
+    constexpr int kLargestSquareDot = 2;
+    const double off = PixelOffset(width);
+    const double w = width < 1 ? 1 : width;
     p.setPen(Qt::NoPen);
-    if (s.drawWidth <= 1) {
-        p.fillRect(QRectF(x, y, 1, 1), color);
+    p.setBrush(ToQColor(c));
+    if (width <= kLargestSquareDot) {
+        // One call: a PDF gets one fill of many rectangles instead of a path per dot.
+        QList<QRectF> rects;
+        rects.reserve(static_cast<qsizetype>(dots.size()));
+        for (const auto& d : dots)
+            rects.append(QRectF(d.x + off - w / 2, d.y + off - w / 2, w, w));
+        p.drawRects(rects.constData(), static_cast<int>(rects.size()));
         return;
     }
-    const double off = PixelOffset(s.drawWidth);
-    const double d = s.drawWidth;
-    p.setBrush(color);
-    p.drawEllipse(QRectF(x + off - d / 2, y + off - d / 2, d, d));
+    QPainterPath path;
+    for (const auto& d : dots)
+        path.addEllipse(QPointF(d.x + off, d.y + off), w / 2, w / 2);
+    p.drawPath(path);
 }
 
 void PaintText(QPainter& p, const PenState& s, const TextRun& run)
@@ -127,31 +140,48 @@ void PaintText(QPainter& p, const PenState& s, const TextRun& run)
     p.restore();
 }
 
+void PainterSurface::FlushDots()
+{
+    if (dots_.empty())
+        return;
+    Paint([c = dotColor_, w = dotWidth_, dots = std::move(dots_)](QPainter& p) { PaintDots(p, c, w, dots); });
+    dots_.clear();
+}
+
 void PainterSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,
                             std::optional<double> aspect)
 {
+    FlushDots();
     Paint([s = State(), x, y, r, c, arc, aspect](QPainter& p) { PaintCircle(p, s, x, y, r, c, arc, aspect); });
 }
 
 void PainterSurface::Line(double x1, double y1, double x2, double y2, std::optional<Color> c)
 {
+    FlushDots();
     Paint([s = State(), x1, y1, x2, y2, c](QPainter& p) { PaintLine(p, s, x1, y1, x2, y2, c); });
 }
 
 void PainterSurface::FilledBox(double x1, double y1, double dx, double dy, Color c)
 {
+    FlushDots();
     Paint([s = State(), x1, y1, dx, dy, c](QPainter& p) { PaintFilledBox(p, s, x1, y1, dx, dy, c); });
 }
 
 void PainterSurface::PSet(double x, double y, std::optional<Color> c)
 {
-    Paint([s = State(), x, y, c](QPainter& p) { PaintPSet(p, s, x, y, c); });
+    const Color color = c.value_or(foreColor_);
+    if (!dots_.empty() && (color != dotColor_ || drawWidth_ != dotWidth_))
+        FlushDots();
+    dotColor_ = color;
+    dotWidth_ = drawWidth_;
+    dots_.push_back({x, y});
 }
 
 void PainterSurface::TextOut(const TextRun& run)
 {
     if (run.text.empty())
         return;
+    FlushDots();
     Paint([s = State(), run](QPainter& p) { PaintText(p, s, run); });
 }
 

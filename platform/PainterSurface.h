@@ -11,6 +11,7 @@
 #include "core/DrawingSurface.h"
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -27,6 +28,10 @@ struct PenState {
 
 using PaintStep = std::function<void(QPainter&)>;
 
+struct Dot {
+    double x, y;
+};
+
 class PainterSurface : public DrawingSurface {
 public:
     void Circle(double x, double y, double r, std::optional<Color> c = std::nullopt,
@@ -40,6 +45,17 @@ protected:
     // Runs or keeps one step.
     virtual void Paint(PaintStep step) = 0;
     PenState State() const;
+    // Dots of one colour and width set one after another are painted as one step (the
+    // Milky Way alone sets a quarter of a million on the four sheets of a 600 dpi
+    // print). Every other operation paints the pending dots first; subclasses do the
+    // same before they hand out, clear or end what was drawn.
+    void FlushDots();
+    void DiscardDots() { dots_.clear(); }
+
+private:
+    std::vector<Dot> dots_;
+    Color dotColor_ = kBlack;
+    int dotWidth_ = 1;
 };
 
 // Render hints every painter of a surface gets.
@@ -51,6 +67,9 @@ void PaintCircle(QPainter& p, const PenState& s, double x, double y, double r, s
 void PaintLine(QPainter& p, const PenState& s, double x1, double y1, double x2, double y2, std::optional<Color> c);
 void PaintFilledBox(QPainter& p, const PenState& s, double x1, double y1, double dx, double dy, Color c);
 void PaintPSet(QPainter& p, const PenState& s, double x, double y, std::optional<Color> c);
+// Dots of `width` pixels: squares up to 2 pixels (what a dot that small is on a pixel
+// grid), round above.
+void PaintDots(QPainter& p, Color c, int width, const std::vector<Dot>& dots);
 void PaintText(QPainter& p, const PenState& s, const TextRun& run);
 
 } // namespace sn

@@ -46,13 +46,16 @@ void PreviewSurface::Paint(PaintStep step)
 
 const QImage& PreviewSurface::Image() const
 {
-    // Readers get a finished image, not one a painter still holds.
+    // Readers get a finished image, not one a painter still holds. Pending dots are
+    // drawing already done as far as callers know, so they land first.
+    const_cast<PreviewSurface*>(this)->FlushDots();
     EndPainting();
     return image_;
 }
 
 void PreviewSurface::ResizePicture(int width, int height)
 {
+    FlushDots();
     EndPainting();
     if (width == image_.width() && height == image_.height())
         return;
@@ -66,6 +69,7 @@ void PreviewSurface::ResizePicture(int width, int height)
 
 void PreviewSurface::Cls()
 {
+    DiscardDots();
     EndPainting();
     image_.fill(background_);
 }

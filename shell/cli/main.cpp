@@ -31,6 +31,9 @@ constexpr int kExitRenderFailed = 1;
 constexpr int kExitUsage = 2;
 // The viewport Picture2: 10095 twips square at 15 twips per pixel.
 constexpr int kViewportPixels = 673;
+// PNG quality 80 is zlib level 1 in Qt's writer: a few times faster than the default
+// for a file hardly larger.
+constexpr int kPngQuality = 80;
 
 class CliViewport : public PreviewViewport {
 public:
@@ -93,6 +96,15 @@ bool WriteText(const std::string& path, const std::string& text)
     return static_cast<bool>(out.flush());
 }
 
+// Qt warns on every headless start that XDG_RUNTIME_DIR is unset; that says nothing
+// about the render and would bury the messages that do.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
+}
+
 int Fail(const std::string& message)
 {
     std::cerr << "soranowa-render: " << message << "\n";
@@ -148,6 +160,7 @@ int main(int argc, char** argv)
     // Text needs the font engine of a GUI application; without a display, draw offscreen.
     if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(QuietMessages);
     QGuiApplication app(argc, argv);
 
     RenderContext ctx;
@@ -178,7 +191,7 @@ int main(int argc, char** argv)
         else if (opt.format == Format::Bmp)
             ok = picture->SaveBmp(output);
         else
-            ok = picture->Image().save(output, "PNG");
+            ok = picture->Image().save(output, "PNG", kPngQuality);
         return ok ? 0 : Fail("cannot write " + opt.output);
     }
 

@@ -137,7 +137,15 @@ TEST(PreviewSurface, PSetDotsAndFilledBoxes)
     EXPECT_GE(dot.width(), 5);
     EXPECT_LE(dot.width(), 6);
 
+    // Dots keep their place in the drawing order: a line drawn after them covers them,
+    // dots drawn after a line cover it.
     s.SetDrawWidth(1);
+    s.PSet(300, 300, Rgb(255, 0, 0));
+    s.Line(290, 300, 310, 300, kBlack);
+    s.PSet(305, 300, Rgb(255, 0, 0));
+    EXPECT_EQ(p.Img().pixelColor(300, 300), Qt::black);
+    EXPECT_EQ(p.Img().pixelColor(305, 300), kRed);
+
     s.SetFillStyle(kFillTransparent); // the box fills whatever the fill style
     s.FilledBox(200, 200, 20, 10, Rgb(0, 0, 255));
     const QImage img = p.Img();
@@ -208,6 +216,7 @@ TEST(PrinterSurface, OneDocumentPerCompletedSheetAndNoneForAnAbortedOne)
     page.Line(0, 0, 900, 900);
     page.EndDoc();
     page.Circle(500, 500, 300); // a sheet that fails half-way
+    page.PSet(10, 10);
     page.AbortDoc();
     page.EndDoc();
 
