@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,25 +21,27 @@ double LeadingNumber(const std::string& text)
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
-    std::string num;
+    bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        num += text[i++];
+        negative = text[i++] == '-';
+    const std::size_t first = i;
     bool point = false, digits = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            num += c;
+        if (c >= '0' && c <= '9')
             digits = true;
-        } else if (c == '.' && !point) {
-            num += c;
+        else if (c == '.' && !point)
             point = true;
-        } else {
+        else
             break;
-        }
     }
     if (!digits)
         return 0.0;
-    return std::strtod(num.c_str(), nullptr);
+    // The span holds only digits and one point, the fixed format of from_chars,
+    // which reads it exactly and far faster than strtod.
+    double v = 0.0;
+    std::from_chars(text.data() + first, text.data() + i, v, std::chars_format::fixed);
+    return negative ? -v : v;
 }
 
 std::string DecodeShiftJis(const std::string& bytes)
@@ -50,7 +53,9 @@ std::string DecodeShiftJis(const std::string& bytes)
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii)
         return bytes;
-    QStringDecoder dec("Shift_JIS");
+    // One decoder per thread, reset per field: creating it is the costly part.
+    thread_local QStringDecoder dec("Shift_JIS");
+    dec.resetState();
     const QString s = dec.decode(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return s.toStdString();
 }
