@@ -61,7 +61,7 @@ void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const
     DrawingSurface& surf = *ctx.surface;
     surf.SetForeColor(s.nameColor);
     const std::string face = s.TextFace();
-    const double tppY = static_cast<double>(RoundHalfEven(surf.TwipsPerPixelY()));
+    const double tppY = LabelTwipsPerPixel(surf.TwipsPerPixelY());
     const double h = static_cast<double>(RoundHalfEven(s.nameFontSize * kTwipsPerPoint / tppY));
 
     std::int64_t o = 0, t = 0; // an unknown placement code keeps the last label's offset

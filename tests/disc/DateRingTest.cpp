@@ -169,6 +169,24 @@ TEST_F(DateRingTest, LabelsTextsAndRadiiOfThePreview)
     EXPECT_TRUE(found);
 }
 
+TEST_F(DateRingTest, DayLabelsOfAPrinterFinerThan2880DpiShiftByTheirOwnHeight)
+{
+    // 5760 dpi: 0.25 twips per pixel would round to 0; text is sized with 1, so the
+    // 8-point day label is 160 px high and moves 160 px along the ring.
+    RecordingSurface fine{0.25};
+    ctx.surface = &fine;
+    ctx.toPrinter = true;
+    ctx.discRadius = 18144; // 8 cm
+    ctx.margin = 3402;
+    ctx.centerX = ctx.centerY = 21547;
+    Draw(2001, true);
+    ASSERT_EQ(texts.size(), 59u);
+    const std::string& day10 = texts[0];
+    EXPECT_EQ(TextOf(day10), " 10日");
+    EXPECT_EQ(Attr(day10, "h"), "160");
+    EXPECT_NEAR(std::hypot(Num(day10, 1) - 21547, Num(day10, 2) - 21547), std::hypot(18144 + 1134, 160), 0.71);
+}
+
 TEST_F(DateRingTest, KanjiDatesOnlyWithBothSwitches)
 {
     s.edoFontName = "ＤＦ行書体";

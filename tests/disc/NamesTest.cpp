@@ -131,5 +131,20 @@ TEST_F(NamesTest, PrinterHeightAndGapScaleWithTheDisc)
               "text 1345 2292 size=9 h=90 w=45 esc=-900 face=\"ＭＳ ゴシック\" color=#FFFF00 \"星\"");
 }
 
+TEST_F(NamesTest, APrinterFinerThan2880DpiPlacesLabelsByTheirDrawnHeight)
+{
+    // 0.25 twips per pixel rounds to 0; the text is sized with 1: h = 180 for 9 points.
+    RecordingSurface fine{0.25};
+    ctx.surface = &fine;
+    ctx.toPrinter = true;
+    ctx.discRadius = 18144;
+    ctx.centerX = ctx.centerY = 21547;
+    // G = round(10 * 18144 / 400) = 454; "R" at alpha 0: o = h/2 = 90, t = G.
+    DrawNames(s, ctx, true, Names({{1, "R", 10, 1, "星"}}), stars, records);
+    ASSERT_EQ(fine.Lines().size(), 1u);
+    EXPECT_EQ(fine.Lines()[0],
+              "text 21501 22001 size=9 h=180 w=90 esc=-900 face=\"ＭＳ ゴシック\" color=#FFFF00 \"星\"");
+}
+
 } // namespace
 } // namespace sn::test

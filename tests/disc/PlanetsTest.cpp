@@ -142,5 +142,22 @@ TEST_F(PlanetsTest, WidthScalesOnThePreviewAndAnUnknownPlanetIsRefused)
     EXPECT_THROW(DrawPlanetPositions(s, ctx, "PLUTO", 2001, 0, 1, Flags({1}), true), std::invalid_argument);
 }
 
+TEST_F(PlanetsTest, APrinterFinerThan2880DpiSetsLabelsByTheirDrawnHeight)
+{
+    // 0.25 twips per pixel rounds to 0; the text is sized with 1: hf = 120 for 6 points.
+    Series("VENUS", "1,1,0,0,0\r\n", "");
+    RecordingSurface fine{0.25};
+    ctx.surface = &fine;
+    ctx.toPrinter = true;
+    ctx.discRadius = 18144;
+    ctx.centerX = ctx.centerY = 21547;
+    DrawPlanetPositions(s, ctx, "VENUS", 2001, 0, 1, Flags({1}), true);
+    ASSERT_EQ(fine.Lines().size(), 3u);
+    // s = round(317.52) = 318; the label starts 318 - 120/2.2 out, 60 px across.
+    EXPECT_EQ(fine.Lines()[0], "circle 12475 21547 318 color=#FFFF00 width=5 style=solid fill=none");
+    EXPECT_EQ(fine.Lines()[2],
+              "text 12212 21607 size=6 h=120 w=60 esc=1800 face=\"ＭＳ ゴシック\" color=#FFFF00 \" 1月\"");
+}
+
 } // namespace
 } // namespace sn::test
