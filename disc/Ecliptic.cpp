@@ -13,7 +13,8 @@
 namespace sn {
 
 namespace {
-// -66.5 degrees in radians, written as the program has always had it.
+// -66.5 degrees in radians (90 minus an obliquity of 23.5); the numerator is
+// 66.5 * kPi written out, which gives the same double as -66.5 * kPi / 180.
 constexpr double kE = -208.91591146372105 / 180;
 constexpr int kStepDeg = 2;
 constexpr int kDashEveryDeg = 4;
