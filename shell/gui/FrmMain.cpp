@@ -271,7 +271,8 @@ void FrmMain::BuildGeneralFrames(QWidget* central)
     Check(s, "Check12", QStringLiteral("大三角"), 6, 16 + 2 * kRow, panel_.check12);
     Label(s, QStringLiteral("線幅"), 6, 64);
     Combo(s, "Combo5", 50, 64, 38, panel_.combo5);
-    Label(s, QStringLiteral("文字ｻｲｽﾞ"), 6, 84);
+    // In the small face, as in the 惑星 frame: at 9 points it runs under its list.
+    Label(s, QStringLiteral("文字ｻｲｽﾞ"), 6, 84)->setFont(SmallFont(this, 7.5));
     Combo(s, "Combo2", 50, 84, 38, panel_.combo2);
 
     // その他: Milky Way, grid, equator, ecliptic and their widths.
@@ -330,7 +331,7 @@ void FrmMain::BuildPlanetFrame(QWidget* central)
                         {"CheckDose", "土星", "CheckDo", panel_.checkDose}};
     for (int r = 0; r < 4; ++r) {
         const int y = 50 + r * kRow;
-        Check(f, rows[r].check, QString::fromUtf8(rows[r].caption), 4, y, rows[r].on, 42);
+        Check(f, rows[r].check, QString::fromUtf8(rows[r].caption), 2, y, rows[r].on, kMonthX - 2);
         for (int m = 1; m <= 12; ++m) {
             const QByteArray name = QByteArray(rows[r].prefix) + QByteArray::number(m);
             Check(f, name.constData(), QString(), kMonthX + (m - 1) * kMonthStep, y,

@@ -1,5 +1,6 @@
 // soranowa: the planisphere designer. Starts with the title window; the working
 // directory is the program folder, where DATA/ and the saved bitmaps live.
+#include "shell/gui/AppFont.h"
 #include "shell/gui/FrmHyoshi.h"
 #include "shell/gui/FrmMain.h"
 #include "shell/gui/Prompter.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 
 int main(int argc, char** argv)
 {
@@ -21,11 +21,7 @@ int main(int argc, char** argv)
     if (!QDir(QStringLiteral("DATA")).exists() && QDir(programDir).exists(QStringLiteral("DATA")))
         QDir::setCurrent(programDir);
 
-    // The panel was drawn for a 9-point Gothic face.
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont ui(QStringLiteral("IPAGothic"));
-    ui.setPointSize(9);
-    QApplication::setFont(ui);
+    sn::UsePanelFont();
 
     sn::MessageBoxPrompter prompter;
     sn::SingleInstance instance(sn::DefaultInstanceLockPath());

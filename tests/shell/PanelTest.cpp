@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QFocusEvent>
+#include <QStyleOptionButton>
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -257,6 +259,59 @@ TEST(Panel, NoRenderFallsBackOnThePrefectureRow)
     EXPECT_EQ(f.prompter.notices.front(), QStringLiteral("市町村を選んでください"));
     EXPECT_EQ(f.window->Preview().Picture1()->size(), before);
     EXPECT_EQ(f.window->Context().discRadius, 0); // nothing rendered
+}
+
+} // namespace sn::test
+
+namespace sn::test {
+
+namespace {
+
+// The width a caption inks in the panel's face: the label's text, or a tick box up
+// to the end of its text.
+int NeededWidth(const QWidget* w)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->wordWrap() ? l->width() : l->fontMetrics().horizontalAdvance(l->text());
+    const auto* c = qobject_cast<const QCheckBox*>(w);
+    QStyleOptionButton opt;
+    opt.initFrom(c);
+    opt.text = c->text();
+    const QRect text = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c);
+    return text.left() + c->fontMetrics().horizontalAdvance(c->text());
+}
+
+} // namespace
+
+// Every caption of the panel is whole: no label or tick box is cut short by its own
+// width, and none runs under a control beside it in the same frame.
+TEST(Panel, NoCaptionIsCutOrCovered)
+{
+    MainFixture f;
+    QStringList faults;
+    QList<QWidget*> captions;
+    for (QLabel* l : f.window->findChildren<QLabel*>())
+        captions << l;
+    for (QCheckBox* c : f.window->findChildren<QCheckBox*>())
+        if (!c->text().isEmpty())
+            captions << c;
+    for (QWidget* w : captions) {
+        const QString name = w->objectName().isEmpty() ? w->property("text").toString() : w->objectName();
+        const int needed = NeededWidth(w);
+        if (needed > w->width())
+            faults << QStringLiteral("%1 needs %2 px, has %3").arg(name).arg(needed).arg(w->width());
+        const QRect inked(w->geometry().topLeft(), QSize(needed, w->height()));
+        for (QObject* o : w->parentWidget()->children()) {
+            auto* sibling = qobject_cast<QWidget*>(o);
+            if (!sibling || sibling == w || sibling->isWindow() || sibling->isHidden())
+                continue;
+            if (inked.intersects(sibling->geometry()))
+                faults << QStringLiteral("%1 runs under %2").arg(name, sibling->objectName().isEmpty()
+                                                                         ? sibling->metaObject()->className()
+                                                                         : sibling->objectName());
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
 }
 
 } // namespace sn::test

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "shell/gui/AppFont.h"
+
 #include <QApplication>
 
 namespace sn::test {
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    sn::UsePanelFont(); // measure the panel's texts as the program does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // Documentation screenshots of the main window after a preview, one PNG per case:
 //   shell_screenshot <folder>
 // Run under a real display (xvfb-run) from the repository root, where DATA/ is.
+#include "shell/gui/AppFont.h"
 #include "shell/gui/FrmMain.h"
 #include "shell/gui/Prompter.h"
 
@@ -32,10 +33,7 @@ void Tick(sn::FrmMain& w, const char* name, bool on)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont ui(QStringLiteral("IPAGothic"));
-    ui.setPointSize(9);
-    QApplication::setFont(ui);
+    sn::UsePanelFont();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     QDir().mkpath(folder);
 
