@@ -1,5 +1,6 @@
 #include "platform/FileDocumentSurface.h"
 
+#include "platform/ImageFiles.h"
 #include "platform/PrinterSurface.h"
 
 #include <QImage>
@@ -14,8 +15,6 @@ namespace sn {
 
 namespace {
 constexpr double kMetresPerInch = 0.0254;
-// zlib level 1 in Qt's PNG writer: much faster than the default on big sheets.
-constexpr int kPngQuality = 80;
 
 std::runtime_error WriteError(const QString& file)
 {
@@ -116,7 +115,8 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
         for (const PaintStep& step : steps)
             step(p);
         p.end();
-        if (!image.save(file, format_ == DocumentFormat::Png ? "PNG" : "BMP", kPngQuality))
+        const bool written = format_ == DocumentFormat::Png ? WritePngFile(image, file) : WriteBmpFile(image, file);
+        if (!written)
             throw WriteError(file);
     }
     files_ << file;

@@ -1,5 +1,7 @@
 #include "platform/PreviewSurface.h"
 
+#include "platform/ImageFiles.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -74,6 +76,8 @@ void PreviewSurface::Cls()
     image_.fill(background_);
 }
 
-bool PreviewSurface::SaveBmp(const QString& path) const { return Image().save(path, "BMP"); }
+bool PreviewSurface::SaveBmp(const QString& path) const { return WriteBmpFile(Image(), path); }
+
+bool PreviewSurface::SavePng(const QString& path) const { return WritePngFile(Image(), path); }
 
 } // namespace sn

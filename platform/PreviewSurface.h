@@ -32,6 +32,8 @@ public:
     const QImage& Image() const;
     // Writes the image as a 24-bit Windows bitmap; false when the file cannot be written.
     bool SaveBmp(const QString& path) const;
+    // Writes the image as a PNG (8-bit RGB); false when the file cannot be written.
+    bool SavePng(const QString& path) const;
     QColor Background() const { return background_; }
 
     void Cls() override;

@@ -31,9 +31,6 @@ constexpr int kExitRenderFailed = 1;
 constexpr int kExitUsage = 2;
 // The viewport Picture2: 10095 twips square at 15 twips per pixel.
 constexpr int kViewportPixels = 673;
-// PNG quality 80 is zlib level 1 in Qt's writer: a few times faster than the default
-// for a file hardly larger.
-constexpr int kPngQuality = 80;
 
 class CliViewport : public PreviewViewport {
 public:
@@ -191,7 +188,7 @@ int main(int argc, char** argv)
         else if (opt.format == Format::Bmp)
             ok = picture->SaveBmp(output);
         else
-            ok = picture->Image().save(output, "PNG", kPngQuality);
+            ok = picture->SavePng(output);
         return ok ? 0 : Fail("cannot write " + opt.output);
     }
 

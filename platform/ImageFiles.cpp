@@ -1,0 +1,200 @@
+#include "platform/ImageFiles.h"
+
+#include <QFile>
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace sn {
+
+namespace {
+
+constexpr int kBytesPerPixel = 3; // both files keep blue, green, red; no alpha
+// Level 1: the preview is mostly flat colour, where more effort hardly shrinks the file.
+constexpr int kPngDeflateLevel = 1;
+constexpr std::size_t kIdatChunkBytes = 1 << 18;
+constexpr std::uint8_t kPngFilterSub = 1;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+void Put16(std::vector<std::uint8_t>& b, std::uint16_t v)
+{
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& b, std::uint32_t v)
+{
+    for (int s = 0; s < 32; s += 8)
+        b.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+void Put32Big(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
+}
+
+// Writes the whole file through `write`, then closes it; removes it on any failure.
+template <class Body>
+bool WriteWhole(const QString& path, Body write)
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::FILE* raw = std::fopen(name.constData(), "wb");
+    if (!raw)
+        return false;
+    File f(raw);
+    bool ok = write(f.get());
+    ok = std::fflush(f.get()) == 0 && ok;
+    ok = std::fclose(f.release()) == 0 && ok;
+    if (!ok)
+        std::remove(name.constData());
+    return ok;
+}
+
+bool PutChunk(std::FILE* f, const char* type, const std::uint8_t* data, std::size_t size)
+{
+    std::uint8_t head[8];
+    Put32Big(head, static_cast<std::uint32_t>(size));
+    std::copy(type, type + 4, head + 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (size > 0)
+        crc = crc32(crc, data, static_cast<uInt>(size));
+    std::uint8_t tail[4];
+    Put32Big(tail, static_cast<std::uint32_t>(crc));
+    return std::fwrite(head, 1, 8, f) == 8 && (size == 0 || std::fwrite(data, 1, size, f) == size) &&
+           std::fwrite(tail, 1, 4, f) == 4;
+}
+
+} // namespace
+
+bool WriteBmpFile(const QImage& image, const QString& path)
+{
+    if (image.format() != QImage::Format_RGB32)
+        return false;
+    constexpr std::uint32_t kFileHeaderBytes = 14;
+    constexpr std::uint32_t kInfoHeaderBytes = 40;
+    const int w = image.width();
+    const int h = image.height();
+    const std::uint32_t stride = (static_cast<std::uint32_t>(w) * kBytesPerPixel + 3) & ~3u;
+    const std::uint32_t pixelBytes = stride * static_cast<std::uint32_t>(h);
+
+    std::vector<std::uint8_t> head;
+    head.reserve(kFileHeaderBytes + kInfoHeaderBytes);
+    head.push_back('B');
+    head.push_back('M');
+    Put32(head, kFileHeaderBytes + kInfoHeaderBytes + pixelBytes);
+    Put32(head, 0); // reserved
+    Put32(head, kFileHeaderBytes + kInfoHeaderBytes);
+    Put32(head, kInfoHeaderBytes);
+    Put32(head, static_cast<std::uint32_t>(w));
+    Put32(head, static_cast<std::uint32_t>(h)); // positive: rows bottom-up
+    Put16(head, 1);                             // planes
+    Put16(head, kBytesPerPixel * 8);
+    Put32(head, 0); // no compression
+    Put32(head, pixelBytes);
+    Put32(head, static_cast<std::uint32_t>(image.dotsPerMeterX()));
+    Put32(head, static_cast<std::uint32_t>(image.dotsPerMeterY()));
+    Put32(head, 0); // colours used
+    Put32(head, 0); // important colours
+
+    return WriteWhole(path, [&](std::FILE* f) {
+        if (std::fwrite(head.data(), 1, head.size(), f) != head.size())
+            return false;
+        std::vector<std::uint8_t> row(stride, 0);
+        for (int y = h - 1; y >= 0; --y) {
+            const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            std::uint8_t* o = row.data();
+            for (int x = 0; x < w; ++x, o += kBytesPerPixel) {
+                o[0] = static_cast<std::uint8_t>(qBlue(px[x]));
+                o[1] = static_cast<std::uint8_t>(qGreen(px[x]));
+                o[2] = static_cast<std::uint8_t>(qRed(px[x]));
+            }
+            if (std::fwrite(row.data(), 1, stride, f) != stride)
+                return false;
+        }
+        return true;
+    });
+}
+
+bool WritePngFile(const QImage& image, const QString& path)
+{
+    if (image.format() != QImage::Format_RGB32)
+        return false;
+    const int w = image.width();
+    const int h = image.height();
+    constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    constexpr std::uint8_t kColourTypeRgb = 2;
+    constexpr std::uint8_t kPhysUnitMetre = 1;
+
+    std::uint8_t ihdr[13] = {};
+    Put32Big(ihdr, static_cast<std::uint32_t>(w));
+    Put32Big(ihdr + 4, static_cast<std::uint32_t>(h));
+    ihdr[8] = 8; // bits per channel
+    ihdr[9] = kColourTypeRgb;
+    std::uint8_t phys[9] = {};
+    Put32Big(phys, static_cast<std::uint32_t>(image.dotsPerMeterX()));
+    Put32Big(phys + 4, static_cast<std::uint32_t>(image.dotsPerMeterY()));
+    phys[8] = kPhysUnitMetre;
+
+    return WriteWhole(path, [&](std::FILE* f) {
+        if (std::fwrite(kSignature, 1, sizeof kSignature, f) != sizeof kSignature ||
+            !PutChunk(f, "IHDR", ihdr, sizeof ihdr) || !PutChunk(f, "pHYs", phys, sizeof phys))
+            return false;
+        z_stream z{};
+        if (deflateInit(&z, kPngDeflateLevel) != Z_OK)
+            return false;
+        std::unique_ptr<z_stream, int (*)(z_stream*)> end(&z, deflateEnd);
+        std::vector<std::uint8_t> row(1 + static_cast<std::size_t>(w) * kBytesPerPixel);
+        std::vector<std::uint8_t> out(kIdatChunkBytes);
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        // Deflates what is given; a full output buffer becomes one IDAT chunk.
+        auto pump = [&](int flush) {
+            for (;;) {
+                const int r = deflate(&z, flush);
+                if (r == Z_STREAM_ERROR)
+                    return false;
+                if (z.avail_out == 0 || (flush == Z_FINISH && r == Z_STREAM_END)) {
+                    if (!PutChunk(f, "IDAT", out.data(), out.size() - z.avail_out))
+                        return false;
+                    z.next_out = out.data();
+                    z.avail_out = static_cast<uInt>(out.size());
+                }
+                if (flush == Z_FINISH ? r == Z_STREAM_END : z.avail_in == 0)
+                    return true;
+            }
+        };
+        for (int y = 0; y < h; ++y) {
+            const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            // "Sub": each byte less the same channel of the pixel to its left, so
+            // runs of one colour become runs of zeros.
+            row[0] = kPngFilterSub;
+            std::uint8_t* o = row.data() + 1;
+            QRgb left = 0;
+            for (int x = 0; x < w; ++x, o += kBytesPerPixel) {
+                const QRgb p = px[x];
+                o[0] = static_cast<std::uint8_t>(qRed(p) - qRed(left));
+                o[1] = static_cast<std::uint8_t>(qGreen(p) - qGreen(left));
+                o[2] = static_cast<std::uint8_t>(qBlue(p) - qBlue(left));
+                left = p;
+            }
+            z.next_in = row.data();
+            z.avail_in = static_cast<uInt>(row.size());
+            if (!pump(Z_NO_FLUSH))
+                return false;
+        }
+        return pump(Z_FINISH) && PutChunk(f, "IEND", nullptr, 0);
+    });
+}
+
+} // namespace sn
