@@ -1,4 +1,4 @@
-// The one text primitive of both sheets, with the sizing of the old GDI font call:
+// The one text primitive of both sheets. Sizes follow the classic font-cell rules:
 // the cell height h (ascent + descent, internal leading included) and the average
 // character width w are computed in device pixels from a size in points, and the
 // string is rotated about the top-left corner of its cell.
