@@ -6,7 +6,7 @@ QString MakerLine() { return QStringLiteral("製作：ミナモ学習館カサ�
 
 QString PlanetCredit()
 {
-    return QStringLiteral("惑星の位置：ERFA（BSD-3-Clause）で計算した位置に本プログラムが当てはめた級数");
+    return QStringLiteral("惑星の位置：ERFA（BSD-3-Clause）で計算した位置に当てはめた級数");
 }
 
 QString PlaceCredit()

@@ -34,16 +34,21 @@ FrmHelp::FrmHelp(QWidget* owner)
     auto* version = new QLabel(QStringLiteral("Ver.5.5  (2005.01.27)"), this);
     version->setGeometry(72, 36, 250, 16);
 
+    // Each credit as what it covers, then its source on a line of its own: the box is
+    // too narrow for both on one line, and a wrap would break a name or a licence.
+    QStringList lines{MakerLine(), QStringLiteral("ミナモ学習館カササギ班　星の工作研究室")};
+    for (const QString& credit : {PlanetCredit(), PlaceCredit(), SkyCredit()}) {
+        const qsizetype colon = credit.indexOf(QStringLiteral("："));
+        lines << credit.left(colon + 1) << QStringLiteral("　") + credit.mid(colon + 1);
+    }
     auto* text = new QLabel(this);
-    text->setWordWrap(true);
+    text->setObjectName(QStringLiteral("Credits"));
     text->setTextFormat(Qt::PlainText);
-    text->setText(QStringList{MakerLine(), QStringLiteral("ミナモ学習館カササギ班　星の工作研究室"), QString(),
-                              PlanetCredit(), PlaceCredit(), SkyCredit()}
-                      .join(QLatin1Char('\n')));
+    text->setText(lines.join(QLatin1Char('\n')));
     QFont small = text->font();
     small.setPointSizeF(8);
     text->setFont(small);
-    text->setGeometry(12, 62, width() - 24, 112);
+    text->setGeometry(12, 60, width() - 24, 114);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

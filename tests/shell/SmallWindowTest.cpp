@@ -1,0 +1,100 @@
+// The small windows' captions and texts, and the version box's credits: whole lines
+// that fit the box and name the sources as ATTRIBUTION.md does.
+#include "ShellFixture.h"
+
+#include "shell/gui/FrmHelp.h"
+#include "shell/gui/FrmPrinter.h"
+#include "shell/gui/FrmSave.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace sn::test {
+
+namespace {
+
+// The texts a window shows: its caption, then every label, frame and button.
+QStringList TextsOf(const QWidget* w)
+{
+    QStringList texts{w->windowTitle()};
+    for (const QObject* o : w->findChildren<QObject*>()) {
+        if (const auto* l = qobject_cast<const QLabel*>(o))
+            texts << l->text();
+        else if (const auto* g = qobject_cast<const QGroupBox*>(o))
+            texts << g->title();
+        else if (const auto* b = qobject_cast<const QPushButton*>(o); b && !b->text().isEmpty())
+            texts << b->text();
+    }
+    return texts;
+}
+
+template <class W> W* Opened(MainFixture& f, void (FrmMain::*open)(), const char* name)
+{
+    (f.window.get()->*open)();
+    return f.window->findChild<W*>(QString::fromUtf8(name));
+}
+
+} // namespace
+
+TEST(SmallWindows, CaptionsTextsAndSizes)
+{
+    MainFixture f;
+    struct Case {
+        QWidget* window;
+        QSize size;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {Opened<FrmPrinter>(f, &FrmMain::OpenPrinter, "frmPrinter"), QSize(291, 168),
+         {QStringLiteral("プリンター"), QStringLiteral("プリンターの設定"), QStringLiteral("プリンタ名"),
+          QStringLiteral("設　定"), QStringLiteral("OK")}},
+        {Opened<FrmSave>(f, &FrmMain::OpenSave, "frmSave"), QSize(332, 200),
+         {QStringLiteral("画像保存"), QStringLiteral("プレビューの画像を保存します"),
+          QStringLiteral("保存場所はプログラムのインストール先に固定です"), QStringLiteral("ファイル名（拡張子なし）"),
+          QStringLiteral("保　存"), QStringLiteral("キャンセル")}},
+        {Opened<FrmHelp>(f, &FrmMain::OpenVersion, "frmHelp"), QSize(333, 213),
+         {QStringLiteral("Ver.5.5"), QStringLiteral("ソラノワ舎"), QStringLiteral("Ver.5.5  (2005.01.27)"),
+          QStringLiteral("OK")}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.window, nullptr);
+        EXPECT_TRUE(c.window->isVisible());
+        EXPECT_FALSE(c.window->isModal());
+        EXPECT_EQ(c.window->size(), c.size) << c.window->objectName().toStdString();
+        const QStringList shown = TextsOf(c.window);
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(shown.contains(t)) << c.window->objectName().toStdString() << ": " << t.toStdString();
+    }
+}
+
+// The credits stand in whole lines inside the box, above its button, and each source
+// with its licence is the one ATTRIBUTION.md names.
+TEST(SmallWindows, VersionBoxCreditsFitAndNameTheSources)
+{
+    MainFixture f;
+    auto* box = Opened<FrmHelp>(f, &FrmMain::OpenVersion, "frmHelp");
+    ASSERT_NE(box, nullptr);
+    auto* credits = box->findChild<QLabel*>(QStringLiteral("Credits"));
+    ASSERT_NE(credits, nullptr);
+    EXPECT_FALSE(credits->wordWrap());
+    const QSize needed = credits->sizeHint();
+    EXPECT_LE(needed.width(), credits->width()) << credits->text().toStdString();
+    EXPECT_LE(needed.height(), credits->height());
+    const auto* ok = box->findChild<QPushButton*>(QStringLiteral("OKButton"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(credits->geometry().intersects(ok->geometry()));
+
+    QFile attribution(QStringLiteral(SORANOWA_SOURCE_DIR "/ATTRIBUTION.md"));
+    ASSERT_TRUE(attribution.open(QIODevice::ReadOnly));
+    const QString sources = QString::fromUtf8(attribution.readAll());
+    const QString shown = credits->text();
+    for (const char* name : {"ERFA", "localgovjp", "Code for Fukui", "CC0", "d3-celestial", "Olaf Frohn",
+                             "BSD-3-Clause"}) {
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(name))) << name;
+        EXPECT_TRUE(sources.contains(QString::fromUtf8(name))) << name;
+    }
+}
+
+} // namespace sn::test
