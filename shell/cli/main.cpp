@@ -114,9 +114,7 @@ int Usage(const std::string& message)
     return kExitUsage;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     SetExecutablePath(argv[0]);
     const ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -158,7 +156,8 @@ int main(int argc, char** argv)
     if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler(QuietMessages);
-    QGuiApplication app(argc, argv);
+    // Never deleted: the process ends in main without tearing the toolkit down.
+    new QGuiApplication(argc, argv);
 
     RenderContext ctx;
     RenderJob job;
@@ -237,4 +236,18 @@ int main(int argc, char** argv)
     for (const QString& f : files.Files())
         std::cout << f.toStdString() << "\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int status = Run(argc, argv);
+    // Every output file is written and closed by now, and a failed render has removed
+    // its files. What is left is freeing memory and tearing down the toolkit and the
+    // font configuration, which the system does faster by ending the process.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
