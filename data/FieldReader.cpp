@@ -114,16 +114,20 @@ std::string FieldReader::ReadField()
         ++p;
     if (p < n && bytes_[p] == '"') {
         ++p;
+        const std::size_t start = p;
         while (p < n && bytes_[p] != '"' && bytes_[p] != '\n' && bytes_[p] != '\r')
-            raw += bytes_[p++];
+            ++p;
+        raw.assign(bytes_, start, p - start);
         if (p < n && bytes_[p] == '"')
             ++p;
         // Anything after the closing quote up to the separator is dropped.
         while (p < n && bytes_[p] != ',' && bytes_[p] != '\n' && bytes_[p] != '\r')
             ++p;
     } else {
+        const std::size_t start = p;
         while (p < n && bytes_[p] != ',' && bytes_[p] != '\n' && bytes_[p] != '\r')
-            raw += bytes_[p++];
+            ++p;
+        raw.assign(bytes_, start, p - start);
         // Blanks before the separator do not belong to an unquoted field (only a
         // quoted field can end in blanks).
         while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t'))
