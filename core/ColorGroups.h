@@ -29,7 +29,7 @@ struct ColorGroup {
 
 inline constexpr int kColorGroupCount = 14;
 
-// The system button-shadow colour that a user option's swatch starts in (Windows'
+// The system button-shadow colour that a user option's swatch starts in (the classic
 // default &H808080 for COLOR_BTNSHADOW).
 inline constexpr Color kButtonShadow = 0x808080;
 

@@ -12,7 +12,7 @@ namespace sn {
 
 namespace {
 
-// The dotted pen of the old device: 3 pixels on, 3 off.
+// The dotted pen: 3 pixels on, 3 off.
 const QList<qreal> kDotPattern = {3, 3};
 
 // Odd widths sit on pixel centres, even ones on pixel edges (see the header).
@@ -28,7 +28,7 @@ QPen MakePen(const PenState& s, Color c)
         pen.setDashPattern(kDotPattern);
         pen.setCapStyle(Qt::FlatCap);
     } else {
-        // A wide pen of the old device has round ends and joins.
+        // A wide pen has round ends and joins, so dots and short dashes stay round.
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
     }

@@ -61,7 +61,7 @@ TEST(FontFaces, OldFaceNamesResolveToTheInstalledJapaneseFaces)
         EXPECT_TRUE(QFontMetricsF(rf.font).inFont(QChar(0x661F))) << c.face; // 星
     }
     // The average character width is half a full-width character, so with w = h / 2
-    // a full-width character advances h, as on the old device (h 12, w 6 -> 12).
+    // a full-width character advances h (h 12, w 6 -> 12).
     const ReferenceFont& gothic = ReferenceFontFor(kGothicFace, false);
     const double advance = QFontMetricsF(gothic.font).horizontalAdvance(QStringLiteral("星"));
     EXPECT_NEAR(advance * 6.0 / gothic.averageCharWidth, 12.0, 0.01);
