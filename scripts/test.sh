@@ -15,6 +15,6 @@ trap stop_cups EXIT
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-[ -x scripts/check-data.sh ] && scripts/check-data.sh
-[ -x scripts/fuzz.sh ] && scripts/fuzz.sh
+FIT_PLANETS=build/tools/planets/fit_planets scripts/check-data.sh
+scripts/fuzz.sh
 echo "all checks passed"
