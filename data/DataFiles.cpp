@@ -27,9 +27,16 @@ std::filesystem::path DataRoot()
     const std::filesystem::path cwd = std::filesystem::current_path(ec);
     if (!ec && HoldsData(cwd))
         return cwd;
-    if (!g_exe.empty()) {
-        const std::filesystem::path exeDir = std::filesystem::absolute(g_exe, ec).parent_path();
-        for (const auto& dir : {exeDir, exeDir / ".." / "share" / "soranowa"})
+    // argv[0] holds no folder when the program was found on PATH; the kernel's link
+    // to the running executable always does.
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        exe = g_exe.empty() ? std::filesystem::path() : std::filesystem::absolute(g_exe, ec);
+    if (!exe.empty()) {
+        const std::filesystem::path exeDir = exe.parent_path();
+        // Installed: the program and its data share lib/soranowa; the command-line
+        // renderer in bin/ finds them there.
+        for (const auto& dir : {exeDir, exeDir / ".." / "lib" / "soranowa", exeDir / ".." / "share" / "soranowa"})
             if (HoldsData(dir))
                 return dir;
     }
