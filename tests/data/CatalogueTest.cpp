@@ -102,6 +102,8 @@ TEST_F(DataFolder, ReaderErrorsNameFileAndLine)
         {"MILKYWAY.DAT", manyPoints, 201, "200", [] { ReadMilkyWayFile(); }},
         {"SEIZA.DAT", ":c\r\n" + manyFigures, 202, "200", [] { ReadFigureFile(false); }},
         {"HOSHIMEI.DAT", manyLabels, 201, "200", [] { ReadNameFile(true); }},
+        {"SEIZA.DAT", ":c\r\n1-2\r\n=3-1051-3\r\n", 3, "1051", [] { ReadFigureFile(false); }},
+        {"SEISHUKU.DAT", "4-99999-5\r\n", 1, "99999", [] { ReadFigureFile(true); }},
         {"NAME.DAT", "1,R,4,1,x\r\n2000,R,4,1,y\r\n", 2, "2000", [] { ReadNameFile(false); }},
         {"NAME.DAT", "1,R,40000,1,x\r\n", 1, "16 ビット", [] { ReadNameFile(false); }},
     };
