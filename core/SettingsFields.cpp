@@ -238,10 +238,13 @@ std::string MonthsText(const MonthFlags& f)
     return out.empty() ? "(none)" : out;
 }
 
+// A list refilled keeps `selected` when it has that many entries, else its first
+// entry, so a render never reads a position past the list.
 void Refill(PanelList& list, std::vector<std::string> names, int selected)
 {
     list.entries = std::move(names);
-    list.selected = selected;
+    const int n = static_cast<int>(list.entries.size());
+    list.selected = n == 0 ? -1 : (selected >= 0 && selected < n ? selected : 0);
 }
 
 std::optional<std::string> ApplyList(const FieldBinding& b, const std::string& name, const std::string& value,

@@ -36,8 +36,8 @@ const SettingsField* FindSettingsField(const std::string& name);
 using MunicipalityLister = std::function<std::vector<std::string>(int prefecture)>;
 
 // Fills the prefecture list with the 47 names and selects the 25th, and the
-// municipality list with that prefecture's names, selecting the 11th (the main
-// window's start-up state).
+// municipality list with that prefecture's names, selecting the 11th, or the first
+// when it has fewer (the main window's start-up state).
 void FillPlaceLists(PanelModel& panel, const std::vector<std::string>& prefectureNames,
                     const MunicipalityLister& municipalities);
 

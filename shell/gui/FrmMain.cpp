@@ -2,6 +2,7 @@
 
 #include "core/ColorGroups.h"
 #include "core/RenderSheets.h"
+#include "core/SettingsFields.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
 #include "shell/gui/FrmHelp.h"
@@ -130,11 +131,10 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
 
     // The place lists: prefectures 1..47, the 25th chosen, and its municipalities
     // with the 11th chosen (the first when it has fewer).
+    std::vector<std::string> prefectures;
     for (int p = 1; p <= kPrefectureCount; ++p)
-        panel_.combo3.entries.push_back(PrefectureName(places_.table, p));
-    panel_.combo3.selected = 24;
-    const int count25 = MunicipalityCount(places_.table, 25);
-    const int initialMunicipality = count25 >= 11 ? 10 : 0;
+        prefectures.push_back(PrefectureName(places_.table, p));
+    FillPlaceLists(panel_, prefectures, [this](int p) { return MunicipalityNames(p); });
 
     auto* central = new QWidget(this);
     central->setFixedSize(kClientWidth, kClientHeight);
@@ -143,7 +143,7 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
     pane_ = new PreviewPane(previewSurface_, central);
     BuildToolbar(central);
     BuildPlaceFrame(central);
-    FillMunicipalities(25, initialMunicipality);
+    ShowMunicipalities();
     BuildGeneralFrames(central);
     BuildPlanetFrame(central);
     BuildColourFrame(central);
@@ -230,21 +230,32 @@ void FrmMain::BuildPlaceFrame(QWidget* central)
     // municipality, so no render ever falls back on the prefecture row.
     connect(combo3_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
-            FillMunicipalities(i + 1, 0);
+            FillMunicipalities(i + 1);
     });
     QLabel* note = Label(f, QStringLiteral("市役所・町村役場の所在地"), 60, 0, 200, 14);
     note->setFont(SmallFont(this, 7.5));
 }
 
-void FrmMain::FillMunicipalities(int prefectureNo, int select)
+std::vector<std::string> FrmMain::MunicipalityNames(int prefectureNo) const
 {
-    PanelList& list = panel_.combo4;
-    list.entries.clear();
+    std::vector<std::string> names;
     const int n = MunicipalityCount(places_.table, prefectureNo);
     for (int m = 1; m <= n; ++m)
-        list.entries.push_back(MunicipalityName(places_.table, prefectureNo, m));
-    list.selected = n > 0 ? std::clamp(select, 0, n - 1) : -1;
+        names.push_back(MunicipalityName(places_.table, prefectureNo, m));
+    return names;
+}
 
+void FrmMain::FillMunicipalities(int prefectureNo)
+{
+    PanelList& list = panel_.combo4;
+    list.entries = MunicipalityNames(prefectureNo);
+    list.selected = list.entries.empty() ? -1 : 0;
+    ShowMunicipalities();
+}
+
+void FrmMain::ShowMunicipalities()
+{
+    const PanelList& list = panel_.combo4;
     const QSignalBlocker block(combo4_);
     combo4_->clear();
     for (const std::string& e : list.entries)

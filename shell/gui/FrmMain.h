@@ -69,7 +69,11 @@ private:
     void BuildGeneralFrames(QWidget* central);
     void BuildPlanetFrame(QWidget* central);
     void BuildColourFrame(QWidget* central);
-    void FillMunicipalities(int prefectureNo, int select);
+    std::vector<std::string> MunicipalityNames(int prefectureNo) const;
+    // A new prefecture: its municipalities, the first chosen.
+    void FillMunicipalities(int prefectureNo);
+    // Mirrors the municipality list of the panel into Combo4.
+    void ShowMunicipalities();
     void ShowSwatch(int group);
     bool PlaceChosen();
 

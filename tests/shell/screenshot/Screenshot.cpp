@@ -52,7 +52,8 @@ int main(int argc, char** argv)
         Tick(w, "Check5", c.cover);
         Tick(w, "Check1", true); // the Milky Way makes the preview look like the sky
         w.show();
-        QTest::qWaitForWindowExposed(&w);
+        if (!QTest::qWaitForWindowExposed(&w))
+            return 1;
         w.PreviewCommand();
         QTest::qWait(300);
         const QString path = QDir(folder).filePath(QString::fromUtf8(c.file));
