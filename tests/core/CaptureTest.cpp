@@ -177,3 +177,24 @@ TEST(Capture, TextFaceNeedsBothEdoSwitches)
 }
 
 } // namespace sn
+
+#include "core/SettingsFields.h"
+
+namespace sn {
+
+TEST(Capture, StartUpPlaceListsNeverSelectPastTheList)
+{
+    const std::vector<std::string> prefectures(47, "県");
+    struct Case { int municipalities; int selected; int captured; };
+    for (const Case c : {Case{20, 10, 11}, {11, 10, 11}, {3, 0, 1}, {0, -1, 0}}) {
+        PanelModel panel = InitialPanel(2026);
+        FillPlaceLists(panel, prefectures, [&](int) { return std::vector<std::string>(c.municipalities, "町"); });
+        EXPECT_EQ(panel.combo3.selected, 24);
+        EXPECT_EQ(panel.combo4.selected, c.selected) << c.municipalities;
+        RenderSettings s;
+        CaptureSettings(panel, s);
+        EXPECT_EQ(s.municipalityNo, c.captured) << c.municipalities;
+    }
+}
+
+} // namespace sn
