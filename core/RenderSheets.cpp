@@ -147,6 +147,10 @@ namespace {
 
 std::optional<std::string> RunVersions(RenderJob& job)
 {
+    // Without a chosen municipality the render would take the prefecture row's
+    // coordinates, 0 and 0: nothing is drawn then.
+    if ((job.panel->check8 || job.panel->check9) && job.panel->combo4.selected < 0)
+        return std::string(kNoMunicipalityMessage);
     try {
         if (job.panel->check8)
             RenderSheets(job, true);

@@ -62,8 +62,11 @@ int ScrollMaximum(int side, int viewportExtent);
 // sent, and the exception propagates to the command.
 void RenderSheets(RenderJob& job, bool isAllSky);
 
+inline constexpr const char* kNoMunicipalityMessage = "市町村を選んでください";
+
 // The preview and print commands: one RenderSheets per ticked version box. They
-// return the message of a failed render (nothing is shown here), or nothing.
+// return the message of a failed render (nothing is shown here), or nothing; with no
+// municipality chosen they draw nothing and return kNoMunicipalityMessage.
 std::optional<std::string> PreviewCommand(RenderJob& job);
 std::optional<std::string> PrintCommand(RenderJob& job);
 

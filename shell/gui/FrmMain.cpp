@@ -409,7 +409,7 @@ bool FrmMain::PlaceChosen()
 {
     if (panel_.combo4.selected >= 0)
         return true;
-    prompter_.Tell(this, QStringLiteral("市町村を選んでください"));
+    prompter_.Tell(this, QString::fromUtf8(kNoMunicipalityMessage));
     return false;
 }
 

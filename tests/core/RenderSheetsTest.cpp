@@ -159,3 +159,17 @@ TEST(RenderSheets, DataErrorAbortsTheDocumentAndReturnsTheMessage)
 }
 
 } // namespace sn
+
+namespace sn {
+
+TEST(RenderSheets, NoMunicipalityChosenDrawsNothing)
+{
+    Bench b;
+    b.panel.combo4.selected = -1;
+    EXPECT_EQ(PreviewCommand(b.job), std::optional<std::string>(kNoMunicipalityMessage));
+    EXPECT_EQ(PrintCommand(b.job), std::optional<std::string>(kNoMunicipalityMessage));
+    EXPECT_TRUE(b.preview.Lines().empty());
+    EXPECT_TRUE(b.printer.Lines().empty());
+}
+
+} // namespace sn
