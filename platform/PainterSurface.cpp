@@ -1,5 +1,6 @@
 #include "platform/PainterSurface.h"
 
+#include "core/Numeric.h"
 #include "platform/FontFaces.h"
 #include "platform/QtColor.h"
 
@@ -18,7 +19,7 @@ const QList<qreal> kDotPattern = {3, 3};
 // Odd widths sit on pixel centres, even ones on pixel edges (see the header).
 double PixelOffset(int width) { return width % 2 == 1 ? 0.5 : 0.0; }
 
-double Degrees(double radians) { return radians * 180.0 / 3.14159265358979; }
+double Degrees(double radians) { return radians * 180.0 / kPi; }
 
 QPen MakePen(const PenState& s, Color c)
 {
@@ -66,11 +67,11 @@ void PaintCircle(QPainter& p, const PenState& s, double x, double y, double r, s
         return;
     }
     // An open arc has no interior. Counter-clockwise from start to end, through 3
-    // o'clock when end < start; equal angles make the whole ellipse, as on the old
-    // device. A path keeps fractions of a degree (drawArc rounds to 1/16).
+    // o'clock when end < start; equal angles make the whole ellipse. A path keeps
+    // fractions of a degree (drawArc rounds to 1/16).
     double span = arc->end - arc->start;
     if (span <= 0)
-        span += 2 * 3.14159265358979;
+        span += 2 * kPi;
     QPainterPath path;
     path.arcMoveTo(box, Degrees(arc->start));
     path.arcTo(box, Degrees(arc->start), Degrees(span));
@@ -128,7 +129,7 @@ void PaintText(QPainter& p, const PenState& s, const TextRun& run)
         return;
     const ReferenceFont& rf = ReferenceFontFor(run.faceName, run.bold);
     const double ky = run.height / (rf.ascent + rf.descent);
-    // A width of 0 asks for the face's own proportions, as the old font call did.
+    // A width of 0 asks for the face's own proportions.
     const double kx = run.width > 0 ? run.width / rf.averageCharWidth : ky;
     p.save();
     p.translate(run.x, run.y);

@@ -1,4 +1,5 @@
 // The drawing operations on real pixels, and the document rule of printer surfaces.
+#include "core/Numeric.h"
 #include "platform/FileDocumentSurface.h"
 #include "platform/PreviewSurface.h"
 #include "platform/PrinterSurface.h"
@@ -18,7 +19,7 @@
 namespace sn {
 
 namespace {
-constexpr double kPi = 3.14159265358979;
+
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
