@@ -11,7 +11,7 @@ PKGS=(
   clang-14 libclang-rt-14-dev
   xvfb xauth imagemagick x11-utils poppler-utils
   cups printer-driver-cups-pdf cups-client cups-bsd
-  python3 hyperfine linux-perf
+  python3 hyperfine
 )
 missing=()
 for p in "${PKGS[@]}"; do
