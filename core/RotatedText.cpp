@@ -6,17 +6,18 @@
 
 namespace sn {
 
-int RoundedTwipsPerPixel(const RenderContext& ctx)
+int RoundedTwips(double twipsPerPixel)
 {
-    return static_cast<int>(RoundHalfEven(ctx.surface->TwipsPerPixelX()));
+    const std::int64_t t = RoundHalfEven(twipsPerPixel);
+    return t < 1 ? 1 : static_cast<int>(t);
 }
+
+int RoundedTwipsPerPixel(const RenderContext& ctx) { return RoundedTwips(ctx.surface->TwipsPerPixelX()); }
 
 TextMetrics RotatedTextMetrics(int size, int widthPercent, int t)
 {
     if (widthPercent < 25)
         throw std::invalid_argument("widthPercent below 25");
-    if (t < 1)
-        t = 1; // a device finer than 1 twip per pixel (over 1440 dpi) still gets text
     const int twips = size * kTwipsPerPoint;
     const int d = static_cast<int>(RoundHalfEven(widthPercent * 2.0 / 100.0));
     return {static_cast<int>(RoundHalfEven(static_cast<double>(twips) / t)), (twips / t) / d};

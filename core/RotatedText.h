@@ -13,14 +13,20 @@ namespace sn {
 inline constexpr int kTwipsPerPoint = 20;
 inline constexpr int kTwipsPerCm = 567;
 
-// The current target's twips per pixel (x), rounded half to even: 15 on the
-// preview, 2 (not 2.4) on a 600 dpi printer.
+// A device's twips per pixel rounded half to even and never below 1: every text
+// size in pixels is size * 20 divided by it, and on a device finer than 2880 dpi the
+// rounded value would be 0.
+int RoundedTwips(double twipsPerPixel);
+
+// The current target's twips per pixel (x) as RoundedTwips: 15 on the preview, 2
+// (not 2.4) on a 600 dpi printer.
 int RoundedTwipsPerPixel(const RenderContext& ctx);
 
 struct TextMetrics {
     int height; // h = size * 20 / t, rounded half to even
     int width;  // w = ((size * 20) div t) div d, d = round(widthPercent * 2 / 100)
 };
+// `twipsPerPixel` is a RoundedTwips value (at least 1).
 TextMetrics RotatedTextMetrics(int size, int widthPercent, int twipsPerPixel);
 
 // Draws `text` (UTF-8) in ForeColor with a transparent ground. `escapement` is in

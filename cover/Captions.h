@@ -16,7 +16,7 @@ inline constexpr int kCaptionEscapement = -900;
 
 struct CaptionStyle {
     int radiusCm;     // every caption size follows the star-field radius
-    int twips;        // CoverTwips of the target
+    int twips;        // RoundedTwipsPerPixel of the target
     std::string face; // the brush face only with both Edo-era and kanji on
 };
 

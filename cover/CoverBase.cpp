@@ -13,7 +13,7 @@ constexpr int kCentreMarkTwips = 60; // 4 pixels on a screen, 30 at 600 dpi
 CaptionStyle DrawCoverBase(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky,
                            int margin)
 {
-    const CaptionStyle style{s.radiusCm, CoverTwips(ctx), s.TextFace()};
+    const CaptionStyle style{s.radiusCm, RoundedTwipsPerPixel(ctx), s.TextFace()};
     DrawHourRing(s, ctx, places, isAllSky, margin);
     ctx.surface->SetForeColor(s.windowTextColor);
     if (isAllSky)

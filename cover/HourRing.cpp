@@ -93,7 +93,7 @@ void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& pla
 
     const double longitude = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).longitude;
     const double L = (longitude - kReferenceMeridian) / 180 * kPi;
-    const int t = CoverTwips(ctx);
+    const int t = RoundedTwipsPerPixel(ctx);
     const int w6 = kMinuteLabelPoints * kTwipsPerPoint / t;
     const int w10 = kHourLabelPoints * kTwipsPerPoint / t;
     const double R = ctx.discRadius;

@@ -13,7 +13,7 @@ void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Place
     ctx.surface->SetDrawWidth(ctx.toPrinter ? 2 : 1);
     const std::string face = s.TextFace();
     const double phi = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).latitude * kPi / 180;
-    const int h = kWindowLetterPoints * kTwipsPerPoint / CoverTwips(ctx);
+    const int h = kWindowLetterPoints * kTwipsPerPoint / RoundedTwipsPerPixel(ctx);
     const double c = std::cos(kPi / 4), sn45 = std::sin(kPi / 4);
     auto rad = [](double deg) { return deg * kPi / 180; };
 

@@ -68,7 +68,7 @@ void DrawDateRing(const RenderSettings& s, RenderContext& ctx, bool isAllSky, in
     const int D = leap ? 366 : 365;
     const int Fe = leap ? 29 : 28;
     const double twoPi = 2 * kPi;
-    const int dayShift = kDayLabelSize * kTwipsPerPoint / LabelTwipsPerPixel(tpp);
+    const int dayShift = kDayLabelSize * kTwipsPerPoint / RoundedTwips(tpp);
     const int shiftSteps = isAllSky ? 1 : 2;
 
     auto at = [&](double r, double theta) { return std::pair{cx - r * std::cos(theta), cy - r * std::sin(theta)}; };

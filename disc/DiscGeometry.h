@@ -19,14 +19,6 @@ int StarDotRadius(std::int32_t discRadius, int magnitudeClass);
 // dash lengths are device pixels whatever the resolution.
 void DrawDashedLine(RenderContext& ctx, int x1, int y1, int x2, int y2, Color c);
 
-// The twips per pixel that the text sizes of the labels are divided by: rounded
-// half to even and at least 1, as the text primitive sizes its fonts, so labels
-// are placed by the heights they are drawn with even on a device finer than 2880 dpi.
-int LabelTwipsPerPixel(double twipsPerPixel);
-
-// Number of characters (code points) of a UTF-8 label.
-int LabelCharacterCount(const std::string& utf8);
-
 // The (month, day) pairs a planet is marked at: with month 0 day `day` of every
 // flagged month; otherwise the 1st and the last day of `month`, flags ignored.
 std::vector<std::pair<int, int>> PlanetDates(int year, int month, int day, const MonthFlags& flags);

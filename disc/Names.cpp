@@ -6,6 +6,7 @@
 
 #include "core/Numeric.h"
 #include "core/RotatedText.h"
+#include "data/TextColumns.h"
 #include "disc/DiscGeometry.h"
 
 #include <cmath>
@@ -46,22 +47,13 @@ bool PlacementOffset(const std::string& code, double G, double h, int len, Offse
 }
 } // namespace
 
-int LabelCharacterCount(const std::string& utf8)
-{
-    int n = 0;
-    for (unsigned char ch : utf8)
-        if ((ch & 0xC0u) != 0x80u) // every byte but a continuation byte starts a character
-            ++n;
-    return n;
-}
-
 void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const NameArray& names,
                const DiscPointArray& stars, const SkyArray& starRecords)
 {
     DrawingSurface& surf = *ctx.surface;
     surf.SetForeColor(s.nameColor);
     const std::string face = s.TextFace();
-    const double tppY = LabelTwipsPerPixel(surf.TwipsPerPixelY());
+    const double tppY = RoundedTwips(surf.TwipsPerPixelY());
     const double h = static_cast<double>(RoundHalfEven(s.nameFontSize * kTwipsPerPoint / tppY));
 
     std::int64_t o = 0, t = 0; // an unknown placement code keeps the last label's offset
@@ -81,7 +73,7 @@ void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const
         const std::int64_t M = RoundHalfEven(stars[k].y);
         const double G =
             static_cast<double>(RoundHalfEven(static_cast<std::int64_t>(rec.labelOffset) * ctx.discRadius / kOffsetUnits));
-        const int len = LabelCharacterCount(rec.text);
+        const int len = static_cast<int>(CharCount(rec.text));
         const double deg = alpha * 180 / kPi;
         const std::int64_t rho = isAllSky ? RoundHalfEven((-kQuarterTurnDeg - deg) * kTenthsPerDegree)
                                           : RoundHalfEven((deg + kQuarterTurnDeg) * kTenthsPerDegree);

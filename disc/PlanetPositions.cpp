@@ -48,7 +48,7 @@ void DrawPlanetPositions(const RenderSettings& s, RenderContext& ctx, const std:
     const Planet p = PlanetOf(s, planet);
     DrawingSurface& surf = *ctx.surface;
     surf.SetDrawWidth(ScaledLineWidth(ctx, s.planetLineWidth));
-    const int hf = s.planetFontSize * kTwipsPerPoint / LabelTwipsPerPixel(surf.TwipsPerPixelX());
+    const int hf = s.planetFontSize * kTwipsPerPoint / RoundedTwipsPerPixel(ctx);
     const double R = ctx.discRadius;
 
     for (const auto& [i, d] : PlanetDates(year, month, day, months)) {
