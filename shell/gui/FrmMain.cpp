@@ -413,17 +413,16 @@ bool FrmMain::PlaceChosen()
     return false;
 }
 
+RenderJob FrmMain::Job(DrawingSurface* printer)
+{
+    return {&panel_, &settings_, &ctx_, &places_, &previewSurface_, pane_, printer};
+}
+
 void FrmMain::PreviewCommand()
 {
     if (!PlaceChosen())
         return;
-    RenderJob job;
-    job.panel = &panel_;
-    job.settings = &settings_;
-    job.ctx = &ctx_;
-    job.places = &places_;
-    job.preview = &previewSurface_;
-    job.viewport = pane_;
+    RenderJob job = Job(nullptr);
     const std::optional<std::string> error = sn::PreviewCommand(job);
     pane_->Refresh();
     if (error)
@@ -442,14 +441,7 @@ void FrmMain::PrintCommand()
     if (!PlaceChosen())
         return;
     PrinterSurface surface(*printer);
-    RenderJob job;
-    job.panel = &panel_;
-    job.settings = &settings_;
-    job.ctx = &ctx_;
-    job.places = &places_;
-    job.preview = &previewSurface_;
-    job.viewport = pane_;
-    job.printer = &surface;
+    RenderJob job = Job(&surface);
     const std::optional<std::string> error = sn::PrintCommand(job);
     if (error)
         prompter_.Tell(this, QStringLiteral("印刷できませんでした：\n") + FromUtf8(*error));

@@ -4,6 +4,7 @@
 
 #include "core/PanelModel.h"
 #include "core/RenderContext.h"
+#include "core/RenderSheets.h"
 #include "core/RenderSettings.h"
 #include "data/Places.h"
 #include "platform/PreviewSurface.h"
@@ -76,6 +77,8 @@ private:
     void ShowMunicipalities();
     void ShowSwatch(int group);
     bool PlaceChosen();
+    // What a render reads and draws on: this window's panel, settings and surfaces.
+    RenderJob Job(DrawingSurface* printer);
 
     Places places_;
     Prompter& prompter_;
