@@ -29,27 +29,14 @@ struct SeriesTerm {
     double d; // degrees
 };
 
+// The leading number and nothing but blanks after it.
 bool IsPlainNumber(const std::string& field)
 {
-    std::size_t i = 0;
-    const std::size_t n = field.size();
-    while (i < n && (field[i] == ' ' || field[i] == '\t'))
+    const LeadingNumberSpan span = ScanLeadingNumber(field);
+    std::size_t i = span.end;
+    while (i < field.size() && (field[i] == ' ' || field[i] == '\t'))
         ++i;
-    if (i < n && (field[i] == '+' || field[i] == '-'))
-        ++i;
-    bool digits = false, point = false;
-    for (; i < n; ++i) {
-        const char ch = field[i];
-        if (ch >= '0' && ch <= '9')
-            digits = true;
-        else if (ch == '.' && !point)
-            point = true;
-        else
-            break;
-    }
-    while (i < n && (field[i] == ' ' || field[i] == '\t'))
-        ++i;
-    return digits && i == n;
+    return span.found && i == field.size();
 }
 
 std::vector<SeriesTerm> ReadTerms(const std::string& fileName)

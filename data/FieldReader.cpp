@@ -16,15 +16,15 @@
 
 namespace sn {
 
-double LeadingNumber(const std::string& text)
+LeadingNumberSpan ScanLeadingNumber(const std::string& text)
 {
+    LeadingNumberSpan span;
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
-    bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    const std::size_t first = i;
+        span.negative = text[i++] == '-';
+    span.first = i;
     bool point = false, digits = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
@@ -35,13 +35,21 @@ double LeadingNumber(const std::string& text)
         else
             break;
     }
-    if (!digits)
+    span.end = i;
+    span.found = digits;
+    return span;
+}
+
+double LeadingNumber(const std::string& text)
+{
+    const LeadingNumberSpan span = ScanLeadingNumber(text);
+    if (!span.found)
         return 0.0;
     // The span holds only digits and one point, the fixed format of from_chars,
     // which reads it exactly and far faster than strtod.
     double v = 0.0;
-    std::from_chars(text.data() + first, text.data() + i, v, std::chars_format::fixed);
-    return negative ? -v : v;
+    std::from_chars(text.data() + span.first, text.data() + span.end, v, std::chars_format::fixed);
+    return span.negative ? -v : v;
 }
 
 std::string DecodeShiftJis(const std::string& bytes)

@@ -17,6 +17,16 @@ namespace sn {
 // the first other character; 0 when the text does not begin with a number.
 double LeadingNumber(const std::string& text);
 
+// Where the leading number of `text` lies: its digits and point run from `first` to
+// `end` (after the blanks and the sign); `found` is false when there is no digit.
+struct LeadingNumberSpan {
+    bool found = false;
+    bool negative = false;
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+LeadingNumberSpan ScanLeadingNumber(const std::string& text);
+
 // Decodes Shift-JIS (CP932) bytes to UTF-8.
 std::string DecodeShiftJis(const std::string& bytes);
 // Encodes UTF-8 to Shift-JIS (CP932); characters without a CP932 form become '?'.
