@@ -23,21 +23,19 @@ TextMetrics RotatedTextMetrics(int size, int widthPercent, int t)
     return {static_cast<int>(RoundHalfEven(static_cast<double>(twips) / t)), (twips / t) / d};
 }
 
-void DrawRotatedText(RenderContext& ctx, int size, const std::string& faceName, int escapement, bool bold,
-                     int x, int y, int widthPercent, const std::string& text)
+void DrawRotatedText(RenderContext& ctx, const TextStyle& style, PixelPoint at, const std::string& text)
 {
-    const TextMetrics m = RotatedTextMetrics(size, widthPercent, RoundedTwipsPerPixel(ctx));
+    const TextMetrics m = RotatedTextMetrics(style.size, style.widthPercent, RoundedTwipsPerPixel(ctx));
     if (text.empty())
         return;
     TextRun run;
-    run.x = x;
-    run.y = y;
-    run.size = size;
+    run.x = at.x;
+    run.y = at.y;
+    run.size = style.size;
     run.height = m.height;
     run.width = m.width;
-    run.escapement = escapement;
-    run.bold = bold;
-    run.faceName = faceName;
+    run.escapement = style.escapement;
+    run.faceName = style.face;
     run.text = text;
     ctx.surface->TextOut(run);
 }

@@ -7,6 +7,7 @@
 #include "core/RenderContext.h"
 
 #include <string>
+#include <string_view>
 
 namespace sn {
 
@@ -29,11 +30,29 @@ struct TextMetrics {
 // `twipsPerPixel` is a RoundedTwips value (at least 1).
 TextMetrics RotatedTextMetrics(int size, int widthPercent, int twipsPerPixel);
 
-// Draws `text` (UTF-8) in ForeColor with a transparent ground. `escapement` is in
-// tenths of a degree counter-clockwise; (x, y) is the top-left of the unrotated
-// cell. `widthPercent` is 100 or 150; values below 25 are refused (std::invalid_argument)
-// because the width divisor would be 0. An empty string draws nothing.
-void DrawRotatedText(RenderContext& ctx, int size, const std::string& faceName, int escapement, bool bold,
-                     int x, int y, int widthPercent, const std::string& text);
+// The two narrownesses callers set text in: normal, and a third narrower for long
+// labels (width divisor 2 and 3).
+inline constexpr int kNormalTextWidth = 100;
+inline constexpr int kNarrowTextWidth = 150;
+
+// How one string is set. `escapement` is in tenths of a degree counter-clockwise;
+// `widthPercent` below 25 is refused (std::invalid_argument) because the width
+// divisor would be 0.
+struct TextStyle {
+    int size = 0; // points
+    std::string_view face;
+    int escapement = 0;
+    int widthPercent = kNormalTextWidth;
+};
+
+// Device pixels of the top-left of a string's unrotated cell.
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// Draws `text` (UTF-8) in ForeColor with a transparent ground, rotated about `at`.
+// An empty string draws nothing.
+void DrawRotatedText(RenderContext& ctx, const TextStyle& style, PixelPoint at, const std::string& text);
 
 } // namespace sn

@@ -17,7 +17,7 @@ void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places&
     const double c = std::cos(kPi / 4), sn45 = std::sin(kPi / 4);
 
     auto letter = [&](int esc, double x, double y, const char* text) {
-        DrawRotatedText(ctx, kWindowLetterPoints, face, esc, false, RoundToInt32(x), RoundToInt32(y), 100, text);
+        DrawRotatedText(ctx, {kWindowLetterPoints, face, esc}, {RoundToInt32(x), RoundToInt32(y)}, text);
     };
 
     DrawWindowOutline(
@@ -34,7 +34,7 @@ void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places&
                 // the cover colour blanks the ring beneath it first.
                 const int X = RoundToInt32(p.x), Y = RoundToInt32(p.y + h / 2.0);
                 ctx.surface->FilledBox(X - 1, Y + 1, h + 1, -h - 1, s.coverColor);
-                DrawRotatedText(ctx, kWindowLetterPoints, face, 900, false, X, Y, 100, "南");
+                DrawRotatedText(ctx, {kWindowLetterPoints, face, 900}, {X, Y}, "南");
                 break;
             }
             case 90: letter(2250, p.x + h * c / 2, p.y - h * sn45 / 2, "西"); break;

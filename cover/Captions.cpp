@@ -13,7 +13,7 @@ int CenteredY(const RenderContext& ctx, double n, int height) { return RoundToIn
 
 void DrawCaption(RenderContext& ctx, const CaptionStyle& st, int size, int x, int y, const std::string& text)
 {
-    DrawRotatedText(ctx, size, st.face, kCaptionEscapement, false, x, y, 100, text);
+    DrawRotatedText(ctx, {size, st.face, kCaptionEscapement}, {x, y}, text);
 }
 
 } // namespace sn

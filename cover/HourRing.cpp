@@ -47,7 +47,7 @@ struct Ring {
     {
         const double x = ctx.centerX - r * std::cos(theta) - shift * std::cos(theta + kPi / 2);
         const double y = ctx.centerY - r * std::sin(theta) - shift * std::sin(theta + kPi / 2);
-        DrawRotatedText(ctx, size, face, escapement, false, RoundToInt32(x), RoundToInt32(y), 100, text);
+        DrawRotatedText(ctx, {size, face, escapement}, {RoundToInt32(x), RoundToInt32(y)}, text);
     }
 
     void Radial(double r1, double r2) const

@@ -18,7 +18,7 @@ void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Place
     auto rad = [](double deg) { return deg * kPi / 180; };
 
     auto letter = [&](int esc, double x, double y, const char* text) {
-        DrawRotatedText(ctx, kWindowLetterPoints, face, esc, false, RoundToInt32(x), RoundToInt32(y), 100, text);
+        DrawRotatedText(ctx, {kWindowLetterPoints, face, esc}, {RoundToInt32(x), RoundToInt32(y)}, text);
     };
 
     DrawWindowOutline(

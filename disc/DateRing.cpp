@@ -91,7 +91,7 @@ void DrawDateRing(const RenderSettings& s, RenderContext& ctx, bool isAllSky, in
             const int wordDay = isAllSky ? kAllSkyMonthWordDay : kSouthernMonthWordDay;
             if (g == numberDay || g == wordDay) {
                 const auto [mx, my] = at(rM, theta);
-                DrawRotatedText(ctx, kMonthLabelSize, face, rho, false, RoundToInt32(mx), RoundToInt32(my), 100,
+                DrawRotatedText(ctx, {kMonthLabelSize, face, rho}, {RoundToInt32(mx), RoundToInt32(my)},
                                 g == numberDay ? monthText : std::string("月"));
             }
             if (g == 10 || g == 20 || g == 30) {
@@ -99,8 +99,8 @@ void DrawDateRing(const RenderSettings& s, RenderContext& ctx, bool isAllSky, in
                                                   : NumberText(static_cast<long long>(g)) + "日";
                 const auto [qx, qy] = at(static_cast<double>(R) + RoundToInt32(margin / 3.0), theta);
                 const double along = static_cast<double>(shiftSteps) * dayShift;
-                DrawRotatedText(ctx, kDayLabelSize, face, rho, false, RoundToInt32(qx - along * std::cos(theta + kPi / 2)),
-                                RoundToInt32(qy - along * std::sin(theta + kPi / 2)), 100, dayText);
+                DrawRotatedText(ctx, {kDayLabelSize, face, rho}, {RoundToInt32(qx - along * std::cos(theta + kPi / 2)),
+                                RoundToInt32(qy - along * std::sin(theta + kPi / 2))}, dayText);
             }
         }
     }

@@ -90,8 +90,10 @@ void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const
         }
         const std::int64_t x = ctx.centerX + o - K;
         const std::int64_t y = ctx.centerY + t - M;
-        DrawRotatedText(ctx, s.nameFontSize, face, static_cast<int>(rho), false, static_cast<int>(x),
-                        static_cast<int>(y), IsClusterName(rec.text) ? kNarrowWidth : kNormalWidth, rec.text);
+        DrawRotatedText(ctx,
+                        {s.nameFontSize, face, static_cast<int>(rho),
+                         IsClusterName(rec.text) ? kNarrowWidth : kNormalWidth},
+                        {static_cast<int>(x), static_cast<int>(y)}, rec.text);
     }
 }
 

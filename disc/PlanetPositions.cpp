@@ -68,7 +68,7 @@ void DrawPlanetPositions(const RenderSettings& s, RenderContext& ctx, const std:
         std::string text = NumberText(static_cast<long long>(i)) + "月";
         if (month != 0)
             text += NumberText(static_cast<long long>(d)) + "日";
-        DrawRotatedText(ctx, s.planetFontSize, kGothicFace, rho, false, X + ox, Y + oy, kNormalWidth, text);
+        DrawRotatedText(ctx, {s.planetFontSize, kGothicFace, rho, kNormalWidth}, {X + ox, Y + oy}, text);
     }
 }
 

@@ -43,7 +43,7 @@ TEST(TextMetrics, WorkedValuesOnTheScreenAndOnA600DpiPrinter)
 
     RecordingSurface rec(2.4);
     ctx.surface = &rec;
-    DrawRotatedText(ctx, 6, kGothicFace, 0, false, 10, 20, 100, "星");
+    DrawRotatedText(ctx, {6, kGothicFace}, {10, 20}, "星");
     ASSERT_EQ(rec.Lines().size(), 1u);
     EXPECT_NE(rec.Lines()[0].find("h=60 w=30"), std::string::npos) << rec.Lines()[0];
 }
@@ -77,7 +77,7 @@ QRect InkOf(int escapement, const std::string& face, const std::string& text, QI
     RenderContext ctx;
     ctx.surface = &picture;
     picture.SetForeColor(kBlack);
-    DrawRotatedText(ctx, 30, face, escapement, false, 200, 200, 100, text); // h 40, w 20
+    DrawRotatedText(ctx, {30, face, escapement}, {200, 200}, text); // h 40, w 20
     if (out)
         *out = picture.Image();
     return test::InkBox(picture.Image(), picture.Background());
@@ -132,11 +132,11 @@ TEST(RotatedTextPixels, TextTakesTheForeColorOnATransparentGround)
     RenderContext ctx;
     ctx.surface = &picture;
     picture.SetForeColor(Rgb(0, 0, 255));
-    DrawRotatedText(ctx, 30, kGothicFace, 0, false, 200, 200, 100, "■");
+    DrawRotatedText(ctx, {30, kGothicFace}, {200, 200}, "■");
     const QImage img = picture.Image();
     EXPECT_EQ(img.pixelColor(220, 222), QColor(0, 0, 255)); // inside the square's ink
     EXPECT_EQ(img.pixelColor(201, 201), picture.Background()); // cell corner above the ink stays ground
-    DrawRotatedText(ctx, 30, kGothicFace, 0, false, 300, 300, 100, "");
+    DrawRotatedText(ctx, {30, kGothicFace}, {300, 300}, "");
     EXPECT_EQ(picture.Image(), img);
 }
 
