@@ -25,6 +25,14 @@ struct ColorGroup {
     Color RenderSettings::*field;
     std::vector<ColorOption> options;
     int initial;          // index of the initially selected option
+
+    // The option at `index`, or null when there is none.
+    const ColorOption* Option(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(options.size()) ? &options[static_cast<std::size_t>(index)]
+                                                                      : nullptr;
+    }
+    int UserOption() const { return static_cast<int>(options.size()) - 1; }
 };
 
 inline constexpr int kColorGroupCount = 14;

@@ -28,22 +28,23 @@ inline constexpr int kLastYear = 2050;
 
 enum Planet : int { kVenus = 0, kMars = 1, kJupiter = 2, kSaturn = 3 };
 
+// Boxes start unticked and lists empty; InitialPanel gives the start-up state.
 struct PanelModel {
     // Tick boxes, named after their controls.
     bool check1 = false;   // 天の川
-    bool check2 = true;    // 星座線
-    bool check3 = true;    // 星座名
+    bool check2 = false;   // 星座線
+    bool check3 = false;   // 星座名
     bool check12 = false;  // 大三角
     bool check4 = false;   // 赤経
     bool check10 = false;  // 赤緯
     bool check6 = false;   // 赤道
     bool check7 = false;   // 黄道
     bool check5 = false;   // 星野窓
-    bool check11 = true;   // 中塗り
+    bool check11 = false;  // 中塗り
     bool check13 = false;  // 天文成象
     bool check14 = false;  // 日時漢字
-    bool checkKinse = true, checkKase = true, checkMokuse = true, checkDose = true;
-    bool check8 = true;    // 全天用 (not captured: chooses the versions)
+    bool checkKinse = false, checkKase = false, checkMokuse = false, checkDose = false;
+    bool check8 = false;   // 全天用 (not captured: chooses the versions)
     bool check9 = false;   // 南天用
 
     // Month boxes CheckKin1..CheckDo12, by planet and month 1..12.
@@ -67,7 +68,7 @@ struct PanelModel {
     // Colour groups: selected option per group, and the user option's swatch.
     std::array<int, kColorGroupCount> colorOption{};
     std::array<Color, kColorGroupCount> userSwatch{};
-    // The shared chooser's current colour.
+    // The shared chooser's current colour, white before its first use.
     Color chooserColor = kWhite;
 };
 

@@ -5,142 +5,210 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <set>
+#include <cstdlib>
+#include <map>
 #include <sstream>
 
 namespace sn {
 
 namespace {
 
-enum class ListReading { ByText, ByPosition };
-
-// How a field is held on the panel and read back by the capture.
-struct FieldBinding {
-    SettingsField field;
-    bool PanelModel::*box = nullptr;
-    bool RenderSettings::*flag = nullptr;
-    PanelList PanelModel::*list = nullptr;
-    int RenderSettings::*number = nullptr;
-    ListReading reading = ListReading::ByText;
-    int offset = 0; // capture value = position + offset for lists read by position
-    int planet = -1;
-    MonthFlags RenderSettings::*months = nullptr;
-    Color RenderSettings::*colour = nullptr;
-};
-
-FieldBinding Switch(const char* name, const char* control, const char* caption, bool PanelModel::*box,
-                    bool RenderSettings::*flag)
+SettingsField Switch(const char* name, const char* control, const char* caption, bool PanelModel::*box,
+                     bool RenderSettings::*flag, bool initiallyOn)
 {
-    FieldBinding b{{name, FieldKind::Switch, control, caption}};
-    b.box = box;
-    b.flag = flag;
-    return b;
+    SettingsField f{name, FieldKind::Switch, control, caption};
+    f.box = box;
+    f.flag = flag;
+    f.initiallyOn = initiallyOn;
+    return f;
 }
 
-FieldBinding List(const char* name, const char* control, const char* caption, PanelList PanelModel::*list,
-                  int RenderSettings::*number, ListReading reading, int offset = 0)
+std::vector<std::string> Numbers(int first, int last)
 {
-    FieldBinding b{{name, FieldKind::List, control, caption}};
-    b.list = list;
-    b.number = number;
-    b.reading = reading;
-    b.offset = offset;
-    return b;
+    std::vector<std::string> out;
+    for (int v = first; v <= last; ++v)
+        out.push_back(std::to_string(v));
+    return out;
 }
 
-FieldBinding Months(const char* name, const char* control, const char* caption, int planet,
-                    MonthFlags RenderSettings::*months)
+SettingsField List(const char* name, const char* control, const char* caption, PanelList PanelModel::*list,
+                   int RenderSettings::*number, ListReading reading, int offset, std::vector<std::string> entries,
+                   int initial)
 {
-    FieldBinding b{{name, FieldKind::Months, control, caption}};
-    b.planet = planet;
-    b.months = months;
-    return b;
+    SettingsField f{name, FieldKind::List, control, caption};
+    f.list = list;
+    f.number = number;
+    f.reading = reading;
+    f.offset = offset;
+    f.entries = std::move(entries);
+    f.initial = initial;
+    return f;
 }
 
-FieldBinding Colour(const char* name, const char* caption, Color RenderSettings::*colour)
+SettingsField ByText(const char* name, const char* control, const char* caption, PanelList PanelModel::*list,
+                     int RenderSettings::*number, std::vector<std::string> entries, int initial)
 {
-    FieldBinding b{{name, FieldKind::Colour, "", caption}};
-    b.colour = colour;
-    return b;
+    return List(name, control, caption, list, number, ListReading::ByText, 0, std::move(entries), initial);
 }
 
-FieldBinding Derived(const char* name, const char* caption)
+SettingsField ByPosition(const char* name, const char* control, const char* caption, PanelList PanelModel::*list,
+                         int RenderSettings::*number, int offset, std::vector<std::string> entries, int initial)
 {
-    return FieldBinding{{name, FieldKind::Derived, "", caption}};
+    return List(name, control, caption, list, number, ListReading::ByPosition, offset, std::move(entries), initial);
+}
+
+SettingsField Months(const char* name, const char* control, const char* caption, int planet,
+                     MonthFlags RenderSettings::*months, std::initializer_list<int> ticked)
+{
+    SettingsField f{name, FieldKind::Months, control, caption};
+    f.planet = planet;
+    f.months = months;
+    for (int m : ticked)
+        f.initialMonths[static_cast<std::size_t>(m)] = true;
+    return f;
+}
+
+SettingsField Colour(const char* name, Color RenderSettings::*colour)
+{
+    const ColorGroup& g = ColorGroups()[static_cast<std::size_t>(ColorGroupIndex(colour))];
+    SettingsField f{name, FieldKind::Colour, "", g.caption};
+    f.colour = colour;
+    return f;
+}
+
+SettingsField Derived(const char* name, const char* caption, void (*derive)(const PanelModel&, RenderSettings&))
+{
+    SettingsField f{name, FieldKind::Derived, "", caption};
+    f.derive = derive;
+    return f;
+}
+
+void DeriveOutlineOnly(const PanelModel& p, RenderSettings& s)
+{
+    constexpr int kWhiteOption = 0; // OptionR_white
+    s.discOutlineOnly = p.colorOption[static_cast<std::size_t>(ColorGroupIndex(&RenderSettings::discColor))] ==
+                        kWhiteOption;
 }
 
 using PM = PanelModel;
 using RS = RenderSettings;
-constexpr auto kText = ListReading::ByText;
-constexpr auto kPos = ListReading::ByPosition;
 
-const std::vector<FieldBinding>& Bindings()
+// Prefecture and municipality lists: 25th prefecture, 11th municipality at start-up.
+constexpr int kInitialPrefecture = 25;
+constexpr int kInitialMunicipality = 11;
+
+} // namespace
+
+const std::vector<SettingsField>& SettingsFields()
 {
-    static const std::vector<FieldBinding> bindings = {
-        Switch("showMilkyWay", "Check1", "天の川", &PM::check1, &RS::showMilkyWay),
-        Switch("showConstellationLines", "Check2", "星座線", &PM::check2, &RS::showConstellationLines),
-        Switch("showConstellationNames", "Check3", "星座名", &PM::check3, &RS::showConstellationNames),
-        Switch("showGreatTriangles", "Check12", "大三角", &PM::check12, &RS::showGreatTriangles),
-        Switch("showRaLines", "Check4", "赤経", &PM::check4, &RS::showRaLines),
-        Switch("showDecCircles", "Check10", "赤緯", &PM::check10, &RS::showDecCircles),
-        Switch("showEquator", "Check6", "赤道", &PM::check6, &RS::showEquator),
-        Switch("showEcliptic", "Check7", "黄道", &PM::check7, &RS::showEcliptic),
-        Switch("makeCover", "Check5", "星野窓", &PM::check5, &RS::makeCover),
-        Switch("fillStars", "Check11", "中塗り", &PM::check11, &RS::fillStars),
-        Switch("edoEra", "Check13", "天文成象", &PM::check13, &RS::edoEra),
-        Switch("kanjiDateTime", "Check14", "日時漢字", &PM::check14, &RS::kanjiDateTime),
-        Switch("showVenus", "CheckKinse", "金星", &PM::checkKinse, &RS::showVenus),
-        Switch("showMars", "CheckKase", "火星", &PM::checkKase, &RS::showMars),
-        Switch("showJupiter", "CheckMokuse", "木星", &PM::checkMokuse, &RS::showJupiter),
-        Switch("showSaturn", "CheckDose", "土星", &PM::checkDose, &RS::showSaturn),
+    static const std::vector<SettingsField> fields = [] {
+        std::vector<std::string> months = {"毎"};
+        const auto oneToTwelve = Numbers(1, 12);
+        months.insert(months.end(), oneToTwelve.begin(), oneToTwelve.end());
+        return std::vector<SettingsField>{
+            Switch("showMilkyWay", "Check1", "天の川", &PM::check1, &RS::showMilkyWay, false),
+            Switch("showConstellationLines", "Check2", "星座線", &PM::check2, &RS::showConstellationLines, true),
+            Switch("showConstellationNames", "Check3", "星座名", &PM::check3, &RS::showConstellationNames, true),
+            Switch("showGreatTriangles", "Check12", "大三角", &PM::check12, &RS::showGreatTriangles, false),
+            Switch("showRaLines", "Check4", "赤経", &PM::check4, &RS::showRaLines, false),
+            Switch("showDecCircles", "Check10", "赤緯", &PM::check10, &RS::showDecCircles, false),
+            Switch("showEquator", "Check6", "赤道", &PM::check6, &RS::showEquator, false),
+            Switch("showEcliptic", "Check7", "黄道", &PM::check7, &RS::showEcliptic, false),
+            Switch("makeCover", "Check5", "星野窓", &PM::check5, &RS::makeCover, false),
+            Switch("fillStars", "Check11", "中塗り", &PM::check11, &RS::fillStars, true),
+            Switch("edoEra", "Check13", "天文成象", &PM::check13, &RS::edoEra, false),
+            Switch("kanjiDateTime", "Check14", "日時漢字", &PM::check14, &RS::kanjiDateTime, false),
+            Switch("showVenus", "CheckKinse", "金星", &PM::checkKinse, &RS::showVenus, true),
+            Switch("showMars", "CheckKase", "火星", &PM::checkKase, &RS::showMars, true),
+            Switch("showJupiter", "CheckMokuse", "木星", &PM::checkMokuse, &RS::showJupiter, true),
+            Switch("showSaturn", "CheckDose", "土星", &PM::checkDose, &RS::showSaturn, true),
 
-        List("radiusCm", "ComboR", "星野半径(cm)", &PM::comboR, &RS::radiusCm, kPos, 5),
-        List("faintestMagnitude", "Combo1", "最低等級", &PM::combo1, &RS::faintestMagnitude, kText),
-        List("constellationLineWidth", "Combo5", "星座 線幅", &PM::combo5, &RS::constellationLineWidth, kText),
-        List("nameFontSize", "Combo2", "星座 文字ｻｲｽﾞ", &PM::combo2, &RS::nameFontSize, kText),
-        List("milkyWayDotWidth", "Combo7", "点幅", &PM::combo7, &RS::milkyWayDotWidth, kText),
-        List("gridLineWidth", "Combo6", "その他 線幅", &PM::combo6, &RS::gridLineWidth, kText),
-        List("planetFontSize", "ComboPFntSize", "惑星 文字ｻｲｽﾞ", &PM::comboPFntSize, &RS::planetFontSize, kPos, 3),
-        List("planetLineWidth", "ComboPwidth", "惑星 線幅", &PM::comboPwidth, &RS::planetLineWidth, kPos, 1),
-        List("year", "ComboNen", "年", &PM::comboNen, &RS::year, kText),
-        List("month", "ComboGatsu", "月 (0 = 毎)", &PM::comboGatsu, &RS::month, kPos, 0),
-        List("day", "ComboNichi", "日", &PM::comboNichi, &RS::day, kPos, 1),
-        List("prefectureNo", "Combo3", "観測地 都道府県", &PM::combo3, &RS::prefectureNo, kPos, 1),
-        List("municipalityNo", "Combo4", "観測地 市町村", &PM::combo4, &RS::municipalityNo, kPos, 1),
+            ByPosition("radiusCm", "ComboR", "星野半径(cm)", &PM::comboR, &RS::radiusCm, 5, Numbers(5, 50), 8),
+            ByText("faintestMagnitude", "Combo1", "最低等級", &PM::combo1, &RS::faintestMagnitude,
+                   {"5", "4", "3", "2", "1", "0"}, 5),
+            ByText("constellationLineWidth", "Combo5", "星座 線幅", &PM::combo5, &RS::constellationLineWidth,
+                   Numbers(1, 9), 3),
+            ByText("nameFontSize", "Combo2", "星座 文字ｻｲｽﾞ", &PM::combo2, &RS::nameFontSize, Numbers(3, 30), 4),
+            ByText("milkyWayDotWidth", "Combo7", "点幅", &PM::combo7, &RS::milkyWayDotWidth, Numbers(1, 6), 2),
+            ByText("gridLineWidth", "Combo6", "その他 線幅", &PM::combo6, &RS::gridLineWidth, Numbers(1, 9), 2),
+            ByPosition("planetFontSize", "ComboPFntSize", "惑星 文字ｻｲｽﾞ", &PM::comboPFntSize, &RS::planetFontSize, 3,
+                       Numbers(3, 30), 6),
+            ByPosition("planetLineWidth", "ComboPwidth", "惑星 線幅", &PM::comboPwidth, &RS::planetLineWidth, 1,
+                       Numbers(1, 9), 2),
+            ByText("year", "ComboNen", "年", &PM::comboNen, &RS::year, Numbers(kFirstYear, kLastYear), kCurrentYear),
+            ByPosition("month", "ComboGatsu", "月 (0 = 毎)", &PM::comboGatsu, &RS::month, 0, months, 0),
+            ByPosition("day", "ComboNichi", "日", &PM::comboNichi, &RS::day, 1, Numbers(1, 31), 1),
+            ByPosition("prefectureNo", "Combo3", "観測地 都道府県", &PM::combo3, &RS::prefectureNo, 1, {},
+                       kInitialPrefecture),
+            ByPosition("municipalityNo", "Combo4", "観測地 市町村", &PM::combo4, &RS::municipalityNo, 1, {},
+                       kInitialMunicipality),
 
-        Months("venusMonths", "CheckKin1..12", "金星の月", kVenus, &RS::venusMonths),
-        Months("marsMonths", "CheckKa1..12", "火星の月", kMars, &RS::marsMonths),
-        Months("jupiterMonths", "CheckMoku1..12", "木星の月", kJupiter, &RS::jupiterMonths),
-        Months("saturnMonths", "CheckDo1..12", "土星の月", kSaturn, &RS::saturnMonths),
+            Months("venusMonths", "CheckKin1..12", "金星の月", kVenus, &RS::venusMonths, {1, 3, 5, 7, 9, 12}),
+            Months("marsMonths", "CheckKa1..12", "火星の月", kMars, &RS::marsMonths, {1, 4, 8, 12}),
+            Months("jupiterMonths", "CheckMoku1..12", "木星の月", kJupiter, &RS::jupiterMonths, {1, 6, 12}),
+            Months("saturnMonths", "CheckDo1..12", "土星の月", kSaturn, &RS::saturnMonths, {1, 12}),
 
-        Colour("discColor", "星図", &RS::discColor),
-        Colour("starColor", "恒星", &RS::starColor),
-        Colour("nameColor", "星座名", &RS::nameColor),
-        Colour("constellationLineColor", "星座線", &RS::constellationLineColor),
-        Colour("equatorColor", "赤道", &RS::equatorColor),
-        Colour("eclipticColor", "黄道", &RS::eclipticColor),
-        Colour("milkyWayColor", "天の川", &RS::milkyWayColor),
-        Colour("gridColor", "赤経緯", &RS::gridColor),
-        Colour("coverColor", "星野窓", &RS::coverColor),
-        Colour("windowTextColor", "窓文字", &RS::windowTextColor),
-        Colour("venusColor", "金星", &RS::venusColor),
-        Colour("marsColor", "火星", &RS::marsColor),
-        Colour("jupiterColor", "木星", &RS::jupiterColor),
-        Colour("saturnColor", "土星", &RS::saturnColor),
+            Colour("discColor", &RS::discColor),
+            Colour("starColor", &RS::starColor),
+            Colour("nameColor", &RS::nameColor),
+            Colour("constellationLineColor", &RS::constellationLineColor),
+            Colour("equatorColor", &RS::equatorColor),
+            Colour("eclipticColor", &RS::eclipticColor),
+            Colour("milkyWayColor", &RS::milkyWayColor),
+            Colour("gridColor", &RS::gridColor),
+            Colour("coverColor", &RS::coverColor),
+            Colour("windowTextColor", &RS::windowTextColor),
+            Colour("venusColor", &RS::venusColor),
+            Colour("marsColor", &RS::marsColor),
+            Colour("jupiterColor", &RS::jupiterColor),
+            Colour("saturnColor", &RS::saturnColor),
 
-        Derived("discOutlineOnly", "true while discColor is its first option OptionR_white"),
-        Derived("edoFontName", "always \"ＤＦ行書体\""),
-    };
-    return bindings;
+            Derived("discOutlineOnly", "true while discColor is its first option OptionR_white", DeriveOutlineOnly),
+            Derived("edoFontName", "always \"ＤＦ行書体\"", nullptr),
+        };
+    }();
+    return fields;
 }
 
-const FieldBinding* FindBinding(const std::string& name)
+const std::vector<SettingsField>& PanelOnlySwitches()
 {
-    for (const FieldBinding& b : Bindings())
-        if (name == b.field.name)
-            return &b;
+    static const std::vector<SettingsField> fields = {
+        Switch("allSkyVersion", "Check8", "全天用", &PM::check8, nullptr, true),
+        Switch("southernVersion", "Check9", "南天用", &PM::check9, nullptr, false),
+    };
+    return fields;
+}
+
+const SettingsField* FindSettingsField(const std::string& name)
+{
+    for (const SettingsField& f : SettingsFields())
+        if (name == f.name)
+            return &f;
     return nullptr;
 }
+
+int ListValueAt(const SettingsField& row, const PanelList& list, int position)
+{
+    if (row.reading == ListReading::ByPosition)
+        return position + row.offset;
+    if (position < 0 || position >= static_cast<int>(list.entries.size()))
+        return 0;
+    // The leading-number rule, enough for list entries.
+    return static_cast<int>(std::strtod(list.entries[static_cast<std::size_t>(position)].c_str(), nullptr));
+}
+
+bool SelectListValue(const SettingsField& row, PanelList& list, int value)
+{
+    for (int i = 0; i < static_cast<int>(list.entries.size()); ++i) {
+        if (ListValueAt(row, list, i) == value) {
+            list.selected = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
 
 std::optional<int> ParseInt(const std::string& text)
 {
@@ -158,20 +226,11 @@ std::string Lower(std::string s)
     return s;
 }
 
-// The value the capture reads from entry `i` of a list.
-std::optional<int> EntryValue(const FieldBinding& b, const PanelList& list, int i)
-{
-    if (b.reading == ListReading::ByPosition)
-        return i + b.offset;
-    return ParseInt(list.entries[static_cast<std::size_t>(i)]);
-}
-
-std::vector<int> ListValues(const FieldBinding& b, const PanelList& list)
+std::vector<int> ListValues(const SettingsField& f, const PanelList& list)
 {
     std::vector<int> values;
     for (int i = 0; i < static_cast<int>(list.entries.size()); ++i)
-        if (const auto v = EntryValue(b, list, i))
-            values.push_back(*v);
+        values.push_back(ListValueAt(f, list, i));
     return values;
 }
 
@@ -220,13 +279,32 @@ std::optional<Color> ParseColour(const std::string& text)
     return std::nullopt;
 }
 
-std::string OptionNames(const ColorGroup& g)
+std::optional<bool> ParseSwitch(const std::string& v)
 {
-    std::string out;
-    for (const ColorOption& o : g.options)
-        if (!o.isUser)
-            out += (out.empty() ? "" : ", ") + std::string(o.control);
-    return out;
+    const std::string l = Lower(v);
+    if (l == "1" || l == "true" || l == "on")
+        return true;
+    if (l == "0" || l == "false" || l == "off")
+        return false;
+    return std::nullopt;
+}
+
+// "1,3,5", or empty for none; the item that is no month 1..12 in `bad`.
+std::optional<MonthFlags> ParseMonths(const std::string& value, std::string* bad = nullptr)
+{
+    MonthFlags flags{};
+    std::stringstream in(value);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const auto m = ParseInt(item);
+        if (!m || *m < 1 || *m > 12) {
+            if (bad)
+                *bad = item;
+            return std::nullopt;
+        }
+        flags[static_cast<std::size_t>(*m)] = true;
+    }
+    return flags;
 }
 
 std::string MonthsText(const MonthFlags& f)
@@ -235,7 +313,32 @@ std::string MonthsText(const MonthFlags& f)
     for (int m = 1; m <= 12; ++m)
         if (f[static_cast<std::size_t>(m)])
             out += (out.empty() ? "" : ",") + std::to_string(m);
-    return out.empty() ? "(none)" : out;
+    return out;
+}
+
+const ColorGroup& GroupOf(const SettingsField& f)
+{
+    return ColorGroups()[static_cast<std::size_t>(ColorGroupIndex(f.colour))];
+}
+
+std::size_t GroupIndexOf(const SettingsField& f) { return static_cast<std::size_t>(ColorGroupIndex(f.colour)); }
+
+// The option whose control name is `name` (in any case), or -1.
+int OptionNamed(const ColorGroup& g, const std::string& name)
+{
+    for (std::size_t i = 0; i < g.options.size(); ++i)
+        if (Lower(name) == Lower(g.options[i].control))
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string OptionNames(const ColorGroup& g)
+{
+    std::string out;
+    for (const ColorOption& o : g.options)
+        if (!o.isUser)
+            out += (out.empty() ? "" : ", ") + std::string(o.control);
+    return out;
 }
 
 // A list refilled keeps `selected` when it has that many entries, else its first
@@ -247,99 +350,66 @@ void Refill(PanelList& list, std::vector<std::string> names, int selected)
     list.selected = n == 0 ? -1 : (selected >= 0 && selected < n ? selected : 0);
 }
 
-std::optional<std::string> ApplyList(const FieldBinding& b, const std::string& name, const std::string& value,
+// Selects `value` in the row's list; a new prefecture refills the municipality list
+// and selects its first entry.
+bool SelectOnPanel(const SettingsField& f, int value, PanelModel& panel, const MunicipalityLister& municipalities)
+{
+    if (!SelectListValue(f, panel.*f.list, value))
+        return false;
+    if (f.list == &PanelModel::combo3)
+        Refill(panel.combo4, municipalities ? municipalities(value) : std::vector<std::string>{}, 0);
+    return true;
+}
+
+std::optional<std::string> ApplyList(const SettingsField& f, const std::string& name, const std::string& value,
                                      PanelModel& panel, const MunicipalityLister& municipalities)
 {
-    PanelList& list = panel.*b.list;
     const auto v = ParseInt(value);
     if (!v)
         return name + ": '" + value + "' is not a whole number";
-    for (int i = 0; i < static_cast<int>(list.entries.size()); ++i) {
-        if (EntryValue(b, list, i) != v)
-            continue;
-        list.selected = i;
-        if (b.list == &PanelModel::combo3)
-            Refill(panel.combo4, municipalities ? municipalities(*v) : std::vector<std::string>{}, 0);
+    if (SelectOnPanel(f, *v, panel, municipalities))
         return std::nullopt;
-    }
-    return name + ": " + value + " is out of range (" + RangeText(ListValues(b, list)) + ")";
+    return name + ": " + value + " is out of range (" + RangeText(ListValues(f, panel.*f.list)) + ")";
 }
 
-std::optional<std::string> ApplyMonths(const FieldBinding& b, const std::string& name, const std::string& value,
+std::optional<std::string> ApplyMonths(const SettingsField& f, const std::string& name, const std::string& value,
                                        PanelModel& panel)
 {
-    MonthFlags flags{};
-    std::stringstream in(value);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        const auto m = ParseInt(item);
-        if (!m || *m < 1 || *m > 12)
-            return name + ": '" + item + "' is not a month 1..12 (give months as 1,3,5 or nothing)";
-        flags[static_cast<std::size_t>(*m)] = true;
-    }
-    panel.months[static_cast<std::size_t>(b.planet)] = flags;
+    std::string bad;
+    const auto flags = ParseMonths(value, &bad);
+    if (!flags)
+        return name + ": '" + bad + "' is not a month 1..12 (give months as 1,3,5 or nothing)";
+    panel.months[static_cast<std::size_t>(f.planet)] = *flags;
     return std::nullopt;
 }
 
-std::optional<std::string> ApplyColour(const FieldBinding& b, const std::string& name, const std::string& value,
+std::optional<std::string> ApplyColour(const SettingsField& f, const std::string& name, const std::string& value,
                                        PanelModel& panel, RenderSettings& settings)
 {
-    const int g = ColorGroupIndex(b.colour);
-    const ColorGroup& group = ColorGroups()[static_cast<std::size_t>(g)];
-    const auto gi = static_cast<std::size_t>(g);
-    for (std::size_t i = 0; i < group.options.size(); ++i) {
-        const ColorOption& o = group.options[i];
-        if (Lower(value) != Lower(o.control))
-            continue;
-        if (o.isUser)
+    const ColorGroup& group = GroupOf(f);
+    const std::size_t gi = GroupIndexOf(f);
+    const int option = OptionNamed(group, value);
+    if (option >= 0) {
+        if (group.Option(option)->isUser)
             return name + ": the user option takes a colour (#RRGGBB or &H00BBGGRR)";
-        panel.colorOption[gi] = static_cast<int>(i);
+        panel.colorOption[gi] = option;
         return std::nullopt;
     }
     const auto c = ParseColour(value);
     if (!c)
         return name + ": '" + value + "' is no colour (#RRGGBB, &H00BBGGRR or one of " + OptionNames(group) + ")";
     // The group's user option, as if the colour had been picked in the chooser.
-    panel.colorOption[gi] = static_cast<int>(group.options.size()) - 1;
+    panel.colorOption[gi] = group.UserOption();
     panel.userSwatch[gi] = *c;
-    settings.*b.colour = *c;
-    return std::nullopt;
-}
-
-std::optional<bool> ParseSwitch(const std::string& v)
-{
-    const std::string l = Lower(v);
-    if (l == "1" || l == "true" || l == "on")
-        return true;
-    if (l == "0" || l == "false" || l == "off")
-        return false;
+    settings.*f.colour = *c;
     return std::nullopt;
 }
 
 } // namespace
 
-const std::vector<SettingsField>& SettingsFields()
-{
-    static const std::vector<SettingsField> fields = [] {
-        std::vector<SettingsField> out;
-        for (const FieldBinding& b : Bindings())
-            out.push_back(b.field);
-        return out;
-    }();
-    return fields;
-}
-
-const SettingsField* FindSettingsField(const std::string& name)
-{
-    const FieldBinding* b = FindBinding(name);
-    return b ? &b->field : nullptr;
-}
-
 void FillPlaceLists(PanelModel& panel, const std::vector<std::string>& prefectureNames,
                     const MunicipalityLister& municipalities)
 {
-    constexpr int kInitialPrefecture = 25;
-    constexpr int kInitialMunicipality = 11;
     Refill(panel.combo3, prefectureNames, kInitialPrefecture - 1);
     Refill(panel.combo4, municipalities ? municipalities(kInitialPrefecture) : std::vector<std::string>{},
            kInitialMunicipality - 1);
@@ -353,28 +423,28 @@ std::optional<std::string> ApplySetting(const std::string& assignment, PanelMode
         return "'" + assignment + "': expected FIELD=VALUE";
     const std::string name = assignment.substr(0, eq);
     const std::string value = assignment.substr(eq + 1);
-    const FieldBinding* b = FindBinding(name);
-    if (!b)
+    const SettingsField* f = FindSettingsField(name);
+    if (!f)
         return "unknown field '" + name + "' (see --help for the list)";
 
-    switch (b->field.kind) {
+    switch (f->kind) {
     case FieldKind::Switch: {
         const auto on = ParseSwitch(value);
         if (!on)
             return name + ": '" + value + "' is not 0 or 1";
-        panel.*b->box = *on;
+        panel.*f->box = *on;
         return std::nullopt;
     }
     case FieldKind::List:
-        return ApplyList(*b, name, value, panel, municipalities);
+        return ApplyList(*f, name, value, panel, municipalities);
     case FieldKind::Months:
-        return ApplyMonths(*b, name, value, panel);
+        return ApplyMonths(*f, name, value, panel);
     case FieldKind::Colour:
-        return ApplyColour(*b, name, value, panel, settings);
+        return ApplyColour(*f, name, value, panel, settings);
     case FieldKind::Derived:
         break;
     }
-    return name + " cannot be set: " + b->field.caption;
+    return name + " cannot be set: " + f->caption;
 }
 
 std::optional<std::string> ApplySettings(const std::vector<std::string>& assignments, PanelModel& panel,
@@ -396,37 +466,161 @@ std::string SettingsHelp(const PanelModel& initial)
     CaptureSettings(initial, s);
 
     std::ostringstream out;
-    for (const FieldBinding& b : Bindings()) {
+    for (const SettingsField& f : SettingsFields()) {
         std::string range, start;
-        switch (b.field.kind) {
+        switch (f.kind) {
         case FieldKind::Switch:
             range = "0|1";
-            start = s.*b.flag ? "1" : "0";
+            start = s.*f.flag ? "1" : "0";
             break;
         case FieldKind::List:
-            range = RangeText(ListValues(b, initial.*b.list));
-            start = std::to_string(s.*b.number);
+            range = RangeText(ListValues(f, initial.*f.list));
+            start = std::to_string(s.*f.number);
             break;
-        case FieldKind::Months:
+        case FieldKind::Months: {
             range = "months 1..12, e.g. 1,3,5 (empty: none)";
-            start = MonthsText(s.*b.months);
+            const std::string months = MonthsText(s.*f.months);
+            start = months.empty() ? "(none)" : months;
             break;
+        }
         case FieldKind::Colour: {
-            const ColorGroup& g = ColorGroups()[static_cast<std::size_t>(ColorGroupIndex(b.colour))];
+            const ColorGroup& g = GroupOf(f);
             range = "#RRGGBB | &H00BBGGRR | " + OptionNames(g);
-            start = ColorToHex(s.*b.colour) + " (" + g.options[static_cast<std::size_t>(g.initial)].control + ")";
+            start = ColorToHex(s.*f.colour) + " (" + g.options[static_cast<std::size_t>(g.initial)].control + ")";
             break;
         }
         case FieldKind::Derived:
-            out << "  " << b.field.name << "  (not settable: " << b.field.caption << ")\n";
+            out << "  " << f.name << "  (not settable: " << f.caption << ")\n";
             continue;
         }
-        out << "  " << b.field.name << "=" << range << "  initial " << start << "  [" << b.field.caption;
-        if (*b.field.control)
-            out << ", " << b.field.control;
+        out << "  " << f.name << "=" << range << "  initial " << start << "  [" << f.caption;
+        if (*f.control)
+            out << ", " << f.control;
         out << "]\n";
     }
     return out.str();
+}
+
+namespace {
+
+constexpr const char* kChooserColorKey = "chooserColor";
+constexpr const char* kUserColourSuffix = ".user";
+
+void StoreField(const SettingsField& f, const PanelModel& panel, std::ostringstream& out)
+{
+    switch (f.kind) {
+    case FieldKind::Switch:
+        out << f.name << '=' << (panel.*f.box ? 1 : 0) << '\n';
+        return;
+    case FieldKind::List: {
+        const PanelList& list = panel.*f.list;
+        out << f.name << '=' << ListValueAt(f, list, list.selected) << '\n';
+        return;
+    }
+    case FieldKind::Months:
+        out << f.name << '=' << MonthsText(panel.months[static_cast<std::size_t>(f.planet)]) << '\n';
+        return;
+    case FieldKind::Colour: {
+        const ColorGroup& g = GroupOf(f);
+        const std::size_t gi = GroupIndexOf(f);
+        if (const ColorOption* option = g.Option(panel.colorOption[gi]))
+            out << f.name << '=' << option->control << '\n';
+        out << f.name << kUserColourSuffix << '=' << ColorToHex(panel.userSwatch[gi]) << '\n';
+        return;
+    }
+    case FieldKind::Derived:
+        return;
+    }
+}
+
+using StoredLines = std::map<std::string, std::string>;
+
+// The stored value of `key`, when there is a line for it.
+const std::string* Stored(const StoredLines& lines, const std::string& key)
+{
+    const auto it = lines.find(key);
+    return it == lines.end() ? nullptr : &it->second;
+}
+
+void RestoreField(const SettingsField& f, const StoredLines& lines, const PanelModel& initial, PanelModel& panel,
+                  RenderSettings& settings, const MunicipalityLister& municipalities)
+{
+    const std::string* value = Stored(lines, f.name);
+    switch (f.kind) {
+    case FieldKind::Switch: {
+        const auto on = value ? ParseSwitch(*value) : std::nullopt;
+        panel.*f.box = on.value_or(initial.*f.box);
+        return;
+    }
+    case FieldKind::List: {
+        const auto v = value ? ParseInt(*value) : std::nullopt;
+        if (v && SelectOnPanel(f, *v, panel, municipalities))
+            return;
+        const PanelList& start = initial.*f.list;
+        if (!SelectOnPanel(f, ListValueAt(f, start, start.selected), panel, municipalities)) {
+            PanelList& list = panel.*f.list;
+            list.selected = list.entries.empty() ? -1 : 0;
+        }
+        return;
+    }
+    case FieldKind::Months: {
+        const auto i = static_cast<std::size_t>(f.planet);
+        const auto flags = value ? ParseMonths(*value) : std::nullopt;
+        panel.months[i] = flags.value_or(initial.months[i]);
+        return;
+    }
+    case FieldKind::Colour: {
+        const ColorGroup& g = GroupOf(f);
+        const std::size_t gi = GroupIndexOf(f);
+        const int option = value ? OptionNamed(g, *value) : -1;
+        panel.colorOption[gi] = option >= 0 ? option : initial.colorOption[gi];
+        const std::string* user = Stored(lines, f.name + std::string(kUserColourSuffix));
+        const auto swatch = user ? ParseColour(*user) : std::nullopt;
+        panel.userSwatch[gi] = swatch.value_or(initial.userSwatch[gi]);
+        if (const ColorOption* selected = g.Option(panel.colorOption[gi]); selected && selected->isUser)
+            settings.*f.colour = panel.userSwatch[gi];
+        return;
+    }
+    case FieldKind::Derived:
+        return;
+    }
+}
+
+} // namespace
+
+std::string StorePanel(const PanelModel& panel)
+{
+    std::ostringstream out;
+    for (const auto* rows : {&SettingsFields(), &PanelOnlySwitches()})
+        for (const SettingsField& f : *rows)
+            StoreField(f, panel, out);
+    out << kChooserColorKey << '=' << ColorToHex(panel.chooserColor) << '\n';
+    return out.str();
+}
+
+PanelModel RestorePanel(const std::string& text, const PanelModel& initial, RenderSettings& settings,
+                        const MunicipalityLister& municipalities)
+{
+    StoredLines lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const auto eq = line.find('=');
+        if (eq != std::string::npos)
+            lines[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+
+    // Rows in table order: the prefecture is restored before its municipality.
+    PanelModel panel = initial;
+    for (const auto* rows : {&SettingsFields(), &PanelOnlySwitches()})
+        for (const SettingsField& f : *rows)
+            RestoreField(f, lines, initial, panel, settings, municipalities);
+    const std::string* chooser = Stored(lines, kChooserColorKey);
+    const auto c = chooser ? ParseColour(*chooser) : std::nullopt;
+    panel.chooserColor = c.value_or(initial.chooserColor);
+    return panel;
 }
 
 } // namespace sn

@@ -1,7 +1,8 @@
-// Every field of RenderSettings by its own name, with its range and initial value,
-// and the setting of one field from text ("radiusCm=8") by working the panel as a
-// user would: selecting a list entry, ticking a box, choosing a colour option. The
-// next CaptureSettings then yields the value. Used by the command-line renderer.
+// Every field of RenderSettings by its own name, with its panel control, range and
+// initial value; the setting of one field from text ("radiusCm=8") by working the
+// panel as a user would: selecting a list entry, ticking a box, choosing a colour
+// option, so that the next CaptureSettings yields the value; and the whole panel as
+// text, to keep it between sessions.
 #pragma once
 
 #include "core/PanelModel.h"
@@ -22,15 +23,55 @@ enum class FieldKind {
     Derived, // not on the panel; follows other fields
 };
 
+// A list gives the number shown by its selected entry, or its position plus an offset.
+enum class ListReading { ByText, ByPosition };
+
+// The initial value of the year list: the current year, clamped into the list.
+inline constexpr int kCurrentYear = -1;
+
+// One field of RenderSettings: how it is named, where it sits on the panel, what the
+// panel starts with and how the capture reads it. Capture, --set, --help, the initial
+// panel and the stored panel all work from these rows; only the members of the row's
+// kind are set.
 struct SettingsField {
     const char* name;    // the field's own name, e.g. "showMilkyWay"
     FieldKind kind;
     const char* control; // the panel control it works, e.g. "Check1"
     const char* caption; // the control's caption on the panel
+
+    bool PanelModel::*box = nullptr;
+    bool RenderSettings::*flag = nullptr; // null for a box that is not captured
+    bool initiallyOn = false;
+
+    PanelList PanelModel::*list = nullptr;
+    int RenderSettings::*number = nullptr;
+    ListReading reading = ListReading::ByText;
+    int offset = 0;                     // value = position + offset, when read by position
+    std::vector<std::string> entries{}; // empty: filled from the place table
+    int initial = 0;                    // the value selected at start-up, or kCurrentYear
+
+    int planet = -1;
+    MonthFlags RenderSettings::*months = nullptr;
+    MonthFlags initialMonths{};
+
+    Color RenderSettings::*colour = nullptr; // its group in ColorGroups()
+
+    void (*derive)(const PanelModel&, RenderSettings&) = nullptr; // null: set by the pipeline
 };
 
 const std::vector<SettingsField>& SettingsFields();
 const SettingsField* FindSettingsField(const std::string& name);
+
+// The tick boxes of the panel that are no field of RenderSettings (the versions to
+// render); they are stored with the panel but are not settable by --set.
+const std::vector<SettingsField>& PanelOnlySwitches();
+
+// The value a list row reads from the entry at `position`: by text, 0 where there is
+// no such entry.
+int ListValueAt(const SettingsField& row, const PanelList& list, int position);
+
+// Selects the entry whose value is `value`; false, and the list unchanged, when none has it.
+bool SelectListValue(const SettingsField& row, PanelList& list, int value);
 
 // The municipality names of a prefecture (1-based), as the municipality list shows them.
 using MunicipalityLister = std::function<std::vector<std::string>(int prefecture)>;
@@ -57,5 +98,18 @@ std::optional<std::string> ApplySettings(const std::vector<std::string>& assignm
 // One line per field: name, range and the value the panel starts with (`initial` is the
 // start-up panel with its place lists filled).
 std::string SettingsHelp(const PanelModel& initial);
+
+// The whole panel as lines "name=value": every switch, list value, month row, colour
+// option by control name and user colour ("name.user=#RRGGBB"), the version boxes and
+// the chooser's current colour.
+std::string StorePanel(const PanelModel& panel);
+
+// The panel of a StorePanel text, starting from `initial` (the start-up panel with its
+// place lists filled). A field whose line is missing, unreadable or out of range keeps
+// its initial value, silently; unknown lines are passed over, so a text from another
+// version of the program restores what it can. A group whose user option is selected
+// takes its user colour into `settings`, as the chooser would have.
+PanelModel RestorePanel(const std::string& text, const PanelModel& initial, RenderSettings& settings,
+                        const MunicipalityLister& municipalities);
 
 } // namespace sn
