@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <sstream>
+
 namespace sn {
 
 namespace {
@@ -152,6 +157,139 @@ TEST(SettingsFields, HelpListsEveryFieldWithRangeAndInitialValue)
                              "initial 1,3,5,7,9,12", "starColor=#RRGGBB | &H00BBGGRR | OptionK_black",
                              "initial #000000 (OptionK_black)", "showConstellationLines=0|1  initial 1"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
+}
+
+} // namespace sn
+
+namespace sn {
+
+TEST(SettingsFields, ListsReadByPositionGiveTheNumberShown)
+{
+    const PanelModel panel = InitialPanel(2026);
+    for (const SettingsField& f : SettingsFields()) {
+        if (f.kind != FieldKind::List || f.reading != ListReading::ByPosition)
+            continue;
+        const PanelList& list = panel.*f.list;
+        for (int i = 0; i < static_cast<int>(list.entries.size()); ++i) // "毎" reads as 0
+            EXPECT_EQ(ListValueAt(f, list, i), std::atoi(list.entries[static_cast<std::size_t>(i)].c_str()))
+                << f.name << " entry " << i;
+    }
+}
+
+namespace {
+
+// A panel with every kind of control away from its start-up state.
+Fixture Changed()
+{
+    Fixture f;
+    for (const char* a : {"showMilkyWay=1", "showConstellationLines=0", "radiusCm=12", "faintestMagnitude=2",
+                          "year=2031", "month=7", "day=15", "prefectureNo=13", "municipalityNo=9",
+                          "venusMonths=2,4", "saturnMonths=", "starColor=#123456", "nameColor=OptionSn_cyan"})
+        EXPECT_EQ(f.Set(a), std::nullopt) << a;
+    f.panel.check8 = false;
+    f.panel.check9 = true;
+    f.panel.userSwatch[static_cast<std::size_t>(ColorGroupIndex(&RenderSettings::milkyWayColor))] = 0xABCDEF;
+    f.panel.chooserColor = 0x654321;
+    return f;
+}
+
+std::map<std::string, std::string> Lines(const std::string& text)
+{
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        out[line.substr(0, line.find('='))] = line;
+    return out;
+}
+
+} // namespace
+
+TEST(StoredPanel, RestoresEveryKindOfControl)
+{
+    Fixture changed = Changed();
+    const std::string text = StorePanel(changed.panel);
+
+    for (const std::string& stored : {text, std::regex_replace(text, std::regex("\n"), "\r\n")}) {
+        Fixture start;
+        RenderSettings s;
+        const PanelModel p = RestorePanel(stored, start.panel, s, Towns);
+        EXPECT_TRUE(p.check1);
+        EXPECT_FALSE(p.check2);
+        EXPECT_TRUE(p.check3); // not changed, stays
+        EXPECT_EQ(p.comboR.SelectedText(), "12");
+        EXPECT_EQ(p.combo1.SelectedText(), "2");
+        EXPECT_EQ(p.comboNen.SelectedText(), "2031");
+        EXPECT_EQ(p.comboGatsu.SelectedText(), "7");
+        EXPECT_EQ(p.comboNichi.SelectedText(), "15");
+        EXPECT_EQ(p.combo3.selected, 12);
+        ASSERT_EQ(p.combo4.entries.size(), 13u); // refilled for prefecture 13
+        EXPECT_EQ(p.combo4.SelectedText(), "13-9");
+        EXPECT_EQ(p.months[kVenus], changed.panel.months[kVenus]);
+        EXPECT_EQ(p.months[kSaturn], MonthFlags{});
+        EXPECT_EQ(p.colorOption, changed.panel.colorOption);
+        EXPECT_EQ(p.userSwatch, changed.panel.userSwatch);
+        EXPECT_FALSE(p.check8);
+        EXPECT_TRUE(p.check9);
+        EXPECT_EQ(p.chooserColor, 0x654321u);
+        // The selected user colour is in the settings before any chooser runs.
+        EXPECT_EQ(s.starColor, Rgb(0x12, 0x34, 0x56));
+        CaptureSettings(p, s);
+        EXPECT_EQ(s.starColor, Rgb(0x12, 0x34, 0x56));
+        EXPECT_EQ(s.nameColor, Color(0xFFFF80));
+        EXPECT_EQ(StorePanel(p), text);
+    }
+}
+
+TEST(StoredPanel, AnUnreadableLineFallsBackToThatFieldsInitialValueOnly)
+{
+    const Fixture initial;
+    const auto initialLines = Lines(StorePanel(initial.panel));
+    const std::string changedText = StorePanel(Changed().panel);
+    const auto changedLines = Lines(changedText);
+
+    struct Case { const char* key; const char* line; };
+    const Case cases[] = {
+        {"showMilkyWay", "showMilkyWay=2"},
+        {"radiusCm", "radiusCm=51"},
+        {"radiusCm", "radiusCm=twelve"},
+        {"year", "year=1999"},
+        {"month", "month=-1"},
+        {"prefectureNo", "prefectureNo=0"},      // the towns of prefecture 25; its 9th is kept
+        {"municipalityNo", "municipalityNo=99"}, // the 11th town of prefecture 13
+        {"venusMonths", "venusMonths=1,13"},
+        {"starColor", "starColor=OptionK_purple"},
+        {"starColor.user", "starColor.user=#GGGGGG"},
+        {"milkyWayColor.user", "milkyWayColor.user=&H1000000"},
+        {"allSkyVersion", "allSkyVersion=yes"},
+        {"chooserColor", "chooserColor="},
+        {"radiusCm", "radiusCm"},               // no value at all
+        {"day", "# day missing"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(changedLines.at(c.key), initialLines.at(c.key)) << c.key; // the fallback shows
+        std::string text = std::regex_replace(changedText, std::regex("(^|\n)" + std::string(c.key) + "=[^\n]*"),
+                                              "$1" + std::string(c.line));
+        text += "someFutureField=3\n=\n%%%\n"; // lines of another version are passed over
+
+        Fixture start;
+        RenderSettings s;
+        const auto restored = Lines(StorePanel(RestorePanel(text, start.panel, s, Towns)));
+        for (const auto& [key, line] : changedLines)
+            EXPECT_EQ(restored.at(key), key == c.key ? initialLines.at(key) : line) << c.line;
+    }
+}
+
+TEST(StoredPanel, ATextOfNoStoredLinesGivesTheInitialPanel)
+{
+    const Fixture initial;
+    const std::string expected = StorePanel(initial.panel);
+    for (const std::string& text : {std::string(), std::string("\xFF\xFE\0garbage\n=\n==\n", 17),
+                                   std::string("radiusCm\nstarColor\n")}) {
+        Fixture start;
+        RenderSettings s;
+        EXPECT_EQ(StorePanel(RestorePanel(text, start.panel, s, Towns)), expected);
+    }
 }
 
 } // namespace sn
