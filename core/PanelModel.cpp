@@ -35,17 +35,16 @@ PanelModel InitialPanel(int currentYear)
             case FieldKind::Months:
                 p.months[static_cast<std::size_t>(f.planet)] = f.initialMonths;
                 break;
-            case FieldKind::Colour:
+            case FieldKind::Colour: {
+                const auto g = static_cast<std::size_t>(ColorGroupIndex(f.colour));
+                p.colorOption[g] = ColorGroups()[g].initial;
+                p.userSwatch[g] = kButtonShadow;
+                break;
+            }
             case FieldKind::Derived:
                 break;
             }
         }
-    }
-
-    const auto& groups = ColorGroups();
-    for (int g = 0; g < kColorGroupCount; ++g) {
-        p.colorOption[static_cast<std::size_t>(g)] = groups[static_cast<std::size_t>(g)].initial;
-        p.userSwatch[static_cast<std::size_t>(g)] = kButtonShadow;
     }
     return p;
 }
