@@ -1,6 +1,6 @@
 // soranowa-render: the render of the preview and print commands, headless, into files.
 #include "core/PanelModel.h"
-#include "core/RenderSheets.h"
+#include "render/RenderSheets.h"
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
 #include "data/Places.h"

@@ -1,7 +1,7 @@
 #include "shell/gui/FrmMain.h"
 
 #include "core/ColorGroups.h"
-#include "core/RenderSheets.h"
+#include "render/RenderSheets.h"
 #include "core/SettingsFields.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"

@@ -4,7 +4,7 @@
 
 #include "core/PanelModel.h"
 #include "core/RenderContext.h"
-#include "core/RenderSheets.h"
+#include "render/RenderSheets.h"
 #include "core/RenderSettings.h"
 #include "data/Places.h"
 #include "platform/PreviewSurface.h"

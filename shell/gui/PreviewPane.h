@@ -3,7 +3,7 @@
 // The picture shows the preview surface's kept image.
 #pragma once
 
-#include "core/RenderSheets.h"
+#include "render/RenderSheets.h"
 #include "platform/PreviewSurface.h"
 
 #include <QWidget>

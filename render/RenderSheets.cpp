@@ -1,4 +1,4 @@
-#include "core/RenderSheets.h"
+#include "render/RenderSheets.h"
 
 #include "astro/Projection.h"
 #include "core/Numeric.h"

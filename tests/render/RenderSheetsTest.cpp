@@ -1,5 +1,5 @@
 // The pipeline's scale table, target handling and failure path, on recording surfaces.
-#include "core/RenderSheets.h"
+#include "render/RenderSheets.h"
 
 #include "data/DataFiles.h"
 #include "platform/RecordingSurface.h"
