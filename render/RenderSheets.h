@@ -1,5 +1,6 @@
 // The render pipeline: draws one version of the planisphere (all-sky or southern)
-// onto the preview picture or the printer, in a fixed layer order.
+// onto the preview picture or the printer, in a fixed layer order, and the preview
+// and print commands that run it once per ticked version.
 #pragma once
 
 #include "core/DrawingSurface.h"
@@ -21,28 +22,6 @@ inline constexpr double kMarginTwips = 850.5;
 // Gap between the disc's cut circle and the picture's edge, in pixels.
 inline constexpr int kPictureGap = 5;
 
-// The viewport that shows the preview picture and its scroll bars.
-class PreviewViewport {
-public:
-    virtual ~PreviewViewport() = default;
-    virtual void ResizePicture(int width, int height) = 0;
-    virtual int ViewportWidth() const = 0;
-    virtual int ViewportHeight() const = 0;
-    // A scroll bar whose value lies above its new maximum moves to the maximum.
-    virtual void SetScrollMaxima(int vertical, int horizontal) = 0;
-};
-
-// What the main window owns and hands to a render.
-struct RenderJob {
-    const PanelModel* panel = nullptr;
-    RenderSettings* settings = nullptr;
-    RenderContext* ctx = nullptr;
-    const Places* places = nullptr;
-    DrawingSurface* preview = nullptr;   // Picture1
-    PreviewViewport* viewport = nullptr; // Picture2 with the scroll bars
-    DrawingSurface* printer = nullptr;   // the current printer, or null when none
-};
-
 struct Scale {
     std::int32_t discRadius;
     std::int32_t margin;
@@ -52,22 +31,35 @@ struct Scale {
 // preview: R = radiusCm * 34, margin 51. centre = margin + R + 1.
 Scale PrinterScale(int radiusCm, double twipsPerPixelX);
 Scale PreviewScale(int radiusCm);
-// The preview picture's side S = (margin + R + 5) * 2.
+// The side S = (margin + R + 5) * 2 of the square a sheet needs.
 int PictureSide(const Scale& s);
-// A scroll maximum: S - viewport extent when that is at least 1, else 0.
-int ScrollMaximum(int side, int viewportExtent);
 
-// Draws one version on the target chosen by job.ctx->toPrinter. A data error or a
-// failed drawing abandons the render: an unfinished print document is aborted, not
-// sent, and the exception propagates to the command.
-void RenderSheets(RenderJob& job, bool isAllSky);
+// The settings a render draws with: the panel captured, with the Edo-era face.
+void CaptureRenderSettings(const PanelModel& panel, RenderSettings& s);
+
+// The context of one version on `surface` at `scale`, read by every layer.
+RenderContext SheetContext(DrawingSurface& surface, const Scale& scale, bool toPrinter, bool isAllSky);
+
+// Draws one version (the disc, then the cover when s.makeCover) as `ctx` says. A data
+// error or a failed drawing abandons the render: an unfinished print document is
+// aborted, not sent, and the exception propagates to the command.
+void RenderSheets(const RenderSettings& s, const Places& places, RenderContext& ctx);
 
 inline constexpr const char* kNoMunicipalityMessage = "市町村を選んでください";
+inline constexpr const char* kNoPrinterMessage = "プリンタがありません";
 
-// The preview and print commands: one RenderSheets per ticked version box. They
-// return the message of a failed render (nothing is shown here), or nothing; with no
-// municipality chosen they draw nothing and return kNoMunicipalityMessage.
-std::optional<std::string> PreviewCommand(RenderJob& job);
-std::optional<std::string> PrintCommand(RenderJob& job);
+// Whether the panel asks for any version at all.
+bool AnyVersionTicked(const PanelModel& panel);
+
+// The preview and print commands: one RenderSheets per version ticked on `panel`,
+// with settings already captured. The picture must already have the preview's size
+// (PictureSide of PreviewScale). They return the message of a failed render (nothing
+// is shown here), or nothing; with no municipality chosen they draw nothing and return
+// kNoMunicipalityMessage. `ctx` is left as the last version was drawn.
+std::optional<std::string> PreviewCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                          DrawingSurface& picture, RenderContext& ctx);
+// `printer` null: nothing is drawn and kNoPrinterMessage returned.
+std::optional<std::string> PrintCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                        DrawingSurface* printer, RenderContext& ctx);
 
 } // namespace sn
