@@ -1,7 +1,6 @@
 #include "platform/FileDocumentSurface.h"
 
 #include "platform/ImageFiles.h"
-#include "platform/PrinterSurface.h"
 
 #include <QImage>
 #include <QPainter>
@@ -86,7 +85,7 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
         return;
     }
 
-    const QString file = PrinterSurface::NumberedFileName(path_, number);
+    const QString file = NumberedFileName(path_, number);
     if (format_ == DocumentFormat::Svg) {
         QSvgGenerator svg;
         svg.setFileName(file);

@@ -5,7 +5,6 @@
 #include "data/Places.h"
 #include "platform/FileDocumentSurface.h"
 #include "platform/PreviewSurface.h"
-#include "platform/PrinterSurface.h"
 #include "platform/RecordingSurface.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
