@@ -1,5 +1,7 @@
 #include "platform/FileDocumentSurface.h"
 
+#include "core/ProgramInfo.h"
+
 #include "platform/ImageFiles.h"
 
 #include <QImage>
@@ -92,7 +94,7 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
         svg.setResolution(dpi_);
         svg.setSize(pixels);
         svg.setViewBox(QRect(QPoint(0, 0), pixels));
-        svg.setTitle(QStringLiteral("ソラノワ舎"));
+        svg.setTitle(QString::fromUtf8(kProgramName));
         QPainter p;
         if (!p.begin(&svg))
             throw WriteError(file);

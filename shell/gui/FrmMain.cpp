@@ -6,6 +6,7 @@
 #include "platform/QtColor.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
+#include "shell/gui/Credits.h"
 #include "shell/gui/FrmHelp.h"
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
@@ -123,7 +124,7 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
 {
     InitGuiResources();
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("ソラノワ舎－ミナモ学習館カササギ班"));
+    setWindowTitle(ProgramName() + QStringLiteral("－") + MakerName());
     if (!chooser) {
         ownChooser_ = std::make_unique<DialogColorChooser>(this);
         chooser = ownChooser_.get();
