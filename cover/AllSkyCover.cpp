@@ -1,4 +1,5 @@
 #include "core/Numeric.h"
+#include "core/ProgramInfo.h"
 #include "cover/Captions.h"
 #include "cover/CoverLayers.h"
 #include "cover/CoverText.h"
@@ -10,8 +11,8 @@ namespace {
 
 constexpr double kColumnStep = 1.1; // one caption column to the next, in caption heights
 
-const char* const kMakerLine1 = "ミナモ学習館";
-const char* const kMakerLine2 = "カササギ班";
+const char* const kMakerLine1 = kMakerHall;
+const char* const kMakerLine2 = kMakerTeam;
 
 void DrawEdoCaptions(RenderContext& ctx, const CaptionStyle& st)
 {

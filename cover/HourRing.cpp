@@ -70,7 +70,7 @@ double HourRingAngle(bool isAllSky, int hr, int k, double longitudeShift)
 void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin)
 {
     DrawingSurface& surf = *ctx.surface;
-    surf.SetDrawWidth(ctx.toPrinter ? 2 : 1);
+    surf.SetDrawWidth(OutlinePenWidth(ctx));
     const std::string face = s.TextFace();
     const bool kanji = s.edoEra && s.kanjiDateTime;
 

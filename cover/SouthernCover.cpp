@@ -1,4 +1,5 @@
 #include "core/Numeric.h"
+#include "core/ProgramInfo.h"
 #include "cover/Captions.h"
 #include "cover/CoverLayers.h"
 #include "cover/CoverText.h"
@@ -19,7 +20,7 @@ void DrawSouthernCover(const RenderSettings& s, RenderContext& ctx, const Places
     const int x2 = RoundToInt32(ctx.centerX - R / 3);
     DrawCaption(ctx, st, s2, x2, CenteredY(ctx, CharacterCount(title), h2), title);
 
-    const std::string maker1 = "ミナモ学習館", maker2 = "カササギ班";
+    const std::string maker1 = kMakerHall, maker2 = kMakerTeam;
     const int s3 = CaptionSize(st, 12), h3 = CaptionHeight(st, s3);
     const int x3 = x2 - RoundToInt32(1.1 * h2);
     DrawCaption(ctx, st, s3, x3, CenteredY(ctx, CharacterCount(maker1), h3), maker1);

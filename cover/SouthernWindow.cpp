@@ -10,7 +10,7 @@ namespace sn {
 
 void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Places& places)
 {
-    ctx.surface->SetDrawWidth(ctx.toPrinter ? 2 : 1);
+    ctx.surface->SetDrawWidth(OutlinePenWidth(ctx));
     const std::string face = s.TextFace();
     const double phi = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).latitude * kPi / 180;
     const int h = kWindowLetterPoints * kTwipsPerPoint / RoundedTwipsPerPixel(ctx);

@@ -1,6 +1,16 @@
 #include "platform/DocumentSurface.h"
 
+#include <QFileInfo>
+
 namespace sn {
+
+QString NumberedFileName(const QString& name, int number)
+{
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - suffix.size());
+    return base + "-" + QString::number(number) + suffix;
+}
 
 void DocumentSurface::EndDoc()
 {

@@ -6,9 +6,17 @@
 
 #include "platform/PainterSurface.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace sn {
+
+inline constexpr double kTwipsPerInch = 1440.0;
+
+// The file the n-th document of a series goes to: "<stem>-n.<suffix>" beside `name`,
+// so the sheets of one render do not overwrite each other.
+QString NumberedFileName(const QString& name, int number);
 
 class DocumentSurface : public PainterSurface {
 public:

@@ -1,7 +1,8 @@
 #include "platform/FileDocumentSurface.h"
 
+#include "core/ProgramInfo.h"
+
 #include "platform/ImageFiles.h"
-#include "platform/PrinterSurface.h"
 
 #include <QImage>
 #include <QPainter>
@@ -86,14 +87,14 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
         return;
     }
 
-    const QString file = PrinterSurface::NumberedFileName(path_, number);
+    const QString file = NumberedFileName(path_, number);
     if (format_ == DocumentFormat::Svg) {
         QSvgGenerator svg;
         svg.setFileName(file);
         svg.setResolution(dpi_);
         svg.setSize(pixels);
         svg.setViewBox(QRect(QPoint(0, 0), pixels));
-        svg.setTitle(QStringLiteral("ソラノワ舎"));
+        svg.setTitle(QString::fromUtf8(kProgramName));
         QPainter p;
         if (!p.begin(&svg))
             throw WriteError(file);

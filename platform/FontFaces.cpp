@@ -22,6 +22,11 @@ QString FontFamilyFor(const std::string& faceName)
     return QString::fromLatin1(kGothicFamily);
 }
 
+void SubstituteFace(const std::string& faceName)
+{
+    QFont::insertSubstitution(QString::fromStdString(faceName), FontFamilyFor(faceName));
+}
+
 const ReferenceFont& ReferenceFontFor(const std::string& faceName, bool bold)
 {
     static std::map<std::pair<QString, bool>, ReferenceFont> cache;

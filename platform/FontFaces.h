@@ -16,6 +16,8 @@ namespace sn {
 // "ＭＳ ゴシック" -> IPAGothic, "ＤＦ行書体" -> KouzanBrushFontGyousyo (a running-hand brush
 // face); any other name -> IPAGothic.
 QString FontFamilyFor(const std::string& faceName);
+// Makes widgets and fonts asked for by `faceName` use FontFamilyFor(faceName).
+void SubstituteFace(const std::string& faceName);
 
 // Pixel size of the reference font: large enough that hinting-free outlines keep
 // their metrics to well under a thousandth of the cell.

@@ -1,6 +1,8 @@
 #include "platform/ImageFiles.h"
 
 #include <QFile>
+#include <QImageWriter>
+#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -13,7 +15,7 @@ namespace sn {
 
 namespace {
 
-constexpr int kBytesPerPixel = 3; // both files keep blue, green, red; no alpha
+constexpr int kBytesPerPixel = 3; // red, green, blue; no alpha
 // Level 1: the preview is mostly flat colour, where more effort hardly shrinks the file.
 constexpr int kPngDeflateLevel = 1;
 constexpr std::size_t kIdatChunkBytes = 1 << 18;
@@ -23,18 +25,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-void Put16(std::vector<std::uint8_t>& b, std::uint16_t v)
-{
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& b, std::uint32_t v)
-{
-    for (int s = 0; s < 32; s += 8)
-        b.push_back(static_cast<std::uint8_t>(v >> s));
-}
 
 void Put32Big(std::uint8_t* p, std::uint32_t v)
 {
@@ -77,53 +67,24 @@ bool PutChunk(std::FILE* f, const char* type, const std::uint8_t* data, std::siz
 
 } // namespace
 
-bool WriteBmpFile(const QImage& image, const QString& path)
+bool WriteBmpFile(const QImage& image, const QString& path, QString* error)
 {
-    if (image.format() != QImage::Format_RGB32)
-        return false;
-    constexpr std::uint32_t kFileHeaderBytes = 14;
-    constexpr std::uint32_t kInfoHeaderBytes = 40;
-    const int w = image.width();
-    const int h = image.height();
-    const std::uint32_t stride = (static_cast<std::uint32_t>(w) * kBytesPerPixel + 3) & ~3u;
-    const std::uint32_t pixelBytes = stride * static_cast<std::uint32_t>(h);
-
-    std::vector<std::uint8_t> head;
-    head.reserve(kFileHeaderBytes + kInfoHeaderBytes);
-    head.push_back('B');
-    head.push_back('M');
-    Put32(head, kFileHeaderBytes + kInfoHeaderBytes + pixelBytes);
-    Put32(head, 0); // reserved
-    Put32(head, kFileHeaderBytes + kInfoHeaderBytes);
-    Put32(head, kInfoHeaderBytes);
-    Put32(head, static_cast<std::uint32_t>(w));
-    Put32(head, static_cast<std::uint32_t>(h)); // positive: rows bottom-up
-    Put16(head, 1);                             // planes
-    Put16(head, kBytesPerPixel * 8);
-    Put32(head, 0); // no compression
-    Put32(head, pixelBytes);
-    Put32(head, static_cast<std::uint32_t>(image.dotsPerMeterX()));
-    Put32(head, static_cast<std::uint32_t>(image.dotsPerMeterY()));
-    Put32(head, 0); // colours used
-    Put32(head, 0); // important colours
-
-    return WriteWhole(path, [&](std::FILE* f) {
-        if (std::fwrite(head.data(), 1, head.size(), f) != head.size())
-            return false;
-        std::vector<std::uint8_t> row(stride, 0);
-        for (int y = h - 1; y >= 0; --y) {
-            const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            std::uint8_t* o = row.data();
-            for (int x = 0; x < w; ++x, o += kBytesPerPixel) {
-                o[0] = static_cast<std::uint8_t>(qBlue(px[x]));
-                o[1] = static_cast<std::uint8_t>(qGreen(px[x]));
-                o[2] = static_cast<std::uint8_t>(qRed(px[x]));
-            }
-            if (std::fwrite(row.data(), 1, stride, f) != stride)
-                return false;
+    QSaveFile file(path);
+    QString problem;
+    if (!file.open(QIODevice::WriteOnly)) {
+        problem = file.errorString();
+    } else {
+        QImageWriter writer(&file, "bmp");
+        if (!writer.write(image)) {
+            problem = writer.errorString();
+            file.cancelWriting();
+        } else if (!file.commit()) {
+            problem = file.errorString();
         }
-        return true;
-    });
+    }
+    if (error)
+        *error = problem;
+    return problem.isEmpty();
 }
 
 bool WritePngFile(const QImage& image, const QString& path)

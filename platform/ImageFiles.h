@@ -1,11 +1,11 @@
-// Writers of the raster files the program makes (preview pictures, raster sheets),
-// straight from an RGB32 image. Qt's own writers first load every image-format plugin
-// and, for PNG, try five row filters per row; a picture that is one colour over most of
-// its area needs neither.
+// Writers of the raster files the program makes (preview pictures, raster sheets, the
+// save window's bitmaps). Both files carry the image's resolution (dots per metre) and
+// its pixels exactly.
 //
-// Both files carry the image's resolution (dots per metre) and its pixels exactly:
-// BMP as 24-bit bottom-up rows (the layout Qt's writer produces, byte for byte), PNG as
-// 8-bit RGB, no interlace, each row filtered with "Sub", deflated at zlib level 1.
+// BMP: Qt's writer, which for an RGB32 image writes 24-bit rows bottom-up behind a
+// 40-byte header. PNG: written here, straight from an RGB32 image, as 8-bit RGB, no
+// interlace, each row filtered with "Sub", deflated at zlib level 1; Qt's PNG writer
+// tries five row filters per row, which a picture of mostly one colour does not need.
 #pragma once
 
 #include <QImage>
@@ -13,9 +13,12 @@
 
 namespace sn {
 
+// Written to a temporary file renamed at the end, so a failed write neither leaves
+// half a bitmap nor destroys the file it would have replaced. False on failure, with
+// the reason in `error` when given.
+bool WriteBmpFile(const QImage& image, const QString& path, QString* error = nullptr);
 // False when the file cannot be written (nothing is left behind then) or the image
 // is not RGB32.
-bool WriteBmpFile(const QImage& image, const QString& path);
 bool WritePngFile(const QImage& image, const QString& path);
 
 } // namespace sn

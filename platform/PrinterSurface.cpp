@@ -1,6 +1,5 @@
 #include "platform/PrinterSurface.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 
@@ -15,14 +14,6 @@ PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer), outputFil
 
 double PrinterSurface::TwipsPerPixelX() const { return kTwipsPerInch / printer_.resolution(); }
 double PrinterSurface::TwipsPerPixelY() const { return kTwipsPerInch / printer_.resolution(); }
-
-QString PrinterSurface::NumberedFileName(const QString& name, int number)
-{
-    const QFileInfo info(name);
-    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-    const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - suffix.size());
-    return base + "-" + QString::number(number) + suffix;
-}
 
 void PrinterSurface::SendDocument(int number, const std::vector<PaintStep>& steps)
 {

@@ -3,7 +3,7 @@
 // per sheet: EndDoc sends the sheet drawn since the previous EndDoc as its own job.
 //
 // Twips per pixel = 1440 / resolution (2.4 at 600 dpi). For PDF file output the n-th
-// document goes to "<name>-n.pdf" beside the printer's output file name, so sheets do
+// document goes to NumberedFileName of the printer's output file name, so sheets do
 // not overwrite each other.
 #pragma once
 
@@ -15,8 +15,6 @@ class QPrinter;
 
 namespace sn {
 
-inline constexpr double kTwipsPerInch = 1440.0;
-
 class PrinterSurface : public DocumentSurface {
 public:
     // The printer must outlive the surface; it is switched to full-page drawing.
@@ -24,9 +22,6 @@ public:
 
     double TwipsPerPixelX() const override;
     double TwipsPerPixelY() const override;
-
-    // The file the n-th document of a file-output printer is written to.
-    static QString NumberedFileName(const QString& outputFileName, int number);
 
 protected:
     void SendDocument(int number, const std::vector<PaintStep>& steps) override;

@@ -1,13 +1,13 @@
 // soranowa-render: the render of the preview and print commands, headless, into files.
 #include "core/PanelModel.h"
-#include "core/RenderSheets.h"
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
 #include "data/Places.h"
 #include "platform/FileDocumentSurface.h"
 #include "platform/PreviewSurface.h"
-#include "platform/PrinterSurface.h"
 #include "platform/RecordingSurface.h"
+#include "render/PanelPlaces.h"
+#include "render/RenderSheets.h"
 #include "shell/cli/CliOptions.h"
 
 #include <QFile>
@@ -29,50 +29,12 @@ using namespace sn::cli;
 
 constexpr int kExitRenderFailed = 1;
 constexpr int kExitUsage = 2;
-// The viewport Picture2: 10095 twips square at 15 twips per pixel.
-constexpr int kViewportPixels = 673;
-
-class CliViewport : public PreviewViewport {
-public:
-    explicit CliViewport(PreviewSurface* picture) : picture_(picture) {}
-    void ResizePicture(int width, int height) override
-    {
-        if (picture_)
-            picture_->ResizePicture(width, height);
-    }
-    int ViewportWidth() const override { return kViewportPixels; }
-    int ViewportHeight() const override { return kViewportPixels; }
-    void SetScrollMaxima(int, int) override {}
-
-private:
-    PreviewSurface* picture_;
-};
-
 int CurrentYear()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return local.tm_year + 1900;
-}
-
-MunicipalityLister ListerOf(const Places& places)
-{
-    return [&places](int p) {
-        std::vector<std::string> names;
-        const int n = MunicipalityCount(places.table, p);
-        for (int m = 1; m <= n; ++m)
-            names.push_back(MunicipalityName(places.table, p, m));
-        return names;
-    };
-}
-
-void FillPanelPlaces(PanelModel& panel, const Places& places)
-{
-    std::vector<std::string> prefectures;
-    for (int p = 1; p <= kPrefectureCount; ++p)
-        prefectures.push_back(PrefectureName(places.table, p));
-    FillPlaceLists(panel, prefectures, ListerOf(places));
 }
 
 std::optional<QPageSize> PageNamed(const std::string& name)
@@ -147,7 +109,7 @@ int Run(int argc, char** argv)
     RenderSettings settings;
     panel.check8 = opt.allSky;
     panel.check9 = opt.southern;
-    if (auto err = ApplySettings(opt.sets, panel, settings, ListerOf(places)))
+    if (auto err = ApplySettings(opt.sets, panel, settings, MunicipalityListerOf(places)))
         return Usage(*err);
     if (placeError)
         return Fail(*placeError);
@@ -159,27 +121,26 @@ int Run(int argc, char** argv)
     // Never deleted: the process ends in main without tearing the toolkit down.
     new QGuiApplication(argc, argv);
 
+    CaptureRenderSettings(panel, settings);
     RenderContext ctx;
-    RenderJob job;
-    job.panel = &panel;
-    job.settings = &settings;
-    job.ctx = &ctx;
-    job.places = &places;
     const QString output = QString::fromStdString(opt.output);
 
     if (opt.target == Target::Preview) {
         std::unique_ptr<PreviewSurface> picture;
         std::unique_ptr<RecordingSurface> trace;
+        DrawingSurface* surface = nullptr;
         if (opt.format == Format::Trace) {
             trace = std::make_unique<RecordingSurface>(kScreenTwipsPerPixel);
-            job.preview = trace.get();
+            surface = trace.get();
         } else {
             picture = std::make_unique<PreviewSurface>();
-            job.preview = picture.get();
+            if (AnyVersionTicked(panel)) {
+                const int side = PictureSide(PreviewScale(settings.radiusCm));
+                picture->ResizePicture(side, side);
+            }
+            surface = picture.get();
         }
-        CliViewport viewport(picture.get());
-        job.viewport = &viewport;
-        if (auto err = PreviewCommand(job))
+        if (auto err = PreviewCommand(panel, settings, places, *surface, ctx))
             return Fail(*err);
         bool ok = false;
         if (trace)
@@ -194,18 +155,15 @@ int Run(int argc, char** argv)
     const double tpp = kTwipsPerInch / opt.dpi;
     if (opt.format == Format::Trace) {
         RecordingSurface trace(tpp);
-        job.printer = &trace;
-        if (auto err = PrintCommand(job))
+        if (auto err = PrintCommand(panel, settings, places, &trace, ctx))
             return Fail(*err);
         return WriteText(opt.output, trace.Text()) ? 0 : Fail("cannot write " + opt.output);
     }
 
     QPageSize page;
     if (opt.page.empty()) {
-        // The sheet's square at true size, from the radius the render will capture.
-        RenderSettings probe = settings;
-        CaptureSettings(panel, probe);
-        page = SquarePage(PictureSide(PrinterScale(probe.radiusCm, tpp)), opt.dpi);
+        // The sheet's square at true size.
+        page = SquarePage(PictureSide(PrinterScale(settings.radiusCm, tpp)), opt.dpi);
     } else {
         page = *namedPage;
     }
@@ -214,8 +172,7 @@ int Run(int argc, char** argv)
                                   : opt.format == Format::Bmp ? DocumentFormat::Bmp
                                                               : DocumentFormat::Png;
     FileDocumentSurface files(output, format, opt.dpi, page);
-    job.printer = &files;
-    auto err = PrintCommand(job);
+    auto err = PrintCommand(panel, settings, places, &files, ctx);
     if (!err) {
         try {
             files.Finish();

@@ -1,5 +1,8 @@
 #include "shell/gui/AppFont.h"
 
+#include "core/RenderSettings.h"
+#include "platform/FontFaces.h"
+
 #include <QApplication>
 #include <QFont>
 
@@ -11,8 +14,8 @@ constexpr int kPanelPoints = 9;
 
 void UsePanelFont()
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont ui(QStringLiteral("IPAGothic"));
+    SubstituteFace(kGothicFace);
+    QFont ui(FontFamilyFor(kGothicFace));
     ui.setPointSize(kPanelPoints);
     QApplication::setFont(ui);
 }

@@ -2,7 +2,11 @@
 
 namespace sn {
 
-QString MakerLine() { return QStringLiteral("製作：ミナモ学習館カササギ班（2005–2026）"); }
+QString ProgramName() { return QString::fromUtf8(kProgramName); }
+
+QString MakerName() { return QString::fromUtf8(kMakerHall) + QString::fromUtf8(kMakerTeam); }
+
+QString MakerLine() { return QStringLiteral("製作：%1（2005–2026）").arg(MakerName()); }
 
 QString PlanetCredit()
 {

@@ -2,15 +2,16 @@
 // version box credit them (the same sources as ATTRIBUTION.md).
 #pragma once
 
+#include "core/ProgramInfo.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace sn {
 
-inline constexpr const char* kProgramName = "ソラノワ舎";
-inline constexpr const char* kVersionText = "Ver.5.5";
-inline constexpr const char* kMaker = "ミナモ学習館カササギ班";
-
+QString ProgramName();
+// The maker's whole name, as the title bar and the version box give it.
+QString MakerName();
 // The maker with the years of the work.
 QString MakerLine();
 // Where the planet positions, the places and the sky data come from.

@@ -25,18 +25,20 @@ FrmHelp::FrmHelp(QWidget* owner)
     icon->setGeometry(12, 12, 48, 48);
     icon->setFocusPolicy(Qt::NoFocus);
 
-    auto* name = new QLabel(QString::fromUtf8(kProgramName), this);
+    auto* name = new QLabel(ProgramName(), this);
     QFont big = name->font();
     big.setPointSize(14);
     big.setBold(true);
     name->setFont(big);
     name->setGeometry(72, 10, 250, 24);
-    auto* version = new QLabel(QStringLiteral("Ver.5.5  (2005.01.27)"), this);
+    const QString versionLine =
+        QStringLiteral("%1  (%2)").arg(QString::fromUtf8(kVersionText), QString::fromUtf8(kReleaseDate));
+    auto* version = new QLabel(versionLine, this);
     version->setGeometry(72, 36, 250, 16);
 
     // Each credit as what it covers, then its source on a line of its own: the box is
     // too narrow for both on one line, and a wrap would break a name or a licence.
-    QStringList lines{MakerLine(), QStringLiteral("ミナモ学習館カササギ班　星の工作研究室")};
+    QStringList lines{MakerLine(), MakerName() + QStringLiteral("　星の工作研究室")};
     for (const QString& credit : {PlanetCredit(), PlaceCredit(), SkyCredit()}) {
         const qsizetype colon = credit.indexOf(QStringLiteral("："));
         lines << credit.left(colon + 1) << QStringLiteral("　") + credit.mid(colon + 1);

@@ -45,7 +45,7 @@ FrmHyoshi::FrmHyoshi(Prompter& prompter, PlaceLoader loadPlaces)
     setPalette(pal);
 
     const int w = width();
-    const QString name = QString::fromUtf8(kProgramName);
+    const QString name = ProgramName();
     // The shadowed title: dark blue beneath, yellow a little up and to the left.
     texts_.push_back({name, QRect(0, 18, w, 70), Face(48, true, true), kDarkBlue, Qt::AlignHCenter});
     texts_.push_back({name, QRect(-5, 13, w, 70), Face(48, true, true), kYellow, Qt::AlignHCenter});

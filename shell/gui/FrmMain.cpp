@@ -1,10 +1,12 @@
 #include "shell/gui/FrmMain.h"
 
 #include "core/ColorGroups.h"
-#include "core/RenderSheets.h"
 #include "core/SettingsFields.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
+#include "render/PanelPlaces.h"
+#include "render/RenderSheets.h"
+#include "shell/gui/Credits.h"
 #include "shell/gui/FrmHelp.h"
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
@@ -122,7 +124,7 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
 {
     InitGuiResources();
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("ソラノワ舎－ミナモ学習館カササギ班"));
+    setWindowTitle(ProgramName() + QStringLiteral("－") + MakerName());
     if (!chooser) {
         ownChooser_ = std::make_unique<DialogColorChooser>(this);
         chooser = ownChooser_.get();
@@ -131,10 +133,7 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
 
     // The place lists: prefectures 1..47, the 25th chosen, and its municipalities
     // with the 11th chosen (the first when it has fewer).
-    std::vector<std::string> prefectures;
-    for (int p = 1; p <= kPrefectureCount; ++p)
-        prefectures.push_back(PrefectureName(places_.table, p));
-    FillPlaceLists(panel_, prefectures, [this](int p) { return MunicipalityNames(p); });
+    FillPanelPlaces(panel_, places_);
 
     auto* central = new QWidget(this);
     central->setFixedSize(kClientWidth, kClientHeight);
@@ -236,19 +235,10 @@ void FrmMain::BuildPlaceFrame(QWidget* central)
     note->setFont(SmallFont(this, 7.5));
 }
 
-std::vector<std::string> FrmMain::MunicipalityNames(int prefectureNo) const
-{
-    std::vector<std::string> names;
-    const int n = MunicipalityCount(places_.table, prefectureNo);
-    for (int m = 1; m <= n; ++m)
-        names.push_back(MunicipalityName(places_.table, prefectureNo, m));
-    return names;
-}
-
 void FrmMain::FillMunicipalities(int prefectureNo)
 {
     PanelList& list = panel_.combo4;
-    list.entries = MunicipalityNames(prefectureNo);
+    list.entries = MunicipalityNames(places_, prefectureNo);
     list.selected = list.entries.empty() ? -1 : 0;
     ShowMunicipalities();
 }
@@ -413,17 +403,21 @@ bool FrmMain::PlaceChosen()
     return false;
 }
 
-RenderJob FrmMain::Job(DrawingSurface* printer)
+bool FrmMain::CaptureForRender()
 {
-    return {&panel_, &settings_, &ctx_, &places_, &previewSurface_, pane_, printer};
+    if (!AnyVersionTicked(panel_))
+        return false;
+    CaptureRenderSettings(panel_, settings_);
+    return true;
 }
 
 void FrmMain::PreviewCommand()
 {
     if (!PlaceChosen())
         return;
-    RenderJob job = Job(nullptr);
-    const std::optional<std::string> error = sn::PreviewCommand(job);
+    if (CaptureForRender())
+        pane_->ShowSquarePicture(PictureSide(PreviewScale(settings_.radiusCm)));
+    const std::optional<std::string> error = sn::PreviewCommand(panel_, settings_, places_, previewSurface_, ctx_);
     pane_->Refresh();
     if (error)
         prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
@@ -441,8 +435,8 @@ void FrmMain::PrintCommand()
     if (!PlaceChosen())
         return;
     PrinterSurface surface(*printer);
-    RenderJob job = Job(&surface);
-    const std::optional<std::string> error = sn::PrintCommand(job);
+    CaptureForRender();
+    const std::optional<std::string> error = sn::PrintCommand(panel_, settings_, places_, &surface, ctx_);
     if (error)
         prompter_.Tell(this, QStringLiteral("印刷できませんでした：\n") + FromUtf8(*error));
 }

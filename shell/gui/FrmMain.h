@@ -4,7 +4,6 @@
 
 #include "core/PanelModel.h"
 #include "core/RenderContext.h"
-#include "core/RenderSheets.h"
 #include "core/RenderSettings.h"
 #include "data/Places.h"
 #include "platform/PreviewSurface.h"
@@ -70,15 +69,14 @@ private:
     void BuildGeneralFrames(QWidget* central);
     void BuildPlanetFrame(QWidget* central);
     void BuildColourFrame(QWidget* central);
-    std::vector<std::string> MunicipalityNames(int prefectureNo) const;
     // A new prefecture: its municipalities, the first chosen.
     void FillMunicipalities(int prefectureNo);
     // Mirrors the municipality list of the panel into Combo4.
     void ShowMunicipalities();
     void ShowSwatch(int group);
     bool PlaceChosen();
-    // What a render reads and draws on: this window's panel, settings and surfaces.
-    RenderJob Job(DrawingSurface* printer);
+    // Captures the panel into the settings for a render; false when no version is ticked.
+    bool CaptureForRender();
 
     Places places_;
     Prompter& prompter_;

@@ -1,5 +1,6 @@
 #include "shell/gui/FrmSave.h"
 
+#include "platform/ImageFiles.h"
 #include "platform/PreviewSurface.h"
 #include "shell/gui/Prompter.h"
 #include "shell/gui/SaveName.h"
@@ -7,12 +8,10 @@
 #include "shell/gui/WindowPlacement.h"
 
 #include <QDir>
-#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace sn {
 
@@ -65,22 +64,8 @@ void FrmSave::Save()
         return;
     }
     const QString path = QDir(folder_).filePath(name + QStringLiteral(".bmp"));
-    // Written to a temporary file and renamed at the end, so a failed write neither
-    // leaves half a bitmap nor destroys the file it would have replaced.
-    QSaveFile file(path);
     QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else {
-        QImageWriter writer(&file, "bmp");
-        if (!writer.write(picture_.Image().convertToFormat(QImage::Format_RGB888))) {
-            error = writer.errorString();
-            file.cancelWriting();
-        } else if (!file.commit()) {
-            error = file.errorString();
-        }
-    }
-    if (!error.isEmpty()) {
+    if (!WriteBmpFile(picture_.Image(), path, &error)) {
         prompter_.Tell(this, QStringLiteral("保存できませんでした：\n%1\n%2").arg(path, error));
         return;
     }

@@ -1,5 +1,7 @@
 #include "shell/gui/HelpWindow.h"
 
+#include "core/ProgramInfo.h"
+
 #include "shell/gui/WindowPlacement.h"
 
 #include <QTextBrowser>
@@ -11,7 +13,7 @@ namespace sn {
 HelpWindow::HelpWindow(const QString& file, QWidget* owner) : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("frmHelpViewer"));
-    setWindowTitle(QStringLiteral("ソラノワ舎 ヘルプ"));
+    setWindowTitle(QString::fromUtf8(kProgramName) + QStringLiteral(" ヘルプ"));
     resize(720, 640);
     browser_ = new QTextBrowser(this);
     browser_->setOpenExternalLinks(true);

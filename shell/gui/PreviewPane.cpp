@@ -8,6 +8,12 @@
 
 namespace sn {
 
+int ScrollMaximum(int pictureExtent, int viewportExtent)
+{
+    const int m = pictureExtent - viewportExtent;
+    return m >= 1 ? m : 0;
+}
+
 PictureBox::PictureBox(const PreviewSurface& surface, QWidget* parent) : QWidget(parent), surface_(surface)
 {
     setObjectName(QStringLiteral("Picture1"));
@@ -52,6 +58,12 @@ PreviewPane::PreviewPane(PreviewSurface& surface, QWidget* parent) : QObject(par
     command7_->setObjectName(QStringLiteral("Command7"));
     command7_->setGeometry(TwipRect(14520, 10080, 255, 255));
     command7_->setFocusPolicy(Qt::NoFocus);
+}
+
+void PreviewPane::ShowSquarePicture(int side)
+{
+    ResizePicture(side, side);
+    SetScrollMaxima(ScrollMaximum(side, ViewportHeight()), ScrollMaximum(side, ViewportWidth()));
 }
 
 void PreviewPane::ResizePicture(int width, int height)

@@ -3,7 +3,6 @@
 // The picture shows the preview surface's kept image.
 #pragma once
 
-#include "core/RenderSheets.h"
 #include "platform/PreviewSurface.h"
 
 #include <QWidget>
@@ -26,16 +25,23 @@ private:
     const PreviewSurface& surface_;
 };
 
-class PreviewPane : public QObject, public PreviewViewport {
+// A scroll maximum: the picture's extent less the viewport's when that is at least 1,
+// else 0.
+int ScrollMaximum(int pictureExtent, int viewportExtent);
+
+class PreviewPane : public QObject {
     Q_OBJECT
 public:
     // Creates the viewport, picture, scroll bars and corner button on `parent`.
     PreviewPane(PreviewSurface& surface, QWidget* parent);
 
-    void ResizePicture(int width, int height) override;
-    int ViewportWidth() const override;
-    int ViewportHeight() const override;
-    void SetScrollMaxima(int vertical, int horizontal) override;
+    // Sizes the picture to a square of `side` pixels and the scroll bars to it.
+    void ShowSquarePicture(int side);
+    void ResizePicture(int width, int height);
+    int ViewportWidth() const;
+    int ViewportHeight() const;
+    // A scroll bar whose value lies above its new maximum moves to the maximum.
+    void SetScrollMaxima(int vertical, int horizontal);
 
     // Repaints the picture after drawing on the surface.
     void Refresh();

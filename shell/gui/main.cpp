@@ -1,5 +1,6 @@
 // soranowa: the planisphere designer. Starts with the title window; the working
 // directory is the program folder, where DATA/ and the saved bitmaps live.
+#include "core/ProgramInfo.h"
 #include "shell/gui/AppFont.h"
 #include "shell/gui/FrmHyoshi.h"
 #include "shell/gui/FrmMain.h"
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("soranowa"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ソラノワ舎"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(sn::kProgramName));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/soranowa.svg")));
 
     // Started from a menu or another folder: the data lives beside the program.

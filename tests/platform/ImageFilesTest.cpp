@@ -2,6 +2,7 @@
 #include "platform/ImageFiles.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,15 +59,44 @@ TEST(ImageFiles, PngAndBmpReadBackPixelForPixel)
     }
 }
 
-TEST(ImageFiles, BmpIsTheFileQtWrites)
+// The save window promises a 24-bit bitmap: a 54-byte header (40-byte BITMAPINFOHEADER),
+// no compression, rows bottom-up (positive height), each row padded to four bytes.
+TEST(ImageFiles, BmpIs24BitBottomUp)
 {
     QTemporaryDir dir;
     const QImage img = Sample();
-    const QString mine = dir.filePath("mine.bmp");
-    const QString qt = dir.filePath("qt.bmp");
-    ASSERT_TRUE(WriteBmpFile(img, mine));
-    ASSERT_TRUE(img.save(qt, "BMP"));
-    EXPECT_EQ(Bytes(mine), Bytes(qt));
+    const QString file = dir.filePath("a.bmp");
+    ASSERT_TRUE(WriteBmpFile(img, file));
+    const QByteArray b = Bytes(file);
+    ASSERT_GE(b.size(), 54);
+    auto u32 = [&](int at) { return qFromLittleEndian<quint32>(b.constData() + at); };
+    auto u16 = [&](int at) { return qFromLittleEndian<quint16>(b.constData() + at); };
+    const quint32 stride = (static_cast<quint32>(img.width()) * 3 + 3) & ~3u;
+    EXPECT_EQ(b.left(2), QByteArray("BM"));
+    EXPECT_EQ(u32(2), static_cast<quint32>(b.size()));
+    EXPECT_EQ(u32(10), 54u);                                      // pixels start
+    EXPECT_EQ(u32(14), 40u);                                      // info header
+    EXPECT_EQ(u32(22), static_cast<quint32>(img.height()));       // bottom-up
+    EXPECT_EQ(u16(28), 24);                                       // bits per pixel
+    EXPECT_EQ(u32(30), 0u);                                       // BI_RGB
+    EXPECT_EQ(b.size(), 54 + static_cast<qsizetype>(stride) * img.height());
+    EXPECT_EQ(u32(38), static_cast<quint32>(kDotsPerMetre600Dpi));
+    // The first stored row is the image's last, blue byte first.
+    const QRgb p = img.pixel(0, img.height() - 1);
+    EXPECT_EQ(static_cast<quint8>(b[54]), qBlue(p));
+    EXPECT_EQ(static_cast<quint8>(b[56]), qRed(p));
+}
+
+TEST(ImageFiles, BmpReplacesAFileOfTheSameName)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.bmp");
+    ASSERT_TRUE(WriteBmpFile(Sample(40, 30), file));
+    ASSERT_TRUE(WriteBmpFile(Sample(2, 3), file));
+    EXPECT_EQ(QImage(file).size(), QSize(2, 3));
+    QString error;
+    EXPECT_FALSE(WriteBmpFile(Sample(2, 3), dir.filePath("no/such/dir/a.bmp"), &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(ImageFiles, RefuseWhatTheyCannotWrite)

@@ -66,6 +66,14 @@ void SaveAs(FrmSave* save, const QString& name)
 
 } // namespace
 
+TEST(Preview, ScrollMaximumIsTheOverhangOrNothing)
+{
+    EXPECT_EQ(ScrollMaximum(656, 673), 0);
+    EXPECT_EQ(ScrollMaximum(673, 673), 0);
+    EXPECT_EQ(ScrollMaximum(674, 673), 1);
+    EXPECT_EQ(ScrollMaximum(3512, 673), 2839);
+}
+
 TEST(Preview, PictureSizeAndScrollMaximaFollowTheRadius)
 {
     MainFixture f;

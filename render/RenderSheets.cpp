@@ -1,4 +1,4 @@
-#include "core/RenderSheets.h"
+#include "render/RenderSheets.h"
 
 #include "astro/Projection.h"
 #include "core/Numeric.h"
@@ -26,18 +26,28 @@ Scale PreviewScale(int radiusCm)
 
 int PictureSide(const Scale& s) { return (s.margin + s.discRadius + kPictureGap) * 2; }
 
-int ScrollMaximum(int side, int viewportExtent)
+void CaptureRenderSettings(const PanelModel& panel, RenderSettings& s)
 {
-    const int m = side - viewportExtent;
-    return m >= 1 ? m : 0;
+    s.edoFontName = kEdoFace;
+    CaptureSettings(panel, s);
+}
+
+RenderContext SheetContext(DrawingSurface& surface, const Scale& scale, bool toPrinter, bool isAllSky)
+{
+    RenderContext ctx;
+    ctx.surface = &surface;
+    ctx.toPrinter = toPrinter;
+    ctx.isAllSky = isAllSky;
+    ctx.discRadius = scale.discRadius;
+    ctx.margin = scale.margin;
+    ctx.centerX = ctx.centerY = scale.center;
+    return ctx;
 }
 
 namespace {
 
-void DrawDisc(RenderJob& job, bool isAllSky)
+void DrawDisc(const RenderSettings& s, RenderContext& ctx, bool isAllSky)
 {
-    const RenderSettings& s = *job.settings;
-    RenderContext& ctx = *job.ctx;
     DrawingSurface& surf = *ctx.surface;
 
     // Disc background: a bare black outline for the white option, else a disc filled
@@ -93,37 +103,12 @@ void DrawDisc(RenderJob& job, bool isAllSky)
 
 } // namespace
 
-void RenderSheets(RenderJob& job, bool isAllSky)
+void RenderSheets(const RenderSettings& s, const Places& places, RenderContext& ctx)
 {
-    RenderSettings& s = *job.settings;
-    RenderContext& ctx = *job.ctx;
-
-    s.edoFontName = kEdoFace;
-    CaptureSettings(*job.panel, s);
-
-    ctx.isAllSky = isAllSky;
-    Scale scale{};
-    if (ctx.toPrinter) {
-        ctx.surface = job.printer;
-        scale = PrinterScale(s.radiusCm, ctx.surface->TwipsPerPixelX());
-        ctx.surface->SetDrawWidth(2);
-    } else {
-        ctx.surface = job.preview;
-        scale = PreviewScale(s.radiusCm);
-        ctx.surface->SetDrawWidth(1);
-        const int side = PictureSide(scale);
-        if (job.viewport) {
-            job.viewport->ResizePicture(side, side);
-            job.viewport->SetScrollMaxima(ScrollMaximum(side, job.viewport->ViewportHeight()),
-                                          ScrollMaximum(side, job.viewport->ViewportWidth()));
-        }
-    }
-    ctx.discRadius = scale.discRadius;
-    ctx.margin = scale.margin;
-    ctx.centerX = ctx.centerY = scale.center;
-
+    const bool isAllSky = ctx.isAllSky;
+    ctx.surface->SetDrawWidth(OutlinePenWidth(ctx));
     try {
-        DrawDisc(job, isAllSky);
+        DrawDisc(s, ctx, isAllSky);
         if (ctx.toPrinter)
             ctx.surface->EndDoc();
         if (!s.makeCover)
@@ -131,9 +116,9 @@ void RenderSheets(RenderJob& job, bool isAllSky)
         if (!ctx.toPrinter)
             ctx.surface->Cls();
         if (isAllSky)
-            DrawAllSkyCover(s, ctx, *job.places, ctx.margin);
+            DrawAllSkyCover(s, ctx, places, ctx.margin);
         else
-            DrawSouthernCover(s, ctx, *job.places, ctx.margin);
+            DrawSouthernCover(s, ctx, places, ctx.margin);
         if (ctx.toPrinter)
             ctx.surface->EndDoc();
     } catch (...) {
@@ -145,17 +130,23 @@ void RenderSheets(RenderJob& job, bool isAllSky)
 
 namespace {
 
-std::optional<std::string> RunVersions(RenderJob& job)
+std::optional<std::string> RunVersions(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                       DrawingSurface& surface, bool toPrinter, RenderContext& ctx)
 {
     // Without a chosen municipality the render would take the prefecture row's
     // coordinates, 0 and 0: nothing is drawn then.
-    if ((job.panel->check8 || job.panel->check9) && job.panel->combo4.selected < 0)
+    if (AnyVersionTicked(panel) && panel.combo4.selected < 0)
         return std::string(kNoMunicipalityMessage);
+    const Scale scale = toPrinter ? PrinterScale(s.radiusCm, surface.TwipsPerPixelX()) : PreviewScale(s.radiusCm);
+    auto draw = [&](bool isAllSky) {
+        ctx = SheetContext(surface, scale, toPrinter, isAllSky);
+        RenderSheets(s, places, ctx);
+    };
     try {
-        if (job.panel->check8)
-            RenderSheets(job, true);
-        if (job.panel->check9)
-            RenderSheets(job, false);
+        if (panel.check8)
+            draw(true);
+        if (panel.check9)
+            draw(false);
     } catch (const std::exception& e) {
         return std::string(e.what());
     }
@@ -164,18 +155,20 @@ std::optional<std::string> RunVersions(RenderJob& job)
 
 } // namespace
 
-std::optional<std::string> PreviewCommand(RenderJob& job)
+bool AnyVersionTicked(const PanelModel& panel) { return panel.check8 || panel.check9; }
+
+std::optional<std::string> PreviewCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                          DrawingSurface& picture, RenderContext& ctx)
 {
-    job.ctx->toPrinter = false;
-    return RunVersions(job);
+    return RunVersions(panel, s, places, picture, false, ctx);
 }
 
-std::optional<std::string> PrintCommand(RenderJob& job)
+std::optional<std::string> PrintCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                        DrawingSurface* printer, RenderContext& ctx)
 {
-    if (!job.printer)
-        return std::string("プリンタがありません");
-    job.ctx->toPrinter = true;
-    return RunVersions(job);
+    if (!printer)
+        return std::string(kNoPrinterMessage);
+    return RunVersions(panel, s, places, *printer, true, ctx);
 }
 
 } // namespace sn

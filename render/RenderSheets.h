@@ -1,0 +1,65 @@
+// The render pipeline: draws one version of the planisphere (all-sky or southern)
+// onto the preview picture or the printer, in a fixed layer order, and the preview
+// and print commands that run it once per ticked version.
+#pragma once
+
+#include "core/DrawingSurface.h"
+#include "core/PanelModel.h"
+#include "core/RenderContext.h"
+#include "core/RenderSettings.h"
+#include "data/Places.h"
+
+#include <optional>
+#include <string>
+
+namespace sn {
+
+// Preview scale: a fixed 34 pixels per centimetre and a 51-pixel (1.5 cm) margin.
+inline constexpr int kPreviewPixelsPerCm = 34;
+inline constexpr int kPreviewMargin = 51;
+// 1.5 cm in twips (567 twips per centimetre).
+inline constexpr double kMarginTwips = 850.5;
+// Gap between the disc's cut circle and the picture's edge, in pixels.
+inline constexpr int kPictureGap = 5;
+
+struct Scale {
+    std::int32_t discRadius;
+    std::int32_t margin;
+    std::int32_t center;
+};
+// printer: R = radiusCm * 567 / tpp, margin = 850.5 / tpp, both rounded half to even;
+// preview: R = radiusCm * 34, margin 51. centre = margin + R + 1.
+Scale PrinterScale(int radiusCm, double twipsPerPixelX);
+Scale PreviewScale(int radiusCm);
+// The side S = (margin + R + 5) * 2 of the square a sheet needs.
+int PictureSide(const Scale& s);
+
+// The settings a render draws with: the panel captured, with the Edo-era face.
+void CaptureRenderSettings(const PanelModel& panel, RenderSettings& s);
+
+// The context of one version on `surface` at `scale`, read by every layer.
+RenderContext SheetContext(DrawingSurface& surface, const Scale& scale, bool toPrinter, bool isAllSky);
+
+// Draws one version (the disc, then the cover when s.makeCover) as `ctx` says. A data
+// error or a failed drawing abandons the render: an unfinished print document is
+// aborted, not sent, and the exception propagates to the command.
+void RenderSheets(const RenderSettings& s, const Places& places, RenderContext& ctx);
+
+inline constexpr const char* kNoMunicipalityMessage = "市町村を選んでください";
+inline constexpr const char* kNoPrinterMessage = "プリンタがありません";
+
+// Whether the panel asks for any version at all.
+bool AnyVersionTicked(const PanelModel& panel);
+
+// The preview and print commands: one RenderSheets per version ticked on `panel`,
+// with settings already captured. The picture must already have the preview's size
+// (PictureSide of PreviewScale). They return the message of a failed render (nothing
+// is shown here), or nothing; with no municipality chosen they draw nothing and return
+// kNoMunicipalityMessage. `ctx` is left as the last version was drawn.
+std::optional<std::string> PreviewCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                          DrawingSurface& picture, RenderContext& ctx);
+// `printer` null: nothing is drawn and kNoPrinterMessage returned.
+std::optional<std::string> PrintCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                        DrawingSurface* printer, RenderContext& ctx);
+
+} // namespace sn
