@@ -25,8 +25,7 @@ FigureLine ParseFigureLine(const FieldReader& in, const std::string& text)
         if (end == std::string::npos)
             end = text.size();
         const double k = std::nearbyint(LeadingNumber(text.substr(start, end - start)));
-        if (!(k >= 0 && k <= kStarCapacity))
-            in.Fail("図形線の星の番号 " + NumberText(k) + " が範囲 0〜" + std::to_string(kStarCapacity) + " の外です");
+        RequireStarNumber(in, k, "図形線の星の番号 " + NumberText(k));
         line.stars.push_back(static_cast<int>(k));
         start = end + 1;
     }

@@ -18,10 +18,8 @@ NameArray ReadNameFields(FieldReader& in)
             in.Fail("名前の数が上限 " + std::to_string(kLabelCapacity) + " を超えています");
         NameRecord r;
         r.starNumber = in.Rounded(star);
-        // A label refers to a star of the catalogue; any other number would index
-        // outside the star arrays when the label is drawn.
-        if (r.starNumber < 0 || r.starNumber > kStarCapacity)
-            in.Fail("星の番号 " + std::to_string(r.starNumber) + " が範囲 0〜" + std::to_string(kStarCapacity) + " の外です");
+        // A label hangs on a star of the catalogue.
+        RequireStarNumber(in, r.starNumber, "星の番号 " + std::to_string(r.starNumber));
         r.placement = placement;
         r.labelOffset = in.Rounded(offset);
         r.magnitude = in.Rounded(magnitude);

@@ -25,8 +25,7 @@ SkyTextArray ReadStarFields(FieldReader& in)
         const std::string magnitude = in.ReadField();
         ++n;
         const int k = in.Rounded(number);
-        if (k < 0 || k > kStarCapacity)
-            in.Fail("星の番号 " + std::to_string(k) + " が範囲 0〜" + std::to_string(kStarCapacity) + " の外です");
+        RequireStarNumber(in, k, "星の番号 " + std::to_string(k));
         // The count (lines read) must fit as well: later stages read that many records.
         if (n > kStarCapacity)
             in.Fail("星の行数が上限 " + std::to_string(kStarCapacity) + " を超えています");

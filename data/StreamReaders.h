@@ -18,4 +18,12 @@ NameArray ReadNameFields(FieldReader& in);
 PlaceTextGrid ReadPlaceFields(FieldReader& in);
 SeriesTerms ReadSeriesFields(FieldReader& in);
 
+// Stars, figure lines and labels share the star numbers 0..kStarCapacity; a number
+// outside fails at the reader's line as "<shown> が範囲 0〜1050 の外です".
+inline void RequireStarNumber(const FieldReader& in, double k, const std::string& shown)
+{
+    if (!(k >= 0 && k <= kStarCapacity))
+        in.Fail(shown + " が範囲 0〜" + std::to_string(kStarCapacity) + " の外です");
+}
+
 } // namespace sn
