@@ -1,5 +1,3 @@
-// The arc tangent of y/x in (-pi, pi] with the shortened pi of the program, so that
-// right ascensions agree to the last bit with the rest of the sheets' angles.
 #include "astro/PlanetSeries.h"
 
 #include "core/Numeric.h"

@@ -1,16 +1,16 @@
-// Right ascension and declination of a planet from its three geocentric components.
 #include "astro/PlanetSeries.h"
 
 #include <cmath>
 
 namespace sn {
 
-EquatorialDirection PlanetPosition(const std::string& planet, double T)
+EquatorialDirection PlanetPosition(std::span<const SeriesTerm> u, std::span<const SeriesTerm> v,
+                                   std::span<const SeriesTerm> w, double T)
 {
-    const double u = EvaluateSeries(planet, "U", T);
-    const double v = EvaluateSeries(planet, "V", T);
-    const double w = EvaluateSeries(planet, "W", T);
-    return {Atan2(v, u), Atan2(w, std::sqrt(u * u + v * v))};
+    const double x = EvaluateSeries(u, T);
+    const double y = EvaluateSeries(v, T);
+    const double z = EvaluateSeries(w, T);
+    return {Atan2(y, x), Atan2(z, std::sqrt(x * x + y * y))};
 }
 
 } // namespace sn

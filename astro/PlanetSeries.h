@@ -1,35 +1,45 @@
-// Planet directions from the shipped coefficient series DATA/<PLANET><U|V|W>.DAT:
-// geocentric rectangular equatorial components (J2000 mean equator and equinox),
-// each a sum of A * T^B * cos(C * T + D), C in degrees per Julian century, D in degrees.
-// T is in Julian centuries of dynamical time from J2000.0 (TimeScales.h).
+// Planet directions from coefficient series: geocentric rectangular equatorial
+// components U, V, W (J2000 mean equator and equinox), each a sum of
+// A * T^B * cos(C * T + D). T is in Julian centuries of dynamical time from J2000.0
+// (TimeScales.h); C in degrees per Julian century, D in degrees; A in the unit of the
+// component (the shipped series: au).
 //
-// The shipped files (tools/planets, docs/planets.md) hold geometric geocentric
-// positions in au, valid 2000-01-01 .. 2050-12-31, within 0.04 arcminute of the
-// reference theory there; outside that span they quickly go wrong.
+// Accuracy is that of the series given: the shipped ones (tools/planets,
+// docs/planets.md) give geometric geocentric directions within 0.04 arcminute of the
+// reference theory over 2000-01-01 .. 2050-12-31 and quickly go wrong outside it.
+// The functions here are exact arithmetic on the terms (IEEE double, the program's
+// 15-digit pi).
 #pragma once
 
-#include <string>
+#include <span>
 
 namespace sn {
 
-inline constexpr int kMaxSeriesTerms = 100;
+struct SeriesTerm {
+    double a; // amplitude, unit of the component
+    double b; // power of T: exactly 1 multiplies by T, anything else does not
+    double c; // degrees per Julian century
+    double d; // degrees
 
-// One component ("U", "V" or "W") of a planet ("VENUS", "MARS", "JUPITER", "SATURN")
-// at T. Reads its file at every call; throws DataError (file and line) for a missing
-// file, more than 100 terms, a term line without exactly five fields, or a field
-// that is not a plain decimal number (blanks, an optional sign, digits with at most
-// one decimal point; no exponent, no other text, not empty). A blank last line is
-// allowed.
-double EvaluateSeries(const std::string& planet, const std::string& component, double T);
+    bool operator==(const SeriesTerm&) const = default;
+};
+
+// One component at T: the sum of its terms, the last term first so that the small
+// terms are added before the large ones.
+double EvaluateSeries(std::span<const SeriesTerm> terms, double T);
 
 struct EquatorialDirection {
     double ra;  // radians, (-pi, pi]
     double dec; // radians, [-pi/2, pi/2]
 };
-// Right ascension Atan2(V, U), declination Atan2(W, sqrt(U^2 + V^2)).
-EquatorialDirection PlanetPosition(const std::string& planet, double T);
+// Right ascension Atan2(V, U), declination Atan2(W, sqrt(U^2 + V^2)) of the three
+// components at T.
+EquatorialDirection PlanetPosition(std::span<const SeriesTerm> u, std::span<const SeriesTerm> v,
+                                   std::span<const SeriesTerm> w, double T);
 
-// Arc tangent of y/x in (-pi, pi], with the quadrant rules of the series.
+// Arc tangent of y/x in (-pi, pi] radians, with the quadrant rules of the series and
+// the program's 15-digit pi (so right ascensions agree to the last bit with the rest
+// of the sheets' angles).
 double Atan2(double y, double x);
 
 } // namespace sn

@@ -1,17 +1,20 @@
-// Calendar date and Japan Standard Time to dynamical time T in Julian centuries
+// Calendar date and Japan Standard Time to dynamical time T (TT) in Julian centuries
 // from J2000.0. JST = UT + 9 h; delta T = 58 s + 0.8 s * (year - 1990), the year
-// being the calendar year of the date. It strays from the measured delta T by tens of
-// seconds at most over 2000-2050, in which no planet moves as much as an arcsecond.
+// being the calendar year of the date. That strays from the measured delta T by tens
+// of seconds at most over 2000-2050, in which no planet moves as much as an
+// arcsecond; the rest is exact arithmetic (Gregorian calendar throughout).
 #pragma once
 
 namespace sn {
 
-// Julian Day at 0 h UT of a Gregorian date (the Gregorian correction always applied).
+// Julian Day (days) at 0 h UT of a Gregorian date (the Gregorian correction always
+// applied, no Julian calendar before 1582-10-15).
 double DayNumber(int year, int month, int day);
-// Dynamical time of a JST clock time, hours from 0 h UT of the same date.
+// Dynamical time (TT) of a JST clock time, in hours from 0 h UT of the same date.
 double EphemerisHours(int hour, int minute, int second, int year);
-// T = (jd - 2451545.0) / 36525 + hours / 876600.
+// T = (jd - 2451545.0) / 36525 + hours / 876600, Julian centuries.
 double JulianCenturies(double jd, double hours);
+// T of a JST date and clock time.
 double DateToCenturies(int year, int month, int day, int hour, int minute, int second);
 
 } // namespace sn

@@ -3,7 +3,7 @@
 #include "cover/Captions.h"
 #include "cover/CoverLayers.h"
 #include "cover/CoverText.h"
-#include "disc/PlanetSymbols.h"
+#include "disc/PlanetTable.h"
 
 namespace sn {
 
@@ -45,25 +45,10 @@ void DrawStandardCaptions(const RenderSettings& s, RenderContext& ctx, const Pla
     const int rowStep = RoundToInt32(1.5 * e);
     const int y0 = RoundToInt32(cy + R / 1.8);
     int x = RoundToInt32(cx - R / 4);
-    {
-        DrawVenusSymbol(ctx, RoundToInt32(x - e / 2.0), y0 - e, s.venusColor, RoundToInt32(e / 2.0));
-        DrawCaption(ctx, st, legendSize, x, y0, "金星");
+    for (const PlanetInfo& p : kPlanets) {
+        p.symbol(ctx, RoundToInt32(x - e / 2.0), y0 - e, s.*p.color, RoundToInt32(e / 2.0));
+        DrawCaption(ctx, st, legendSize, x, y0, p.name);
         x -= rowStep;
-    }
-    {
-        DrawMarsSymbol(ctx, RoundToInt32(x - e / 2.0), y0 - e, s.marsColor, RoundToInt32(e / 2.0));
-        DrawCaption(ctx, st, legendSize, x, y0, "火星");
-        x -= rowStep;
-    }
-    {
-        DrawJupiterSymbol(ctx, RoundToInt32(x - e / 2.0), y0 - e, s.jupiterColor, RoundToInt32(e / 2.0));
-        DrawCaption(ctx, st, legendSize, x, y0, "木星");
-        x -= rowStep;
-    }
-    {
-        int size = RoundToInt32(e / 2.0);
-        DrawSaturnSymbol(ctx, RoundToInt32(x - e / 2.0), y0 - e, s.saturnColor, size);
-        DrawCaption(ctx, st, legendSize, x, y0, "土星");
     }
 
     // Star legend: the disc's dot radii of classes 1 to 4 (5R/400 down to 2R/400),

@@ -1,8 +1,8 @@
 // Readers of the catalogue files and the conversion of their position texts.
 // Every reader opens DATA/<file>, reads it to the end and throws DataError (file,
-// line, problem) for a missing file, a record outside its array's capacity or a
-// number too large for its 16-bit field. Malformed text inside a field is no error:
-// it converts by the leading-number rule.
+// line, problem) for a missing file, more records than the capacity, a star number
+// outside 0..1050 or a number too large for its 16-bit field. Malformed text inside
+// a field is no error: it converts by the leading-number rule.
 #pragma once
 
 #include "data/Records.h"
@@ -11,10 +11,13 @@
 
 namespace sn {
 
-SkyTextArray ReadStarFile();            // KOSEI.DAT, capacity 1050, indexed by star number
-SkyTextArray ReadMilkyWayFile();        // MILKYWAY.DAT, capacity 200
-FigureLines ReadFigureFile(bool edoEra); // SEIZA.DAT or SEISHUKU.DAT, capacity 200
-NameArray ReadNameFile(bool edoEra);    // NAME.DAT or HOSHIMEI.DAT, capacity 200
+// KOSEI.DAT, capacity 1050. One record per line, each put at the star number of its
+// line; the catalogue holds as many records as the file has lines (a star number
+// beyond that is read and dropped, a number never given leaves a blank record).
+SkyTextArray ReadStarFile();
+SkyTextArray ReadMilkyWayFile();         // MILKYWAY.DAT, capacity 200, numbered by line
+FigureLines ReadFigureFile(bool edoEra); // SEIZA.DAT or SEISHUKU.DAT, capacity 200; ":" lines are comments
+NameArray ReadNameFile(bool edoEra);     // NAME.DAT or HOSHIMEI.DAT, capacity 200
 
 SkyArray ParseSkyRecords(const SkyTextArray& text);
 

@@ -8,41 +8,45 @@ namespace sn {
 
 namespace {
 
-// Every star number of a figure line must index the star arrays; checked here, where
-// the file and line are known, rather than when the figure is drawn.
-void CheckStarNumbers(const FieldReader& in, const std::string& line)
+constexpr char kCommentMark = ':';
+constexpr char kGreatTriangleMark = '=';
+constexpr char kStarSeparator = '-';
+
+// "=3-7--9": the mark, then star numbers between separators, each by the
+// leading-number rule (an empty entry is 0). Every number must index the star
+// arrays; checked here, where the file and line are known.
+FigureLine ParseFigureLine(const FieldReader& in, const std::string& text)
 {
-    std::size_t start = line.empty() || line[0] != '=' ? 0 : 1;
-    while (start <= line.size()) {
-        std::size_t end = line.find('-', start);
+    FigureLine line;
+    line.greatTriangle = !text.empty() && text[0] == kGreatTriangleMark;
+    std::size_t start = line.greatTriangle ? 1 : 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(kStarSeparator, start);
         if (end == std::string::npos)
-            end = line.size();
-        const double k = std::nearbyint(LeadingNumber(line.substr(start, end - start)));
-        if (!(k >= 0 && k <= kStarCapacity))
-            in.Fail("図形線の星の番号 " + NumberText(k) + " が範囲 0〜" + std::to_string(kStarCapacity) + " の外です");
+            end = text.size();
+        const double k = std::nearbyint(LeadingNumber(text.substr(start, end - start)));
+        RequireStarNumber(in, k, "図形線の星の番号 " + NumberText(k));
+        line.stars.push_back(static_cast<int>(k));
         start = end + 1;
     }
+    return line;
 }
 
 } // namespace
 
 FigureLines ReadFigureFields(FieldReader& in)
 {
-    FigureLines lines(kFigureCapacity + 1);
-    int n = 0;
+    FigureLines lines;
     while (!in.AtEnd()) {
         std::string text = in.ReadField();
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
             text.pop_back();
-        if (!text.empty() && text[0] == ':')
-            continue; // comment line
-        ++n;
-        if (n > kFigureCapacity)
+        if (!text.empty() && text[0] == kCommentMark)
+            continue;
+        if (lines.size() == kFigureCapacity)
             in.Fail("星座線の数が上限 " + std::to_string(kFigureCapacity) + " を超えています");
-        CheckStarNumbers(in, text);
-        lines[n] = text;
+        lines.push_back(ParseFigureLine(in, text));
     }
-    lines[0] = std::to_string(n);
     return lines;
 }
 

@@ -1,33 +1,31 @@
 #include "data/Catalogue.h"
 #include "data/StreamReaders.h"
 
+#include <utility>
+
 namespace sn {
 
 NameArray ReadNameFields(FieldReader& in)
 {
-    NameArray labels(kLabelCapacity + 1);
-    int n = 0;
+    NameArray labels;
     while (!in.AtEnd()) {
         const std::string star = in.ReadField();
         const std::string placement = in.ReadField();
         const std::string offset = in.ReadField();
         const std::string magnitude = in.ReadField();
         const std::string text = in.ReadField();
-        ++n;
-        if (n > kLabelCapacity)
+        if (labels.size() == kLabelCapacity)
             in.Fail("名前の数が上限 " + std::to_string(kLabelCapacity) + " を超えています");
-        NameRecord& r = labels[n];
+        NameRecord r;
         r.starNumber = in.Rounded(star);
-        // A label refers to a star of the catalogue; any other number would index
-        // outside the star arrays when the label is drawn.
-        if (r.starNumber < 0 || r.starNumber > kStarCapacity)
-            in.Fail("星の番号 " + std::to_string(r.starNumber) + " が範囲 0〜" + std::to_string(kStarCapacity) + " の外です");
+        // A label hangs on a star of the catalogue.
+        RequireStarNumber(in, r.starNumber, "星の番号 " + std::to_string(r.starNumber));
         r.placement = placement;
         r.labelOffset = in.Rounded(offset);
         r.magnitude = in.Rounded(magnitude);
         r.text = text;
+        labels.push_back(std::move(r));
     }
-    labels[0].magnitude = static_cast<std::int16_t>(n);
     return labels;
 }
 

@@ -3,6 +3,8 @@
 #include "data/StreamReaders.h"
 #include "data/TextColumns.h"
 
+#include <vector>
+
 namespace sn {
 
 namespace {
@@ -12,7 +14,9 @@ constexpr std::size_t kDecWidth = 5; // sDDMM
 
 SkyTextArray ReadStarFields(FieldReader& in)
 {
-    SkyTextArray stars(kStarCapacity + 1);
+    // Records land at their star number; the catalogue is the first n of them, n
+    // being the lines read, so a number beyond the line count is read but not kept.
+    std::vector<SkyTextRecord> byNumber(kStarCapacity + 1);
     int n = 0;
     while (!in.AtEnd()) {
         const std::string number = in.ReadField();
@@ -21,19 +25,14 @@ SkyTextArray ReadStarFields(FieldReader& in)
         const std::string magnitude = in.ReadField();
         ++n;
         const int k = in.Rounded(number);
-        if (k < 0 || k > kStarCapacity)
-            in.Fail("星の番号 " + std::to_string(k) + " が範囲 0〜" + std::to_string(kStarCapacity) + " の外です");
+        RequireStarNumber(in, k, "星の番号 " + std::to_string(k));
         // The count (lines read) must fit as well: later stages read that many records.
         if (n > kStarCapacity)
             in.Fail("星の行数が上限 " + std::to_string(kStarCapacity) + " を超えています");
         in.Rounded(magnitude); // an overflowing magnitude is reported here, with its line
-        stars[k].magnitudeText = magnitude;
-        stars[k].raText = FixedWidth(ra, kRaWidth);
-        stars[k].decText = FixedWidth(dec, kDecWidth);
+        byNumber[k] = {magnitude, FixedWidth(ra, kRaWidth), FixedWidth(dec, kDecWidth)};
     }
-    stars[0] = SkyTextRecord{};
-    stars[0].magnitudeText = std::to_string(n);
-    return stars;
+    return SkyTextArray(std::vector<SkyTextRecord>(byNumber.begin() + 1, byNumber.begin() + 1 + n));
 }
 
 SkyTextArray ReadStarFile()
@@ -44,18 +43,14 @@ SkyTextArray ReadStarFile()
 
 SkyTextArray ReadMilkyWayFields(FieldReader& in)
 {
-    SkyTextArray points(kMilkyWayCapacity + 1);
-    int n = 0;
+    SkyTextArray points;
     while (!in.AtEnd()) {
         const std::string ra = in.ReadField();
         const std::string dec = in.ReadField();
-        ++n;
-        if (n > kMilkyWayCapacity)
+        if (points.size() == kMilkyWayCapacity)
             in.Fail("天の川の点の数が上限 " + std::to_string(kMilkyWayCapacity) + " を超えています");
-        points[n].raText = FixedWidth(ra, kRaWidth);
-        points[n].decText = FixedWidth(dec, kDecWidth);
+        points.push_back({"", FixedWidth(ra, kRaWidth), FixedWidth(dec, kDecWidth)});
     }
-    points[0].magnitudeText = std::to_string(n);
     return points;
 }
 

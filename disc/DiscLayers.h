@@ -6,8 +6,8 @@
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
 #include "data/Records.h"
-
-#include <string>
+#include "disc/DiscPoints.h"
+#include "disc/PlanetTable.h"
 
 namespace sn {
 
@@ -21,8 +21,8 @@ void DrawFigures(const RenderSettings& s, RenderContext& ctx, const DiscPointArr
 void DrawStars(const RenderSettings& s, RenderContext& ctx, const DiscPointArray& stars);
 void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const NameArray& names,
                const DiscPointArray& stars, const SkyArray& starRecords);
-// planet: "VENUS", "MARS", "JUPITER" or "SATURN"; months indexed 1..12.
-void DrawPlanetPositions(const RenderSettings& s, RenderContext& ctx, const std::string& planet, int year, int month,
-                         int day, const MonthFlags& months, bool isAllSky);
+// Reads the planet's series files at every mark; months indexed 1..12.
+void DrawPlanetPositions(const RenderSettings& s, RenderContext& ctx, Planet planet, int year, int month, int day,
+                         const MonthFlags& months, bool isAllSky);
 
 } // namespace sn

@@ -31,11 +31,10 @@ void DrawMilkyWay(const RenderSettings& s, RenderContext& ctx, const DiscPointAr
     const double a = ctx.toPrinter ? kPrinterDensity : kPreviewDensity;
     const std::int32_t R = ctx.discRadius;
     const std::int64_t R2 = static_cast<std::int64_t>(R) * R;
-    const int count = RecordCount(points);
 
-    for (int i = 1; i <= count && i < static_cast<int>(points.size()); ++i) {
-        const std::int32_t c = RoundToInt32(points[i].x);
-        const std::int32_t e = RoundToInt32(points[i].y);
+    for (const DiscPoint& point : points) {
+        const std::int32_t c = RoundToInt32(point.x);
+        const std::int32_t e = RoundToInt32(point.y);
         const std::int64_t f = RoundHalfEven(std::sqrt(static_cast<double>(c) * c + static_cast<double>(e) * e));
         double g = kCentreStretch;
         if (f != 0) {

@@ -57,16 +57,14 @@ void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const
     const double h = static_cast<double>(RoundHalfEven(s.nameFontSize * kTwipsPerPoint / tppY));
 
     std::int64_t o = 0, t = 0; // an unknown placement code keeps the last label's offset
-    for (int i = RecordCount(names); i >= 1; --i) {
-        if (i >= static_cast<int>(names.size()))
-            continue;
+    for (int i = names.size(); i >= 1; --i) {
         const NameRecord& rec = names[i];
         const bool shown = rec.magnitude <= s.faintestMagnitude ||
                            (rec.magnitude == kGreatTriangleLabel && s.showGreatTriangles);
         if (!shown)
             continue;
         const int k = rec.starNumber;
-        if (k < 0 || k >= static_cast<int>(stars.size()) || k >= static_cast<int>(starRecords.size()))
+        if (!stars.Holds(k) || !starRecords.Holds(k))
             throw std::out_of_range("名前の星番号 " + std::to_string(k) + " が星表の範囲外です");
         const double alpha = starRecords[k].ra;
         const std::int64_t K = RoundHalfEven(stars[k].x);

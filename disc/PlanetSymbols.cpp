@@ -28,15 +28,16 @@ constexpr double kSaturnRingRadius = 1.5;
 constexpr double kSaturnRingAspect = 2.0;
 } // namespace
 
-void DrawVenusSymbol(RenderContext& ctx, int x, int y, Color c, int size)
+int DrawVenusSymbol(RenderContext& ctx, int x, int y, Color c, int size)
 {
     DrawingSurface& surf = *ctx.surface;
     surf.Circle(x, y, size, c);
     // The lower half: from 9 o'clock through 6 o'clock to 3 o'clock.
     surf.Circle(x, y, size, c, ArcAngles{kPi, 0}, kVenusCrescentAspect);
+    return size;
 }
 
-void DrawMarsSymbol(RenderContext& ctx, int x, int y, Color c, int size)
+int DrawMarsSymbol(RenderContext& ctx, int x, int y, Color c, int size)
 {
     DrawingSurface& surf = *ctx.surface;
     const double s = size;
@@ -46,9 +47,10 @@ void DrawMarsSymbol(RenderContext& ctx, int x, int y, Color c, int size)
     surf.Circle(x + s / kMarsEllipseOffset, y, kMarsEllipseRadius * s, c, std::nullopt, kMarsEllipseAspect);
     surf.Circle(x + d, y - g, kMarsUpperArcRadius * s, c, ArcAngles{0.9 * kPi, 1.4 * kPi});
     surf.Circle(x, y + s, kMarsLowerArcRadius * s, c, ArcAngles{0.2 * kPi, 0.8 * kPi});
+    return size;
 }
 
-void DrawJupiterSymbol(RenderContext& ctx, int x, int y, Color c, int size)
+int DrawJupiterSymbol(RenderContext& ctx, int x, int y, Color c, int size)
 {
     DrawingSurface& surf = *ctx.surface;
     const double s = size;
@@ -58,16 +60,18 @@ void DrawJupiterSymbol(RenderContext& ctx, int x, int y, Color c, int size)
     surf.Line(x + cc, y - f, x + cc, y + f, c);
     surf.Line(x - cc, y - f, x - cc, y + f, c);
     surf.Circle(x - cc, y + f / 3.0, s / kJupiterEllipseDivisor, c, std::nullopt, kJupiterEllipseAspect);
+    return size;
 }
 
-void DrawSaturnSymbol(RenderContext& ctx, int x, int y, Color c, int& size)
+int DrawSaturnSymbol(RenderContext& ctx, int x, int y, Color c, int size)
 {
     DrawingSurface& surf = *ctx.surface;
-    size = RoundToInt32(kSaturnShrink * size);
-    const double s = size;
+    const int drawn = RoundToInt32(kSaturnShrink * size);
+    const double s = drawn;
     surf.Circle(x, y, s, c);
     // Open on the right between -0.2 pi and 0.2 pi.
     surf.Circle(x, y, kSaturnRingRadius * s, c, ArcAngles{0.2 * kPi, 1.8 * kPi}, kSaturnRingAspect);
+    return drawn;
 }
 
 } // namespace sn

@@ -1,6 +1,7 @@
 // The pictorial planet symbols of the disc's planet marks and of the cover legend,
 // centred on an integer page point, size s in device pixels. They draw with the
-// surface's current DrawWidth and FillStyle.
+// surface's current DrawWidth and FillStyle and return the size they drew with,
+// which the caller places the label by.
 #pragma once
 
 #include "core/Color.h"
@@ -8,10 +9,10 @@
 
 namespace sn {
 
-void DrawVenusSymbol(RenderContext& ctx, int x, int y, Color c, int size);
-void DrawMarsSymbol(RenderContext& ctx, int x, int y, Color c, int size);
-void DrawJupiterSymbol(RenderContext& ctx, int x, int y, Color c, int size);
-// Replaces `size` by round(0.8 * size) and draws with it; callers use the reduced value.
-void DrawSaturnSymbol(RenderContext& ctx, int x, int y, Color c, int& size);
+int DrawVenusSymbol(RenderContext& ctx, int x, int y, Color c, int size);
+int DrawMarsSymbol(RenderContext& ctx, int x, int y, Color c, int size);
+int DrawJupiterSymbol(RenderContext& ctx, int x, int y, Color c, int size);
+// Draws at round(0.8 * size) and returns that.
+int DrawSaturnSymbol(RenderContext& ctx, int x, int y, Color c, int size);
 
 } // namespace sn

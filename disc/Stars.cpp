@@ -27,13 +27,11 @@ void DrawStars(const RenderSettings& s, RenderContext& ctx, const DiscPointArray
         surf.SetFillColor(s.starColor);
         surf.SetFillStyle(kFillSolid);
     }
-    const int count = RecordCount(stars);
-    for (int i = 1; i <= count && i < static_cast<int>(stars.size()); ++i) {
-        const DiscPoint& p = stars[i];
+    for (const DiscPoint& p : stars) {
         if (p.magnitude > s.faintestMagnitude)
             continue;
-        surf.Circle(RoundToInt32(ctx.centerX - p.x), RoundToInt32(ctx.centerY - p.y),
-                    StarDotRadius(ctx.discRadius, p.magnitude), s.starColor);
+        const PagePoint at = ToPage(ctx, p.x, p.y);
+        surf.Circle(RoundToInt32(at.x), RoundToInt32(at.y), StarDotRadius(ctx.discRadius, p.magnitude), s.starColor);
     }
 }
 

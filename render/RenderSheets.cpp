@@ -87,18 +87,9 @@ void DrawDisc(const RenderSettings& s, RenderContext& ctx, bool isAllSky)
     if (s.showConstellationNames)
         DrawNames(s, ctx, isAllSky, ReadNameFile(s.edoEra), stars, starRecords);
 
-    struct PlanetStep {
-        bool on;
-        const char* key;
-        const MonthFlags& months;
-    };
-    const PlanetStep planets[] = {{s.showVenus, "VENUS", s.venusMonths},
-                                  {s.showMars, "MARS", s.marsMonths},
-                                  {s.showJupiter, "JUPITER", s.jupiterMonths},
-                                  {s.showSaturn, "SATURN", s.saturnMonths}};
-    for (const PlanetStep& p : planets)
-        if (p.on)
-            DrawPlanetPositions(s, ctx, p.key, s.year, s.month, s.day, p.months, isAllSky);
+    for (const PlanetInfo& p : kPlanets)
+        if (s.*p.shown)
+            DrawPlanetPositions(s, ctx, p.planet, s.year, s.month, s.day, s.*p.months, isAllSky);
 }
 
 } // namespace

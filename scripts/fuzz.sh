@@ -12,7 +12,7 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fn
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$flags" \
     -DSORANOWA_FUZZ=ON -DSORANOWA_TOOLS=OFF -DSORANOWA_TESTS=ON >/dev/null
-targets="FieldReader StarFile MilkyWayFile FigureFile NameFile PlaceFile PositionText"
+targets="FieldReader StarFile MilkyWayFile FigureFile NameFile PlaceFile PositionText SeriesFile"
 ninja -C "$build" $(for t in $targets; do printf 'fuzz_%s ' "$t"; done) >/dev/null
 
 seed_for() {
@@ -22,6 +22,7 @@ seed_for() {
         FigureFile) echo "SEIZA.DAT SEISHUKU.DAT" ;;
         NameFile) echo "NAME.DAT HOSHIMEI.DAT" ;;
         PlaceFile) echo IDOKEIDO.DAT ;;
+        SeriesFile) echo "VENUSU.DAT SATURNW.DAT" ;;
         *) echo "NAME.DAT KOSEI.DAT" ;;
     esac
 }

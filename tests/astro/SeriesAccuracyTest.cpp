@@ -3,6 +3,7 @@
 #include "astro/PlanetSeries.h"
 #include "astro/TimeScales.h"
 #include "core/Numeric.h"
+#include "data/SeriesFiles.h"
 #include "tools/planets/PlanetReference.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ TEST(SeriesAccuracy, WithinATenthOfAnArcminuteOver2000To2050)
     struct Planet { const char* key; int era; };
     for (const Planet p : {Planet{"VENUS", planets::kVenus}, {"MARS", planets::kMars},
                            {"JUPITER", planets::kJupiter}, {"SATURN", planets::kSaturn}}) {
+        const PlanetSeriesTerms series = ReadPlanetSeries(p.key);
         double worst = 0;
         int worstDay = 0, dates = 0;
         const double first = DayNumber(2000, 1, 1), last = DayNumber(2050, 12, 31);
@@ -26,7 +28,7 @@ TEST(SeriesAccuracy, WithinATenthOfAnArcminuteOver2000To2050)
             // The planet layer's own time: 0 h JST of the date, delta T of its year.
             const int year = 2000 + static_cast<int>((day + 0.5) / 365.25);
             const double T = JulianCenturies(first + day, EphemerisHours(0, 0, 0, year));
-            const EquatorialDirection d = PlanetPosition(p.key, T);
+            const EquatorialDirection d = PlanetPosition(series.u, series.v, series.w, T);
             const planets::Vec3 fit{std::cos(d.dec) * std::cos(d.ra), std::cos(d.dec) * std::sin(d.ra),
                                     std::sin(d.dec)};
             const double e = planets::AngleBetween(fit, planets::GeocentricJ2000(p.era, T)) * 180 / kPi * 60;

@@ -5,6 +5,7 @@
 // own projection; the sky is computed here independently, from a sidereal time
 // formula of this test's own.
 #include "astro/Projection.h"
+#include "disc/DiscPoints.h"
 #include "core/Numeric.h"
 #include "cover/HorizonWindow.h"
 #include "cover/HourRing.h"
@@ -71,8 +72,7 @@ double LocalSiderealTime(const Moment& t, double longitude)
 // A few hundred directions spread evenly over the sphere (a Fibonacci lattice).
 SkyArray SyntheticSky(int count)
 {
-    SkyArray sky(kStarCapacity + 1);
-    sky[0].magnitude = static_cast<std::int16_t>(count);
+    SkyArray sky(std::vector<SkyRecord>(static_cast<std::size_t>(count)));
     const double golden = M_PI * (3 - std::sqrt(5.0));
     for (int i = 1; i <= count; ++i) {
         const double z = 1 - 2 * (i - 0.5) / count;
@@ -145,7 +145,7 @@ Result Compare(bool allSky, const Site& site, const Moment& t, const SkyArray& s
     const DiscPointArray points = ProjectRecords(allSky, disc.ctx.discRadius, sky);
     const double phi = site.latitude * kDeg;
     Result r;
-    for (int i = 1; i <= RecordCount(sky); ++i) {
+    for (int i = 1; i <= sky.size(); ++i) {
         // Turn the disc point about the centre by the set angle (ring angles grow
         // clockwise on the page, as the offsets' own angle does).
         const double x = points[i].x * std::cos(turn) - points[i].y * std::sin(turn);

@@ -44,8 +44,7 @@ TEST_F(DataFolder, StarFileIsIndexedByNumberPaddedAndCut)
                        "1,0542.5,+523,4.5\r\n"
                        "3,\"123456789\",\" 1630\",5.5\r\n");
     const SkyTextArray t = ReadStarFile();
-    ASSERT_EQ(t.size(), 1051u);
-    EXPECT_EQ(t[0].magnitudeText, "3");
+    ASSERT_EQ(t.size(), 3);
     EXPECT_EQ(t[1].raText, "0542.5");
     EXPECT_EQ(t[1].decText, "+523 ");
     EXPECT_EQ(t[2].magnitudeText, "-1.46");
@@ -53,8 +52,7 @@ TEST_F(DataFolder, StarFileIsIndexedByNumberPaddedAndCut)
     EXPECT_EQ(t[3].decText, " 1630");
 
     const SkyArray s = ParseSkyRecords(t);
-    ASSERT_EQ(s.size(), 1051u);
-    EXPECT_EQ(s[0].magnitude, 3);
+    ASSERT_EQ(s.size(), 3);
     const int classes[] = {0, 4, -1, 6};
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(s[i].magnitude, classes[i]) << i;
@@ -69,11 +67,26 @@ TEST_F(DataFolder, StarFileInAnyOrderGivesTheSameRecords)
     const SkyArray sorted = ParseSkyRecords(ReadStarFile());
     Write("KOSEI.DAT", "3,030000,+3000,3\r\n1,010000,+1000,1\r\n2,020000,-2000,2\r\n");
     const SkyArray shuffled = ParseSkyRecords(ReadStarFile());
-    for (int i = 0; i <= 3; ++i) {
+    ASSERT_EQ(shuffled.size(), 3);
+    for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(sorted[i].magnitude, shuffled[i].magnitude);
         EXPECT_EQ(sorted[i].ra, shuffled[i].ra);
         EXPECT_EQ(sorted[i].dec, shuffled[i].dec);
     }
+}
+
+TEST_F(DataFolder, StarCatalogueHoldsAsManyRecordsAsLines)
+{
+    // Star 5 of a two-line file is beyond the catalogue; star 2 was never given.
+    Write("KOSEI.DAT", "1,010000,+1000,1\r\n5,050000,+5000,5\r\n");
+    const SkyTextArray t = ReadStarFile();
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[1].raText, "010000");
+    EXPECT_EQ(t[2].raText, "");
+    EXPECT_EQ(t[2].magnitudeText, "");
+    EXPECT_FALSE(t.Holds(5));
+    EXPECT_THROW(t.at(3), std::out_of_range);
+    EXPECT_THROW(t.at(0), std::out_of_range);
 }
 
 // Each bad file raises DataError naming the file and the offending line.
@@ -136,24 +149,34 @@ TEST_F(DataFolder, MilkyWayPointsAreNumberedByLine)
 {
     Write("MILKYWAY.DAT", "120000,+1000\r\n060000,-2000\r\n");
     const SkyArray s = ParseSkyRecords(ReadMilkyWayFile());
-    ASSERT_EQ(s.size(), 201u);
-    EXPECT_EQ(s[0].magnitude, 2);
+    ASSERT_EQ(s.size(), 2);
     EXPECT_DOUBLE_EQ(s[1].ra, kPi);
     EXPECT_NEAR(s[2].dec, -20 * kDeg, 1e-15);
     EXPECT_EQ(s[2].magnitude, 0);
 }
 
-TEST_F(DataFolder, FigureFileSkipsCommentsAndTrimsTrailingBlanks)
+TEST_F(DataFolder, FigureFileSkipsCommentsAndParsesChains)
 {
-    Write("SEIZA.DAT", ":header\r\n12-15-18-12\r\n\"=3-7-3   \"\r\n:tail\r\n");
+    Write("SEIZA.DAT", ":header\r\n12-15-18-12\r\n\"=3-7-3   \"\r\n:tail\r\n12--2.5-\r\n=\r\n");
     const FigureLines f = ReadFigureFile(false);
-    ASSERT_EQ(f.size(), 201u);
-    EXPECT_EQ(f[0], "2");
-    EXPECT_EQ(f[1], "12-15-18-12");
-    EXPECT_EQ(f[2], "=3-7-3");
+    ASSERT_EQ(f.size(), 4u);
+    struct Want {
+        bool greatTriangle;
+        std::vector<int> stars;
+    } const want[] = {
+        {false, {12, 15, 18, 12}},
+        {true, {3, 7, 3}},
+        // Empty entries are 0 (a break); numbers round half to even.
+        {false, {12, 0, 2, 0}},
+        {true, {0}},
+    };
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        EXPECT_EQ(f[i].greatTriangle, want[i].greatTriangle) << i;
+        EXPECT_EQ(f[i].stars, want[i].stars) << i;
+    }
 
     Write("SEISHUKU.DAT", ":only\r\n:comments\r\n");
-    EXPECT_EQ(ReadFigureFile(true)[0], "0");
+    EXPECT_TRUE(ReadFigureFile(true).empty());
 }
 
 TEST_F(DataFolder, NameFileReadsShiftJisLabels)
@@ -162,8 +185,7 @@ TEST_F(DataFolder, NameFileReadsShiftJisLabels)
                       "7,B,3.5,99,\"夏の,大三角\"\r\n"
                       "9,  BR,2.5,-1.5,表示\r\n");
     const NameArray n = ReadNameFile(false);
-    ASSERT_EQ(n.size(), 201u);
-    EXPECT_EQ(n[0].magnitude, 3);
+    ASSERT_EQ(n.size(), 3);
     EXPECT_EQ(n[1].starNumber, 5);
     EXPECT_EQ(n[1].placement, "TL");
     EXPECT_EQ(n[1].text, "オリオン座");
@@ -174,15 +196,6 @@ TEST_F(DataFolder, NameFileReadsShiftJisLabels)
     EXPECT_EQ(n[3].labelOffset, 2);
     EXPECT_EQ(n[3].magnitude, -2);
     EXPECT_EQ(n[3].text, "表示");
-}
-
-TEST(ParseSkyRecords, RefusesACountBeyondTheArray)
-{
-    SkyTextArray t(11);
-    t[0].magnitudeText = "11";
-    EXPECT_THROW(ParseSkyRecords(t), DataError);
-    t[0].magnitudeText = "10";
-    EXPECT_EQ(ParseSkyRecords(t)[0].magnitude, 10);
 }
 
 } // namespace

@@ -35,14 +35,14 @@ std::vector<std::string> Split(const std::string& s, char sep)
 
 int StarCount()
 {
-    return static_cast<int>(LeadingNumber(ReadStarFile()[0].magnitudeText));
+    return ReadStarFile().size();
 }
 
 TEST(ShippedData, StarCatalogueIsNumberedWithoutGapsAndInRange)
 {
     const SkyTextArray text = ReadStarFile();
     const SkyArray stars = ParseSkyRecords(text);
-    const int n = RecordCount(stars);
+    const int n = stars.size();
     EXPECT_GT(n, 1000);
     EXPECT_LE(n, kStarCapacity);
     int sirius = 0;
@@ -66,32 +66,44 @@ void CheckFigures(bool edoEra, int minimumLines)
 {
     const int stars = StarCount();
     const FigureLines lines = ReadFigureFile(edoEra);
-    const int n = static_cast<int>(LeadingNumber(lines[0]));
-    EXPECT_GE(n, minimumLines);
-    EXPECT_LE(n, kFigureCapacity);
+    EXPECT_GE(static_cast<int>(lines.size()), minimumLines);
+    EXPECT_LE(static_cast<int>(lines.size()), kFigureCapacity);
     int triangles = 0;
-    for (int i = 1; i <= n; ++i) {
-        std::string line = lines[i];
-        if (!line.empty() && line[0] == '=') {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const FigureLine& line = lines[i];
+        if (line.greatTriangle) {
             ++triangles;
-            line.erase(0, 1);
-            const auto t = Split(line, '-');
-            EXPECT_EQ(t.size(), 4u) << lines[i];
-            EXPECT_EQ(t.front(), t.back()) << lines[i];
+            EXPECT_EQ(line.stars.size(), 4u) << "line " << i + 1;
+            EXPECT_EQ(line.stars.front(), line.stars.back()) << "line " << i + 1;
         }
         int segmentEnds = 0;
-        for (const std::string& token : Split(line, '-')) {
-            if (token.empty())
-                continue; // an empty token breaks the chain between the pieces of one figure
+        for (const int k : line.stars) {
+            if (k == 0)
+                continue; // an empty entry breaks the chain between the pieces of one figure
             ++segmentEnds;
-            const double k = LeadingNumber(token);
-            EXPECT_EQ(std::to_string(static_cast<int>(k)), token) << lines[i];
-            EXPECT_GE(k, 1) << lines[i];
-            EXPECT_LE(k, stars) << lines[i];
+            EXPECT_LE(k, stars) << "line " << i + 1;
         }
-        EXPECT_GE(segmentEnds, 2) << lines[i];
+        EXPECT_GE(segmentEnds, 2) << "line " << i + 1;
     }
     EXPECT_EQ(triangles, edoEra ? 0 : 3);
+
+    // As written in the file, every entry is empty or a star number in plain digits:
+    // nothing the leading-number rule would quietly cut or round.
+    FieldReader in(edoEra ? "SEISHUKU.DAT" : "SEIZA.DAT");
+    while (!in.AtEnd()) {
+        std::string text = in.ReadField();
+        if (text.empty() || text[0] == ':')
+            continue;
+        if (text[0] == '=')
+            text.erase(0, 1);
+        for (const std::string& token : Split(text, '-')) {
+            if (token.empty())
+                continue;
+            const double k = LeadingNumber(token);
+            EXPECT_EQ(std::to_string(static_cast<int>(k)), token) << in.Name() << " line " << in.Line();
+            EXPECT_GE(k, 1) << in.Name() << " line " << in.Line();
+        }
+    }
 }
 
 TEST(ShippedData, FigureLinesNameOnlyCatalogueStars)
@@ -105,7 +117,7 @@ std::map<std::string, NameRecord> CheckLabels(bool edoEra)
     const int stars = StarCount();
     const NameArray labels = ReadNameFile(edoEra);
     std::map<std::string, NameRecord> byText;
-    for (int i = 1; i <= RecordCount(labels); ++i) {
+    for (int i = 1; i <= labels.size(); ++i) {
         const NameRecord& r = labels[i];
         EXPECT_GE(r.starNumber, 1) << r.text;
         EXPECT_LE(r.starNumber, stars) << r.text;
@@ -138,7 +150,7 @@ TEST(ShippedData, LabelsHangOnCatalogueStarsWithValidPlacements)
 TEST(ShippedData, MilkyWayKeepsAwayFromThePoles)
 {
     const SkyArray points = ParseSkyRecords(ReadMilkyWayFile());
-    const int n = RecordCount(points);
+    const int n = points.size();
     EXPECT_GT(n, 100);
     EXPECT_LE(n, kMilkyWayCapacity);
     for (int i = 1; i <= n; ++i)

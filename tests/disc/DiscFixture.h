@@ -5,6 +5,8 @@
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
 #include "data/Records.h"
+#include "data/StreamReaders.h"
+#include "disc/DiscPoints.h"
 #include "platform/RecordingSurface.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +47,17 @@ struct DiscFixture : ::testing::Test {
     std::vector<std::string> Lines(const std::string& kind) { return Rec().LinesOf(kind); }
 };
 
-// A disc point array with `points` as elements 1..n.
-inline DiscPointArray Points(const std::vector<DiscPoint>& points)
+// A disc point array with `points` as stars 1..n.
+inline DiscPointArray Points(const std::vector<DiscPoint>& points) { return DiscPointArray(points); }
+
+// Figure lines as the figure files write them, one a line.
+inline FigureLines Figures(const std::vector<std::string>& lines)
 {
-    DiscPointArray a(points.size() + 1);
-    a[0].magnitude = static_cast<std::int16_t>(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
-        a[i + 1] = points[i];
-    return a;
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\r\n";
+    FieldReader in = FieldReader::FromBytes(text, "DATA/SEIZA.DAT");
+    return ReadFigureFields(in);
 }
 
 // The whitespace-separated fields of a trace line.

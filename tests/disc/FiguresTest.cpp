@@ -45,12 +45,7 @@ struct FiguresTest : DiscFixture {
         s.constellationLineWidth = 3;
         s.showConstellationLines = true;
     }
-    static FigureLines Lines(const std::vector<std::string>& l)
-    {
-        FigureLines f(1, std::to_string(l.size()));
-        f.insert(f.end(), l.begin(), l.end());
-        return f;
-    }
+    static FigureLines Lines(const std::vector<std::string>& l) { return Figures(l); }
 };
 
 TEST_F(FiguresTest, AFaintStarBreaksTheChain)

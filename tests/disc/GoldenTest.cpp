@@ -14,14 +14,7 @@
 namespace sn::test {
 namespace {
 
-SkyArray Sky(const std::vector<SkyRecord>& r)
-{
-    SkyArray a(r.size() + 1);
-    a[0].magnitude = static_cast<std::int16_t>(r.size());
-    for (std::size_t i = 0; i < r.size(); ++i)
-        a[i + 1] = r[i];
-    return a;
-}
+SkyArray Sky(const std::vector<SkyRecord>& r) { return SkyArray(r); }
 
 double Hours(double h) { return h * kPi / 12; }
 double Deg(double d) { return d * kPi / 180; }
@@ -42,20 +35,16 @@ const SkyArray kStars = Sky({
 });
 const SkyArray kMilkyWay = Sky({{0, Hours(20.5), Deg(40)}, {0, Hours(19.5), Deg(10)}, {0, Hours(6.5), Deg(-20)}});
 
-FigureLines Figures()
+FigureLines FigureLinesOfTheSky()
 {
-    return {"3", "4-5-8", "6-5-7", "=1-2-3-1"};
+    return Figures({"4-5-8", "6-5-7", "=1-2-3-1"});
 }
 
 NameArray Names()
 {
     const std::vector<NameRecord> r = {{4, "TR", 10, 0, "オリオン"}, {9, "B", 8, 3, "プレアデス星団"},
                                        {1, "L", 12, 99, "夏の大三角"}, {10, "R", 10, 1, "カノープス"}};
-    NameArray a(r.size() + 1);
-    a[0].magnitude = static_cast<std::int16_t>(r.size());
-    for (std::size_t i = 0; i < r.size(); ++i)
-        a[i + 1] = r[i];
-    return a;
+    return NameArray(r);
 }
 
 struct GoldenTest : DiscFixture {
@@ -92,7 +81,7 @@ struct GoldenTest : DiscFixture {
         DrawEquator(s, ctx, allSky);
         DrawEcliptic(s, ctx, allSky);
         const DiscPointArray stars = ProjectRecords(allSky, ctx.discRadius, kStars);
-        DrawFigures(s, ctx, stars, Figures());
+        DrawFigures(s, ctx, stars, FigureLinesOfTheSky());
         DrawStars(s, ctx, stars);
         DrawNames(s, ctx, allSky, Names(), stars, kStars);
         return Rec().Text();

@@ -10,23 +10,14 @@ struct NamesTest : DiscFixture {
     // Star 1: right ascension 0, declination 0, so 136 px left of the centre on
     // both discs (page 188, 324). Star 2: right ascension 6 h, all-sky above the centre.
     DiscPointArray stars = Points({{136, 0, 1}, {0, 136, 1}});
-    SkyArray records = SkyArray(3);
+    SkyArray records = {SkyRecord{}, SkyRecord{0, kPi / 2, 0}};
     NamesTest()
     {
-        records[0].magnitude = 2;
-        records[2].ra = kPi / 2;
         s.nameColor = Rgb(255, 255, 0);
         s.nameFontSize = 9; // h = 12 on the 15-twip screen
         s.faintestMagnitude = 5;
     }
-    static NameArray Names(const std::vector<NameRecord>& r)
-    {
-        NameArray a(r.size() + 1);
-        a[0].magnitude = static_cast<std::int16_t>(r.size());
-        for (std::size_t i = 0; i < r.size(); ++i)
-            a[i + 1] = r[i];
-        return a;
-    }
+    static NameArray Names(const std::vector<NameRecord>& r) { return NameArray(r); }
     std::string Draw(bool allSky, const std::vector<NameRecord>& r)
     {
         preview.Clear();
@@ -144,6 +135,15 @@ TEST_F(NamesTest, APrinterFinerThan2880DpiPlacesLabelsByTheirDrawnHeight)
     ASSERT_EQ(fine.Lines().size(), 1u);
     EXPECT_EQ(fine.Lines()[0],
               "text 21501 22001 size=9 h=180 w=90 esc=-900 face=\"ＭＳ ゴシック\" color=#FFFF00 \"星\"");
+}
+
+TEST_F(NamesTest, AShownLabelOnAStarOutsideTheCatalogueIsAnError)
+{
+    // The file allows star numbers 0..1050; the catalogue drawn with it has two.
+    for (const std::int16_t k : {std::int16_t{0}, std::int16_t{3}})
+        EXPECT_THROW(Draw(true, {{k, "R", 10, 1, "星"}}), std::out_of_range) << k;
+    // A label too faint to be shown is never looked up.
+    EXPECT_NO_THROW(Draw(true, {{3, "R", 10, 6, "星"}}));
 }
 
 } // namespace

@@ -21,7 +21,7 @@ constexpr Color kRed = Rgb(255, 0, 0);
 
 TEST_F(SymbolFixture, VenusIsACircleAndItsLowerHalfEllipse)
 {
-    DrawVenusSymbol(ctx, 100, 50, kRed, 5);
+    EXPECT_EQ(DrawVenusSymbol(ctx, 100, 50, kRed, 5), 5); // drawn at the size given
     const std::vector<std::string> want = {
         "circle 100 50 5 color=#FF0000 width=2 style=solid fill=none",
         "circle 100 50 5 color=#FF0000 width=2 style=solid fill=none arc=3.141593,0 aspect=0.8",
@@ -32,7 +32,7 @@ TEST_F(SymbolFixture, VenusIsACircleAndItsLowerHalfEllipse)
 TEST_F(SymbolFixture, MarsArcsSitOnTheRoundedOffsets)
 {
     // s = 10: d = round(8.66) = 9, g = round(5) = 5; ellipse at x + 10/1.8.
-    DrawMarsSymbol(ctx, 100, 50, kRed, 10);
+    EXPECT_EQ(DrawMarsSymbol(ctx, 100, 50, kRed, 10), 10); // drawn at the size given
     const std::vector<std::string> want = {
         "circle 100 50 10 color=#FF0000 width=2 style=solid fill=none",
         "circle 105.555556 50 4 color=#FF0000 width=2 style=solid fill=none aspect=2",
@@ -45,7 +45,7 @@ TEST_F(SymbolFixture, MarsArcsSitOnTheRoundedOffsets)
 TEST_F(SymbolFixture, JupiterChordsEndOnTheCircle)
 {
     // s = 10: c = round(3.09) = 3, f = round(9.51) = 10; ellipse at y + 10/3.
-    DrawJupiterSymbol(ctx, 100, 50, kRed, 10);
+    EXPECT_EQ(DrawJupiterSymbol(ctx, 100, 50, kRed, 10), 10); // drawn at the size given
     const std::vector<std::string> want = {
         "circle 100 50 10 color=#FF0000 width=2 style=solid fill=none",
         "line 103 40 103 60 color=#FF0000 width=2 style=solid",
@@ -55,16 +55,14 @@ TEST_F(SymbolFixture, JupiterChordsEndOnTheCircle)
     EXPECT_EQ(rec.Lines(), want);
 }
 
-TEST_F(SymbolFixture, SaturnShrinksTheCallersSize)
+TEST_F(SymbolFixture, SaturnDrawsAFifthSmallerAndReturnsThatSize)
 {
     struct Case {
         int given, drawn;
     } cases[] = {{5, 4}, {4, 3}, {10, 8}, {35, 28}};
     for (const Case& c : cases) {
         rec.Clear();
-        int size = c.given;
-        DrawSaturnSymbol(ctx, 100, 50, kRed, size);
-        EXPECT_EQ(size, c.drawn) << c.given;
+        EXPECT_EQ(DrawSaturnSymbol(ctx, 100, 50, kRed, c.given), c.drawn) << c.given;
         ASSERT_EQ(rec.Lines().size(), 2u);
         EXPECT_EQ(rec.Lines()[0], "circle 100 50 " + std::to_string(c.drawn) +
                                       " color=#FF0000 width=2 style=solid fill=none");

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto in = sn::FieldReader::FromBytes(std::string(reinterpret_cast<const char*>(data), size), "DATA/MILKYWAY.DAT");
     try {
         const sn::SkyArray s = sn::ParseSkyRecords(sn::ReadMilkyWayFields(in));
-        FUZZ_CHECK(s.size() == sn::kMilkyWayCapacity + 1 && s[0].magnitude <= sn::kMilkyWayCapacity);
+        FUZZ_CHECK(s.size() <= sn::kMilkyWayCapacity);
     } catch (const sn::DataError&) {
     }
     return 0;

@@ -1,4 +1,4 @@
-#include "astro/Projection.h"
+#include "disc/DiscPoints.h"
 
 #include "core/Numeric.h"
 
@@ -11,15 +11,7 @@ namespace sn {
 namespace {
 constexpr std::int32_t kR = 272;
 
-SkyArray Stars(std::initializer_list<SkyRecord> stars, std::size_t capacity = 5)
-{
-    SkyArray a(capacity + 1);
-    std::size_t i = 0;
-    for (const SkyRecord& s : stars)
-        a[++i] = s;
-    a[0].magnitude = static_cast<std::int16_t>(i);
-    return a;
-}
+SkyArray Stars(std::initializer_list<SkyRecord> stars) { return SkyArray(stars); }
 } // namespace
 
 TEST(Projection, WorkedValuesOnBothDiscs)
@@ -42,19 +34,16 @@ TEST(Projection, WorkedValuesOnBothDiscs)
 
 TEST(Projection, RecordsKeepCountIndicesAndMagnitudes)
 {
-    const SkyArray stars = Stars({{-1, 1.0, 0.3}, {4, 2.5, -0.7}, {6, 5.9, 1.2}}, 10);
+    const SkyArray stars = Stars({{-1, 1.0, 0.3}, {4, 2.5, -0.7}, {6, 5.9, 1.2}});
     for (const bool allSky : {true, false}) {
         const DiscPointArray p = ProjectRecords(allSky, kR, stars);
-        ASSERT_EQ(p.size(), stars.size());
-        EXPECT_EQ(p[0].magnitude, 3);
+        ASSERT_EQ(p.size(), 3);
         const double s = allSky ? 1 : -1;
         for (int i = 1; i <= 3; ++i) {
             EXPECT_EQ(p[i].magnitude, stars[i].magnitude);
             EXPECT_EQ(p[i].x, kR * ProjectX(s * stars[i].ra, s * stars[i].dec));
             EXPECT_EQ(p[i].y, kR * ProjectY(s * stars[i].ra, s * stars[i].dec));
         }
-        for (std::size_t i = 4; i < p.size(); ++i)
-            EXPECT_EQ(p[i].x, 0);
     }
     // The same star on the two discs: x of one sign, y of opposite signs, distances
     // adding up to R.
@@ -78,18 +67,6 @@ TEST(Projection, PolesAndRim)
         // The rim point lies in the direction of its right ascension.
         EXPECT_NEAR(std::atan2(n[2].y, n[2].x), std::remainder(ra, 2 * kPi), 1e-12) << ra;
     }
-}
-
-TEST(Projection, EmptyAndOverfullArrays)
-{
-    const DiscPointArray none = ProjectRecords(true, kR, Stars({}, 3));
-    ASSERT_EQ(none.size(), 4u);
-    EXPECT_EQ(none[0].magnitude, 0);
-    EXPECT_EQ(ProjectRecords(true, kR, SkyArray{})[0].magnitude, 0);
-
-    SkyArray bad = Stars({{0, 0, 0}}, 2);
-    bad[0].magnitude = 3; // more records claimed than the array holds
-    EXPECT_THROW(ProjectRecords(true, kR, bad), std::out_of_range);
 }
 
 TEST(Projection, ToPageMeasuresFromTheCentre)

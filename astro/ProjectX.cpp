@@ -1,0 +1,9 @@
+#include "astro/Projection.h"
+
+#include <cmath>
+
+namespace sn {
+
+double ProjectX(double ra, double dec) { return RadialFraction(dec) * std::cos(ra); }
+
+} // namespace sn

@@ -1,0 +1,9 @@
+#include "astro/Projection.h"
+
+#include "core/Numeric.h"
+
+namespace sn {
+
+double RadialFraction(double dec) { return 0.5 - dec / kPi; }
+
+} // namespace sn
