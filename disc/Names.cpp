@@ -19,8 +19,6 @@ constexpr double kOffsetUnits = 400.0;      // labelOffset is in R/400
 constexpr int kGreatTriangleLabel = 99;     // label magnitude of the great triangles
 constexpr double kQuarterTurnDeg = 90.0;
 constexpr double kTenthsPerDegree = 10.0;
-constexpr int kNormalWidth = 100;
-constexpr int kNarrowWidth = 150;           // the long cluster names, a third narrower
 const double kC45 = std::cos(kPi / 4);
 
 bool IsClusterName(const std::string& t) { return t == "プレアデス星団" || t == "ヒアデス星団"; }
@@ -90,7 +88,7 @@ void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const
         const std::int64_t y = ctx.centerY + t - M;
         DrawRotatedText(ctx,
                         {s.nameFontSize, face, static_cast<int>(rho),
-                         IsClusterName(rec.text) ? kNarrowWidth : kNormalWidth},
+                         IsClusterName(rec.text) ? kNarrowTextWidth : kNormalTextWidth},
                         {static_cast<int>(x), static_cast<int>(y)}, rec.text);
     }
 }

@@ -21,7 +21,6 @@ namespace {
 constexpr int kSymbolSizeSevenths = 7;       // symbol size 7 R / 400
 constexpr double kSymbolSizeDivisor = 400.0;
 constexpr double kLabelStartDivisor = 2.2;     // label begins s - hf/2.2 out
-constexpr int kNormalWidth = 100;
 } // namespace
 
 void DrawPlanetPositions(const RenderSettings& s, RenderContext& ctx, Planet planet, int year, int month, int day,
@@ -54,7 +53,7 @@ void DrawPlanetPositions(const RenderSettings& s, RenderContext& ctx, Planet pla
         std::string text = NumberText(static_cast<long long>(i)) + "月";
         if (month != 0)
             text += NumberText(static_cast<long long>(d)) + "日";
-        DrawRotatedText(ctx, {s.planetFontSize, kGothicFace, rho, kNormalWidth}, {X + ox, Y + oy}, text);
+        DrawRotatedText(ctx, {s.planetFontSize, kGothicFace, rho, kNormalTextWidth}, {X + ox, Y + oy}, text);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "render/RenderSheets.h"
 
-#include "astro/Projection.h"
+#include "disc/DiscPoints.h"
 #include "core/Numeric.h"
 #include "core/RotatedText.h"
 #include "cover/CoverLayers.h"
