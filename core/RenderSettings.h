@@ -29,6 +29,7 @@ struct RenderSettings {
     bool fillStars = false;
     bool edoEra = false;
     bool kanjiDateTime = false;
+    bool preciseDates = false; // date ring by the year's true sidereal time
     bool showVenus = false;
     bool showMars = false;
     bool showJupiter = false;
