@@ -3,9 +3,12 @@
 // 20th and 30th, all in black. On the all-sky disc 21 March lies at ring angle 0
 // (the 0 h line) and dates run clockwise; on the southern disc 19 September lies
 // at -360 degrees and dates run counter-clockwise. Coordinates are 32-bit so large
-// printed discs do not overflow.
+// printed discs do not overflow. With precise dates each day sits at its own mean
+// sidereal time instead (DateRingAngle); ticks and labels go with their day.
+#include "disc/DateRing.h"
 #include "disc/DiscLayers.h"
 
+#include "astro/SiderealTime.h"
 #include "core/Numeric.h"
 #include "core/RotatedText.h"
 #include "disc/DiscGeometry.h"
@@ -48,7 +51,32 @@ std::int32_t TickLength(int day, int margin)
         return RoundToInt32(margin / 4.0);
     return RoundToInt32(margin / 5.0);
 }
+
+bool RingLeapYear(int year) { return year % 4 == 0; } // the ring's calendar has no century rule
+
+int DayOfYear(int february, int month, int day)
+{
+    int n = day;
+    for (int j = 1; j < month; ++j)
+        n += MonthLength(j, february);
+    return n;
+}
 } // namespace
+
+double DateRingAngle(int year, bool precise, bool isAllSky, int month, int day)
+{
+    const bool leap = RingLeapYear(year);
+    const int D = leap ? 366 : 365;
+    const int Fe = leap ? 29 : 28;
+    const int n = DayOfYear(Fe, month, day);
+    const double twoPi = 2 * kPi;
+    const double classic = isAllSky ? (n - Fe - kAllSkyOffsetAfterFebruary) * twoPi / D
+                                    : (n + kSouthernOffset) * (-twoPi) / D;
+    if (!precise)
+        return classic;
+    const double exact = PreciseDateRingAngle(isAllSky, year, month, day);
+    return classic + std::remainder(exact - classic, twoPi);
+}
 
 void DrawDateRing(const RenderSettings& s, RenderContext& ctx, bool isAllSky, int margin)
 {
@@ -64,22 +92,16 @@ void DrawDateRing(const RenderSettings& s, RenderContext& ctx, bool isAllSky, in
     surf.Circle(cx, cy, R, kBlack);
 
     const double tpp = surf.TwipsPerPixelX();
-    const bool leap = s.year % 4 == 0; // the ring's calendar has no century rule
-    const int D = leap ? 366 : 365;
-    const int Fe = leap ? 29 : 28;
-    const double twoPi = 2 * kPi;
+    const int Fe = RingLeapYear(s.year) ? 29 : 28;
     const int dayShift = kDayLabelSize * kTwipsPerPoint / RoundedTwips(tpp);
     const int shiftSteps = isAllSky ? 1 : 2;
 
     auto at = [&](double r, double theta) { return std::pair{cx - r * std::cos(theta), cy - r * std::sin(theta)}; };
 
-    int n = 0;
     for (int j = 1; j <= 12; ++j) {
         const std::string monthText = kanji ? kKanjiMonths[j] : NumberText(static_cast<long long>(j));
         for (int g = 1; g <= MonthLength(j, Fe); ++g) {
-            ++n;
-            const double theta = isAllSky ? (n - Fe - kAllSkyOffsetAfterFebruary) * twoPi / D
-                                          : (n + kSouthernOffset) * (-twoPi) / D;
+            const double theta = DateRingAngle(s, isAllSky, j, g);
             const std::int32_t t = TickLength(g, margin);
             const auto [ix, iy] = at(R, theta);
             const auto [ox, oy] = at(static_cast<double>(R) + t, theta);

@@ -1,0 +1,22 @@
+// Where the date ring puts a day. The ring draws its ticks and labels at these angles,
+// and anything that turns the disc to a date (the assembled view) asks the same
+// function, so both follow the precise-dates switch together.
+#pragma once
+
+#include "core/RenderSettings.h"
+
+namespace sn {
+
+// Ring angle in radians of day `day` of month `month` of `year`, in the convention of
+// the ring (the point (cx - r cos theta, cy - r sin theta), growing clockwise).
+// Classic: 21 March at 0 on the all-sky disc, 365 or 366 equal steps, the southern
+// ring 103 days on and reversed. Precise: the day's mean sidereal time at 21:00 JST on
+// 135 deg E (astro/SiderealTime.h), given within half a turn of the classic angle so
+// that labels keep the classic escapements' range.
+double DateRingAngle(int year, bool precise, bool isAllSky, int month, int day);
+inline double DateRingAngle(const RenderSettings& s, bool isAllSky, int month, int day)
+{
+    return DateRingAngle(s.year, s.preciseDates, isAllSky, month, day);
+}
+
+} // namespace sn
