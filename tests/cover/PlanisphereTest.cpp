@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 namespace sn::test {
 
@@ -97,15 +98,17 @@ double AngleOf(const Bench& b, double x, double y) { return std::atan2(b.ctx.cen
 struct Result {
     int inside = 0, checked = 0;
     double worst = 0; // largest angle by which a star is on the wrong side, degrees
+    double shown = 0; // the local sidereal time the set sheets show, radians
 };
 
 // Sets the moment on the sheets of one version and compares the window with the sky
 // of a given local sidereal time.
-Result Compare(bool allSky, const Site& site, const Moment& t, const SkyArray& sky, double lst)
+Result Compare(bool allSky, const Site& site, const Moment& t, const SkyArray& sky, double lst, bool precise = false)
 {
     Bench disc(2.4), cover(2.4); // a 600 dpi print: R 1890, fine enough to read angles
     RenderSettings& s = cover.s;
     s.year = disc.s.year = t.year;
+    s.preciseDates = disc.s.preciseDates = precise;
     const Places places = MakePlaces({{1, 1, "試験県", site.name, site.latitude, site.longitude, ""}});
 
     // The date tick: the date ring draws one tick per day, in day order, outward.
@@ -145,6 +148,9 @@ Result Compare(bool allSky, const Site& site, const Moment& t, const SkyArray& s
     const DiscPointArray points = ProjectRecords(allSky, disc.ctx.discRadius, sky);
     const double phi = site.latitude * kDeg;
     Result r;
+    // The disc turned by `turn` puts right ascension pi - turn (all-sky) or turn - pi
+    // (southern) on the meridian.
+    r.shown = allSky ? M_PI - turn : turn - M_PI;
     for (int i = 1; i <= sky.size(); ++i) {
         // Turn the disc point about the centre by the set angle (ring angles grow
         // clockwise on the page, as the offsets' own angle does).
@@ -223,6 +229,55 @@ TEST(Planisphere, WindowShowsTheStarsAboveTheHorizon)
             }
         std::printf("[real sky] %s sheet: worst disagreement %.3f deg; the scales lead the sky by %.2f to %.2f deg\n",
                     allSky ? "all-sky" : "southern", worst, minLead, maxLead);
+    }
+}
+
+// The precise date ring: each day of the sheet's year at its own mean sidereal time
+// of 21:00 JST. What is left is the hour ring's solar spacing: 24 h of clock time
+// make one turn, the sky turns 1.0027379 times, so the sheets drift by 0.041 deg per
+// hour from 21:00 (0.25 deg six hours away, 0.86 deg at 0 h of the same date).
+TEST(Planisphere, PreciseDatesShowTheSkyOfTheYear)
+{
+    constexpr double kSiderealPerSolar = 1.00273790935; // sidereal turns per mean solar day
+    constexpr double kDegPerHour = 15.0;
+    constexpr double kReadingTolerance = 0.03; // deg: ticks read from pixels at R 1890
+    constexpr double kHorizonBand = 0.5;       // deg: the sky shown within this of the horizon
+    constexpr double kGeometry = 0.1;          // deg: the window's own drawing (geometry test)
+    const Site sites[] = {{"稚内", 45.4156, 141.6731}, {"根室", 43.3300, 145.5828}, {"東京", 35.6895, 139.6917},
+                          {"小笠原", 27.0942, 142.1919}, {"那覇", 26.2124, 127.6809},
+                          {"竹富", 24.0594, 123.7856}};
+    const Moment moments[] = {{2000, 1, 1, 21, 0},   {2000, 2, 29, 18, 30}, {2004, 12, 31, 23, 50},
+                              {2013, 6, 21, 15, 0},  {2019, 9, 19, 20, 10}, {2026, 3, 21, 21, 0},
+                              {2026, 12, 20, 21, 0}, {2037, 11, 5, 17, 40}, {2050, 12, 31, 22, 0},
+                              {2011, 8, 12, 0, 0},   {2032, 4, 1, 3, 0},    {2045, 1, 20, 1, 20}};
+    const SkyArray sky = SyntheticSky(kStarCapacity);
+    for (bool allSky : {true, false}) {
+        double largest = 0, largestEvening = 0, worstEvening = 0;
+        for (const Site& site : sites)
+            for (const Moment& t : moments) {
+                const double real = LocalSiderealTime(t, site.longitude);
+                const Result r = Compare(allSky, site, t, sky, real, true);
+                const double hoursFrom21 = t.hour + t.minute / 60.0 - 21;
+                const double drift = -hoursFrom21 * (kSiderealPerSolar - 1) * kDegPerHour;
+                const double error = std::remainder(r.shown - real, 2 * M_PI) / kDeg;
+                const std::string what = std::string(allSky ? "all-sky " : "southern ") + site.name + " " +
+                                         std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
+                                         std::to_string(t.day) + " " + std::to_string(t.hour) + ":" +
+                                         std::to_string(t.minute);
+                EXPECT_NEAR(error, drift, kReadingTolerance) << what;
+                EXPECT_GT(r.inside, allSky ? 400 : 200) << what;
+                largest = std::max(largest, std::fabs(error));
+                if (std::fabs(hoursFrom21) <= 6) {
+                    EXPECT_LT(r.worst, kHorizonBand) << what;
+                    worstEvening = std::max(worstEvening, r.worst);
+                    largestEvening = std::max(largestEvening, std::fabs(error));
+                } else {
+                    EXPECT_LT(r.worst, std::fabs(drift) + kGeometry) << what;
+                }
+            }
+        std::printf("[precise] %s sheet: largest hour-angle error %.3f deg within 6 h of 21:00 (window %.3f deg), "
+                    "%.3f deg at any hour\n",
+                    allSky ? "all-sky" : "southern", largestEvening, worstEvening, largest);
     }
 }
 

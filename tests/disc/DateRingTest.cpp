@@ -1,6 +1,7 @@
 #include "DiscFixture.h"
 
 #include "core/Numeric.h"
+#include "disc/DateRing.h"
 #include "disc/DiscLayers.h"
 
 namespace sn::test {
@@ -9,9 +10,10 @@ namespace {
 struct DateRingTest : DiscFixture {
     std::vector<std::string> ticks;
     std::vector<std::string> texts;
-    void Draw(int year, bool allSky)
+    void Draw(int year, bool allSky, bool precise = false)
     {
         s.year = year;
+        s.preciseDates = precise;
         Rec().Clear();
         DrawDateRing(s, ctx, allSky, ctx.margin);
         ticks = Lines("line");
@@ -205,6 +207,102 @@ TEST_F(DateRingTest, KanjiDatesOnlyWithBothSwitches)
         EXPECT_EQ(Attr(texts[0], "face"), c.face);
         EXPECT_EQ(TextOf(texts[0]), c.firstDay);
         EXPECT_EQ(TextOf(texts[texts.size() - 2]), c.december);
+    }
+}
+
+// Greenwich mean sidereal time at 12:00 UTC by the IAU 1982 expression in UT
+// (Meeus, Astronomical Algorithms, eq. 12.4), independent of the ring's own theory;
+// it agrees with IAU 2006 to far below the 0.005 deg asked here. The southern ring
+// turns the other way and half a turn on: 180 - GMST.
+TEST_F(DateRingTest, PreciseAnglesAreTheSiderealTimeOf21Jst)
+{
+    UseHugeDisc();
+    struct Case {
+        int year, month, day;
+        double gmstDeg;
+    } cases[] = {
+        {2000, 1, 1, 280.4606},  {2001, 3, 21, 359.0737}, {2026, 3, 21, 359.0198}, {2026, 9, 19, 178.4076},
+        {2026, 12, 20, 269.0872}, {2048, 2, 29, 338.9835}, {2050, 12, 31, 280.1142},
+    };
+    for (const Case& c : cases) {
+        static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+        const int n = before[c.month - 1] + c.day + (c.year % 4 == 0 && c.month > 2 ? 1 : 0);
+        Draw(c.year, true, true);
+        EXPECT_NEAR(Wrap(TickDegrees(n) - c.gmstDeg), 0, 0.005) << c.year << "-" << c.month << "-" << c.day;
+        Draw(c.year, false, true);
+        EXPECT_NEAR(Wrap(TickDegrees(n) - (180 - c.gmstDeg)), 0, 0.005) << c.year << "-" << c.month << "-" << c.day;
+    }
+}
+
+// The angle the ring draws is the angle others turn the disc by, with the switch on or
+// off; the precise day stays within a few degrees of the classic one and steps on by
+// the sidereal day's lead over the solar day.
+TEST_F(DateRingTest, DrawnTicksAreTheSharedRingAngle)
+{
+    UseHugeDisc();
+    // The sky's lead per solar day: 1.00273790935 sidereal turns a day, less one turn.
+    constexpr double kDailyLeadDeg = 360 * 0.00273790935;
+    for (int year : {2000, 2026, 2050})
+        for (bool allSky : {true, false}) {
+            Draw(year, allSky, true);
+            std::vector<std::string> precise = ticks;
+            Draw(year, allSky, false);
+            const int days = year % 4 == 0 ? 366 : 365;
+            ASSERT_EQ(precise.size(), static_cast<size_t>(days));
+            static const int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            int n = 0;
+            double previous = 0;
+            for (int month = 1; month <= 12; ++month)
+                for (int day = 1; day <= (month == 2 && days == 365 ? 28 : lengths[month - 1]); ++day) {
+                    ++n;
+                    const double classicDeg = TickDegrees(n);
+                    EXPECT_NEAR(Wrap(classicDeg - DateRingAngle(year, false, allSky, month, day) * 180 / kPi), 0,
+                                0.001);
+                    const double preciseTheta = DateRingAngle(year, true, allSky, month, day);
+                    const double preciseDeg = preciseTheta * 180 / kPi;
+                    const std::string& l = precise[static_cast<size_t>(n - 1)];
+                    const double drawn = std::atan2(ctx.centerY - Num(l, 2), ctx.centerX - Num(l, 1)) * 180 / kPi;
+                    EXPECT_NEAR(Wrap(drawn - preciseDeg), 0, 0.001) << year << "-" << month << "-" << day;
+                    const double classicTheta = DateRingAngle(year, false, allSky, month, day);
+                    EXPECT_LT(std::fabs(preciseTheta - classicTheta) * 180 / kPi, 3.0);
+                    if (n > 1) {
+                        EXPECT_NEAR(Wrap(preciseDeg - previous) * (allSky ? 1 : -1), kDailyLeadDeg, 0.001)
+                            << year << " day " << n;
+                    }
+                    previous = preciseDeg;
+                }
+        }
+}
+
+// Every tick and label of a precise ring is its classic counterpart turned by its
+// own day's difference: same texts in the same order, same lengths and radii.
+TEST_F(DateRingTest, PreciseLabelsAndTickLengthsGoWithTheirDays)
+{
+    UseHugeDisc();
+    for (bool allSky : {true, false}) {
+        Draw(2026, allSky, false);
+        const std::vector<std::string> classicTicks = ticks, classicTexts = texts;
+        Draw(2026, allSky, true);
+        ASSERT_EQ(ticks.size(), classicTicks.size());
+        ASSERT_EQ(texts.size(), classicTexts.size());
+        for (size_t i = 0; i < ticks.size(); ++i)
+            EXPECT_NEAR(std::hypot(Num(ticks[i], 3) - Num(ticks[i], 1), Num(ticks[i], 4) - Num(ticks[i], 2)),
+                        std::hypot(Num(classicTicks[i], 3) - Num(classicTicks[i], 1),
+                                   Num(classicTicks[i], 4) - Num(classicTicks[i], 2)), 3.0)
+                << "tick " << i << ": four rounded ends";
+        const double c = ctx.centerX;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::string &p = texts[i], &q = classicTexts[i];
+            EXPECT_EQ(TextOf(p), TextOf(q));
+            EXPECT_NEAR(std::hypot(Num(p, 1) - c, Num(p, 2) - c), std::hypot(Num(q, 1) - c, Num(q, 2) - c), 1.5);
+            // The turn of the anchor about the centre is the turn of the text's baseline.
+            const double turn = Wrap((std::atan2(c - Num(p, 2), c - Num(p, 1)) - std::atan2(c - Num(q, 2), c - Num(q, 1))) *
+                                     180 / kPi);
+            const double escTurn = -(std::stoi(Attr(p, "esc")) - std::stoi(Attr(q, "esc"))) / 10.0;
+            EXPECT_NEAR(turn, escTurn, 0.1) << TextOf(p) << " #" << i << ": two escapements rounded to 0.1 deg";
+            EXPECT_GT(std::fabs(turn), 0.05) << "the precise ring differs in 2026 by more than 0.05 deg on every day";
+            EXPECT_LT(std::fabs(turn), 3.0);
+        }
     }
 }
 
