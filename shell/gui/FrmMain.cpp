@@ -47,6 +47,7 @@ constexpr int kClientHeight = 690;
 
 // Rows and columns inside the frames, in pixels.
 constexpr int kRow = 16;      // one tick-box row
+constexpr int kTitleRow = 14; // a frame's title row, above its first list
 constexpr int kListHeight = 20;
 constexpr int kMonthStep = 15; // month box columns
 constexpr int kMonthX = 46;    // first month column
@@ -314,6 +315,11 @@ void FrmMain::BuildPlanetFrame(QWidget* central)
     Combo(f, "ComboNichi", 160, 14, 44, panel_.comboNichi);
 
     const QFont small = SmallFont(this, 7.5);
+    // The date ring made exact for the year chosen below: in the frame's title row,
+    // in the small face, like the place frame's note.
+    QCheckBox* precise = Check(f, "CheckSeimitsu", QStringLiteral("精密な日付目盛り"), 60, 0, panel_.checkSeimitsu);
+    precise->setFont(small);
+    precise->setGeometry(60, 0, precise->sizeHint().width(), kTitleRow);
     for (int m = 1; m <= 12; ++m) {
         QLabel* l = Label(f, QString::number(m), kMonthX + (m - 1) * kMonthStep, 36, kMonthStep, 12);
         l->setFont(small);

@@ -93,7 +93,7 @@ TEST(Panel, TickBoxesStartAsOnThePanel)
         {"Check1", false}, {"Check2", true},  {"Check3", true},      {"Check12", false},   {"Check4", false},
         {"Check10", false}, {"Check6", false}, {"Check7", false},     {"Check5", false},    {"Check11", true},
         {"Check13", false}, {"Check14", false}, {"CheckKinse", true}, {"CheckKase", true}, {"CheckMokuse", true},
-        {"CheckDose", true}, {"Check8", true},  {"Check9", false},
+        {"CheckDose", true}, {"Check8", true},  {"Check9", false},   {"CheckSeimitsu", false},
     };
     for (const auto& [name, on] : boxes)
         EXPECT_EQ(f.Find<QCheckBox>(name)->isChecked(), on) << name;
@@ -160,6 +160,7 @@ TEST(Panel, CaptureReadsTheWidgetsTheUserChanged)
     f.Find<QCheckBox>("Check5")->click();  // cover on
     f.Find<QCheckBox>("CheckKa4")->click(); // Mars April off
     f.Find<QCheckBox>("CheckDo6")->click(); // Saturn June on
+    f.Find<QCheckBox>("CheckSeimitsu")->click(); // precise date ring on
     f.Select("Combo1", 5);      // "0"
     f.Select("ComboGatsu", 12); // "12"
     f.Select("ComboNichi", 30); // "31"
@@ -177,6 +178,7 @@ TEST(Panel, CaptureReadsTheWidgetsTheUserChanged)
     EXPECT_TRUE(s.makeCover);
     EXPECT_FALSE(s.marsMonths[4]);
     EXPECT_TRUE(s.saturnMonths[6]);
+    EXPECT_TRUE(s.preciseDates);
     EXPECT_EQ(s.faintestMagnitude, 0);
     EXPECT_EQ(s.month, 12);
     EXPECT_EQ(s.day, 31);
