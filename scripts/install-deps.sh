@@ -6,7 +6,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-base-dev-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  liberfa-dev libeigen3-dev opencc libopencc-dev zlib1g-dev
+  liberfa-dev liberfa1 libeigen3-dev opencc libopencc-dev zlib1g-dev
   fonts-ipafont-gothic fonts-kouzan-mouhitsu fontconfig
   clang-14 libclang-rt-14-dev
   xvfb xauth imagemagick x11-utils poppler-utils
