@@ -232,10 +232,33 @@ TEST(Planisphere, WindowShowsTheStarsAboveTheHorizon)
     }
 }
 
+// The same clock time on the date before (a moment after midnight read as part of the
+// evening before); never across a new year, which would be another sheet.
+Moment EveningBefore(const Moment& t)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    Moment e = t;
+    if (--e.day == 0) {
+        --e.month;
+        e.day = days[e.month - 1] + (e.month == 2 && Leap(e.year) ? 1 : 0);
+    }
+    return e;
+}
+
+std::string Describe(bool allSky, const Site& site, const Moment& t)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %s %04d-%02d-%02d %02d:%02d", allSky ? "all-sky" : "southern", site.name,
+                  t.year, t.month, t.day, t.hour, t.minute);
+    return text;
+}
+
 // The precise date ring: each day of the sheet's year at its own mean sidereal time
 // of 21:00 JST. What is left is the hour ring's solar spacing: 24 h of clock time
 // make one turn, the sky turns 1.0027379 times, so the sheets drift by 0.041 deg per
-// hour from 21:00 (0.25 deg six hours away, 0.86 deg at 0 h of the same date).
+// hour from 21:00 of the date set (0.25 deg six hours away, 0.86 deg at 0 h). After
+// midnight the date before, set against the same clock time, is 3 to 6 hours from
+// its 21:00.
 TEST(Planisphere, PreciseDatesShowTheSkyOfTheYear)
 {
     constexpr double kSiderealPerSolar = 1.00273790935; // sidereal turns per mean solar day
@@ -249,35 +272,42 @@ TEST(Planisphere, PreciseDatesShowTheSkyOfTheYear)
     const Moment moments[] = {{2000, 1, 1, 21, 0},   {2000, 2, 29, 18, 30}, {2004, 12, 31, 23, 50},
                               {2013, 6, 21, 15, 0},  {2019, 9, 19, 20, 10}, {2026, 3, 21, 21, 0},
                               {2026, 12, 20, 21, 0}, {2037, 11, 5, 17, 40}, {2050, 12, 31, 22, 0},
-                              {2011, 8, 12, 0, 0},   {2032, 4, 1, 3, 0},    {2045, 1, 20, 1, 20}};
+                              {2011, 8, 12, 0, 0},   {2032, 4, 1, 3, 0},    {2045, 1, 20, 1, 20},
+                              {2024, 3, 1, 2, 30}};
     const SkyArray sky = SyntheticSky(kStarCapacity);
     for (bool allSky : {true, false}) {
-        double largest = 0, largestEvening = 0, worstEvening = 0;
+        double largestEvening = 0, worstEvening = 0, largest = 0, largestBefore = 0;
         for (const Site& site : sites)
             for (const Moment& t : moments) {
                 const double real = LocalSiderealTime(t, site.longitude);
-                const Result r = Compare(allSky, site, t, sky, real, true);
                 const double hoursFrom21 = t.hour + t.minute / 60.0 - 21;
-                const double drift = -hoursFrom21 * (kSiderealPerSolar - 1) * kDegPerHour;
-                const double error = std::remainder(r.shown - real, 2 * M_PI) / kDeg;
-                const std::string what = std::string(allSky ? "all-sky " : "southern ") + site.name + " " +
-                                         std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
-                                         std::to_string(t.day) + " " + std::to_string(t.hour) + ":" +
-                                         std::to_string(t.minute);
-                EXPECT_NEAR(error, drift, kReadingTolerance) << what;
-                EXPECT_GT(r.inside, allSky ? 400 : 200) << what;
-                largest = std::max(largest, std::fabs(error));
-                if (std::fabs(hoursFrom21) <= 6) {
-                    EXPECT_LT(r.worst, kHorizonBand) << what;
-                    worstEvening = std::max(worstEvening, r.worst);
-                    largestEvening = std::max(largestEvening, std::fabs(error));
-                } else {
-                    EXPECT_LT(r.worst, std::fabs(drift) + kGeometry) << what;
+                const bool evening = std::fabs(hoursFrom21) <= 6;
+                // The date as given, and after midnight also the evening before.
+                for (const bool before : {false, true}) {
+                    if (before && evening)
+                        continue;
+                    const Moment set = before ? EveningBefore(t) : t;
+                    const double fromSet21 = hoursFrom21 + (before ? 24 : 0);
+                    const double drift = -fromSet21 * (kSiderealPerSolar - 1) * kDegPerHour;
+                    const Result r = Compare(allSky, site, set, sky, real, true);
+                    const double error = std::remainder(r.shown - real, 2 * M_PI) / kDeg;
+                    const std::string what = Describe(allSky, site, t) + (before ? " set on the date before" : "");
+                    EXPECT_NEAR(error, drift, kReadingTolerance) << what;
+                    EXPECT_GT(r.inside, allSky ? 400 : 200) << what;
+                    if (std::fabs(fromSet21) <= 6) {
+                        EXPECT_LT(r.worst, kHorizonBand) << what;
+                        worstEvening = std::max(worstEvening, r.worst);
+                        double& largestHere = before ? largestBefore : largestEvening;
+                        largestHere = std::max(largestHere, std::fabs(error));
+                    } else {
+                        EXPECT_LT(r.worst, std::fabs(drift) + kGeometry) << what;
+                        largest = std::max(largest, std::fabs(error));
+                    }
                 }
             }
-        std::printf("[precise] %s sheet: largest hour-angle error %.3f deg within 6 h of 21:00 (window %.3f deg), "
-                    "%.3f deg at any hour\n",
-                    allSky ? "all-sky" : "southern", largestEvening, worstEvening, largest);
+        std::printf("[precise] %s sheet: largest hour-angle error %.3f deg within 6 h of 21:00 (window %.3f deg "
+                    "within 0.5 deg band); after midnight %.3f deg on the date itself, %.3f deg on the date before\n",
+                    allSky ? "all-sky" : "southern", largestEvening, worstEvening, largest, largestBefore);
     }
 }
 

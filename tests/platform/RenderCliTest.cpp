@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace sn {
 
 namespace {
@@ -136,6 +138,36 @@ TEST(RenderCli, RefusesBadCommandLinesWithStatus2)
         EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// The precise date ring moves the ring's ticks and labels and nothing else: every other
+// line of the trace stays as it was, and every label of the ring moves.
+TEST(RenderCli, PreciseDatesMoveOnlyTheDateRing)
+{
+    QTemporaryDir dir;
+    const QStringList common = {"--version", "both", "--set", "year=2026", "--format", "trace"};
+    const CliRun classic = Render(common + QStringList{"-o", dir.filePath("classic.trace")});
+    const CliRun precise = Render(common + QStringList{"--set", "preciseDates=1", "-o", dir.filePath("precise.trace")});
+    ASSERT_EQ(classic.status, 0) << classic.err.toStdString();
+    ASSERT_EQ(precise.status, 0) << precise.err.toStdString();
+    const QStringList a = Read(dir.filePath("classic.trace")).split('\n');
+    const QStringList b = Read(dir.filePath("precise.trace")).split('\n');
+    ASSERT_EQ(a.size(), b.size());
+    // The preview disc: centre 324, star field R 272, cut line at R + 51.
+    constexpr double kCentre = 324, kR = 272, kCut = 323;
+    int movedTexts = 0, movedTicks = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        const QStringList f = b[i].split(' ');
+        ASSERT_TRUE(f[0] == "line" || f[0] == "text") << b[i].toStdString();
+        const double r = std::hypot(f[1].toDouble() - kCentre, f[2].toDouble() - kCentre);
+        EXPECT_GE(r, kR - 1) << b[i].toStdString();
+        EXPECT_LE(r, kCut + 1) << b[i].toStdString();
+        (f[0] == "text" ? movedTexts : movedTicks)++;
+    }
+    EXPECT_EQ(movedTexts, 2 * 59); // 12 month numbers, 12 "月" and 35 day labels on each disc
+    EXPECT_GT(movedTicks, 365);
 }
 
 TEST(RenderCli, HelpDocumentsEveryField)
