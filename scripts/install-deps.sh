@@ -9,7 +9,8 @@ PKGS=(
   liberfa-dev liberfa1 libeigen3-dev opencc libopencc-dev zlib1g-dev
   fonts-ipafont-gothic fonts-kouzan-mouhitsu fontconfig
   clang-14 libclang-rt-14-dev
-  xvfb xauth imagemagick x11-utils poppler-utils
+  qt6-translations-l10n
+  xvfb xauth imagemagick x11-utils poppler-utils openbox xdotool
   cups printer-driver-cups-pdf cups-client cups-bsd
   python3 hyperfine
 )

@@ -6,6 +6,7 @@
 #include "shell/gui/FrmMain.h"
 #include "shell/gui/Prompter.h"
 #include "shell/gui/SingleInstance.h"
+#include "shell/gui/Translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         QDir::setCurrent(programDir);
 
     sn::UsePanelFont();
+    sn::UseJapaneseTexts(app);
 
     sn::MessageBoxPrompter prompter;
     sn::SingleInstance instance(sn::DefaultInstanceLockPath());
