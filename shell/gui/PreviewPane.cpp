@@ -1,5 +1,6 @@
 #include "shell/gui/PreviewPane.h"
 
+#include "shell/gui/PreviewScroll.h"
 #include "shell/gui/Twips.h"
 
 #include <QPainter>
@@ -58,6 +59,7 @@ PreviewPane::PreviewPane(PreviewSurface& surface, QWidget* parent) : QObject(par
     command7_->setObjectName(QStringLiteral("Command7"));
     command7_->setGeometry(TwipRect(14520, 10080, 255, 255));
     command7_->setFocusPolicy(Qt::NoFocus);
+    mouse_ = new PreviewScroll(picture2_, picture1_, vscroll_, hscroll_);
 }
 
 void PreviewPane::ShowSquarePicture(int side)
@@ -82,6 +84,7 @@ void PreviewPane::SetScrollMaxima(int vertical, int horizontal)
     vscroll_->setRange(0, vertical);
     hscroll_->setRange(0, horizontal);
     PlacePicture();
+    mouse_->UpdateCursor();
 }
 
 void PreviewPane::Refresh() { picture1_->update(); }

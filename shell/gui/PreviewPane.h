@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace sn {
 
+class PreviewScroll;
+
 // Picture1: paints the surface's image at its own size.
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -63,6 +65,7 @@ private:
     QScrollBar* vscroll_;
     QScrollBar* hscroll_;
     QPushButton* command7_;
+    PreviewScroll* mouse_;
 };
 
 } // namespace sn
