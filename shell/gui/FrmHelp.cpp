@@ -11,7 +11,7 @@
 namespace sn {
 
 FrmHelp::FrmHelp(QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmHelp"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -58,6 +58,7 @@ FrmHelp::FrmHelp(QWidget* owner)
     ok->setGeometry(width() - 96, height() - 34, 84, 26);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(this);
     CentreOver(this, owner);
 }
 

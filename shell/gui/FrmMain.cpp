@@ -11,10 +11,13 @@
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
 #include "shell/gui/HelpWindow.h"
+#include "shell/gui/PlaceSearch.h"
 #include "shell/gui/PreviewPane.h"
+#include "shell/gui/PrintPreview.h"
 #include "shell/gui/Prompter.h"
 #include "shell/gui/SwatchOption.h"
 #include "shell/gui/Twips.h"
+#include "shell/gui/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,9 +152,18 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
     BuildColourFrame(central);
     BuildMenus();
     setFixedSize(sizeHint());
+    // The keyboard starts on the place, the first choice of the panel; never on the
+    // print button, where a stray Space would start printing.
+    combo3_->setFocus(Qt::OtherFocusReason);
 }
 
-FrmMain::~FrmMain() = default;
+FrmMain::~FrmMain()
+{
+    // They draw on this window's picture and printers.
+    for (QWidget* w : {saveWindow_.data(), printerWindow_.data(), versionWindow_.data(), helpWindow_.data(),
+                       static_cast<QWidget*>(printPreview_.data())})
+        delete w;
+}
 
 void FrmMain::BuildToolbar(QWidget* central)
 {
@@ -204,6 +216,7 @@ void FrmMain::BuildMenus()
     add(file, "mnuSave", "プレビュー保存(&S)", "Ctrl+S", &FrmMain::OpenSave);
     file->addSeparator();
     add(file, "mnuPrinterSet", "プリンタの設定(&U)", "Ctrl+U", &FrmMain::OpenPrinter);
+    add(file, "mnuPrintPreview", "印刷プレビュー(&R)", nullptr, &FrmMain::PrintPreview);
     add(file, "mnuPrint", "早見盤の印刷(&P)", "Ctrl+P", &FrmMain::PrintCommand);
     file->addSeparator();
     add(file, "mnuQuite", "ソラノワ舎の終了(&Q)", "Ctrl+Q", &FrmMain::QuitCommand);
@@ -225,6 +238,8 @@ void FrmMain::BuildPlaceFrame(QWidget* central)
     combo4_->setObjectName(QStringLiteral("Combo4"));
     combo4_->setGeometry(106, 16, 176, kListHeight);
     combo4_->setMaxVisibleItems(24);
+    // 北海道 alone has 189 municipalities: the list is also found by typing.
+    MakeSearchable(combo4_);
     connect(combo4_, &QComboBox::currentIndexChanged, this, [this](int i) { panel_.combo4.selected = i; });
     // A new prefecture refills the municipality list at once and chooses its first
     // municipality, so no render ever falls back on the prefecture row.
@@ -249,8 +264,14 @@ void FrmMain::ShowMunicipalities()
     const PanelList& list = panel_.combo4;
     const QSignalBlocker block(combo4_);
     combo4_->clear();
-    for (const std::string& e : list.entries)
-        combo4_->addItem(FromUtf8(e));
+    const int prefectureNo = panel_.combo3.selected + 1;
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        const QString name = FromUtf8(list.entries[i]);
+        // A municipality row's second text is its reading.
+        const PlaceEntry& place = PlaceAt(places_.table, prefectureNo, static_cast<int>(i) + 1);
+        combo4_->addItem(name);
+        combo4_->setItemData(static_cast<int>(i), SearchText(name, FromUtf8(place.extraText)), kPlaceSearchRole);
+    }
     combo4_->setCurrentIndex(list.selected);
 }
 
@@ -401,6 +422,14 @@ void FrmMain::ShowSwatch(int group)
         ToQColor(panel_.userSwatch[static_cast<std::size_t>(group)]));
 }
 
+bool FrmMain::VersionChosen()
+{
+    if (panel_.check8 || panel_.check9)
+        return true;
+    prompter_.Tell(this, QStringLiteral("全天用か南天用にチェックを入れてください"));
+    return false;
+}
+
 bool FrmMain::PlaceChosen()
 {
     if (panel_.combo4.selected >= 0)
@@ -419,7 +448,7 @@ bool FrmMain::CaptureForRender()
 
 void FrmMain::PreviewCommand()
 {
-    if (!PlaceChosen())
+    if (!VersionChosen() || !PlaceChosen())
         return;
     if (CaptureForRender())
         pane_->ShowSquarePicture(PictureSide(PreviewScale(settings_.radiusCm)));
@@ -436,9 +465,9 @@ void FrmMain::PrintCommand()
         prompter_.Tell(this, QStringLiteral("プリンタがインストールされていません"));
         return;
     }
-    if (!prompter_.Ask(this, QStringLiteral("印刷しますか？")))
+    if (!VersionChosen() || !PlaceChosen())
         return;
-    if (!PlaceChosen())
+    if (!prompter_.Ask(this, QStringLiteral("印刷しますか？")))
         return;
     PrinterSurface surface(*printer);
     CaptureForRender();
@@ -447,18 +476,51 @@ void FrmMain::PrintCommand()
         prompter_.Tell(this, QStringLiteral("印刷できませんでした：\n") + FromUtf8(*error));
 }
 
+void FrmMain::PrintPreview()
+{
+    QPrinter* printer = printers_.Current();
+    if (!printer) {
+        prompter_.Tell(this, QStringLiteral("プリンタがインストールされていません"));
+        return;
+    }
+    if (!VersionChosen() || !PlaceChosen())
+        return;
+    printer->setFullPage(true); // as the print command draws: from the paper's corner
+    SheetCollector sheets(kTwipsPerInch / printer->resolution());
+    CaptureForRender();
+    if (const std::optional<std::string> error = sn::PrintCommand(panel_, settings_, places_, &sheets, ctx_)) {
+        prompter_.Tell(this, QStringLiteral("印刷プレビューを作れませんでした：\n") + FromUtf8(*error));
+        return;
+    }
+    // A window shows one printer's paper; another printer gets a window of its own.
+    if (printPreview_ && &printPreview_->Printer() != printer)
+        delete printPreview_.data();
+    if (!printPreview_)
+        printPreview_ = new PrintPreviewWindow(*printer, printerWindow_ ? printerWindow_.data() : this);
+    printPreview_->Show(sheets.TakeSheets());
+}
+
 void FrmMain::ClearPreview() { pane_->Clear(); }
 
+// Each small window is opened once: a second command brings the open one to the
+// front, so no stale copy (an old printer name) stays about. They have no parent:
+// closing the main window leaves them open, and the program ends with the last one.
 void FrmMain::OpenSave()
 {
-    auto* w = new FrmSave(previewSurface_, prompter_, QDir::currentPath(), this);
-    w->show();
+    if (!saveWindow_)
+        saveWindow_ = new FrmSave(previewSurface_, prompter_, QDir::currentPath(), this);
+    ShowInFront(saveWindow_);
 }
 
 void FrmMain::OpenPrinter()
 {
-    auto* w = new FrmPrinter(printers_, prompter_, this);
-    w->show();
+    if (!printerWindow_)
+    {
+        auto* w = new FrmPrinter(printers_, prompter_, this);
+        connect(w, &FrmPrinter::PreviewRequested, this, &FrmMain::PrintPreview);
+        printerWindow_ = w;
+    }
+    ShowInFront(printerWindow_);
 }
 
 void FrmMain::OpenHelp()
@@ -474,8 +536,9 @@ void FrmMain::OpenHelp()
 
 void FrmMain::OpenVersion()
 {
-    auto* w = new FrmHelp(this);
-    w->show();
+    if (!versionWindow_)
+        versionWindow_ = new FrmHelp(this);
+    ShowInFront(versionWindow_);
 }
 
 void FrmMain::QuitCommand()

@@ -7,6 +7,7 @@
 #include "core/RenderSettings.h"
 #include "data/Places.h"
 #include "platform/PreviewSurface.h"
+#include "shell/gui/PrintPreview.h"
 #include "shell/gui/PrinterChoice.h"
 
 #include <QMainWindow>
@@ -48,6 +49,13 @@ public:
     PreviewPane& Preview() { return *pane_; }
     PrinterChoice& Printers() { return printers_; }
 
+    // The small windows while they are open (each exists at most once), else null.
+    QWidget* SaveWindow() const { return saveWindow_; }
+    QWidget* PrinterWindow() const { return printerWindow_; }
+    QWidget* VersionWindow() const { return versionWindow_; }
+    QWidget* HelpViewer() const { return helpWindow_; }
+    PrintPreviewWindow* PrintPreviewer() const { return printPreview_; }
+
     // Where the help command looks for the help document.
     void SetHelpFile(const QString& path) { helpFile_ = path; }
     static QString DefaultHelpFile();
@@ -55,6 +63,8 @@ public:
 public slots:
     void PreviewCommand();
     void PrintCommand();
+    // The sheets of the print command on the current printer's paper, in a window.
+    void PrintPreview();
     void ClearPreview();
     void OpenSave();
     void OpenPrinter();
@@ -77,6 +87,8 @@ private:
     bool PlaceChosen();
     // Captures the panel into the settings for a render; false when no version is ticked.
     bool CaptureForRender();
+    // True when a version box is ticked; otherwise tells the user so.
+    bool VersionChosen();
 
     Places places_;
     Prompter& prompter_;
@@ -94,7 +106,12 @@ private:
     QComboBox* combo4_ = nullptr;
     std::array<QButtonGroup*, kColorGroupCount> colourGroups_{};
     std::array<SwatchOption*, kColorGroupCount> userOptions_{};
+    // Top-level windows of their own (see OpenSave); deleted with this window.
+    QPointer<QWidget> saveWindow_;
+    QPointer<QWidget> printerWindow_;
+    QPointer<QWidget> versionWindow_;
     QPointer<QWidget> helpWindow_;
+    QPointer<PrintPreviewWindow> printPreview_;
 };
 
 } // namespace sn

@@ -9,12 +9,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace sn {
 
 FrmPrinter::FrmPrinter(PrinterChoice& printers, Prompter& prompter, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       printers_(printers), prompter_(prompter)
 {
     setObjectName(QStringLiteral("frmPrinter"));
@@ -34,16 +36,44 @@ FrmPrinter::FrmPrinter(PrinterChoice& printers, Prompter& prompter, QWidget* own
     auto* setup = new QPushButton(QStringLiteral("設　定"), frame);
     setup->setObjectName(QStringLiteral("Command1"));
     setup->setGeometry(frame->width() - 98, 72, 88, 26);
+    // The copies of each sheet, kept by the printer like its page settings.
+    auto* copiesLabel = new QLabel(QStringLiteral("部数"), frame);
+    copiesLabel->setGeometry(10, 76, 30, 16);
+    copies_ = new QSpinBox(frame);
+    copies_->setObjectName(QStringLiteral("Copies"));
+    copies_->setRange(1, kMaxCopies);
+    copies_->setGeometry(44, 72, 56, 24);
+    auto* preview = new QPushButton(QStringLiteral("印刷プレビュー"), this);
+    preview->setObjectName(QStringLiteral("cmdPreview"));
+    preview->setGeometry(8, 124, 120, 28);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command2"));
     ok->setGeometry(width() - 96, 124, 88, 28);
     ok->setDefault(true);
 
     // The pick takes effect at once; there is no cancel.
-    connect(combo1_, &QComboBox::activated, this, [this](int i) { printers_.Choose(combo1_->itemText(i)); });
+    connect(combo1_, &QComboBox::activated, this, [this](int i) {
+        printers_.Choose(combo1_->itemText(i));
+        ShowCopies();
+    });
+    connect(copies_, &QSpinBox::valueChanged, this, [this](int n) {
+        if (QPrinter* printer = printers_.PrinterFor(combo1_->currentText()))
+            printer->setCopyCount(n);
+    });
+    connect(preview, &QPushButton::clicked, this, &FrmPrinter::PreviewRequested);
+    ShowCopies();
     connect(setup, &QPushButton::clicked, this, &FrmPrinter::OpenSettings);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(this);
     CentreOver(this, owner);
+}
+
+void FrmPrinter::ShowCopies()
+{
+    QPrinter* printer = printers_.PrinterFor(combo1_->currentText());
+    const QSignalBlocker block(copies_);
+    copies_->setValue(printer ? printer->copyCount() : 1);
+    copies_->setEnabled(printer != nullptr);
 }
 
 void FrmPrinter::OpenSettings()

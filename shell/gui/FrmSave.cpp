@@ -16,7 +16,7 @@
 namespace sn {
 
 FrmSave::FrmSave(const PreviewSurface& picture, Prompter& prompter, const QString& folder, QWidget* owner)
-    : QWidget(owner, Qt::Window), picture_(picture), prompter_(prompter), folder_(folder)
+    : QWidget(nullptr, Qt::Window), picture_(picture), prompter_(prompter), folder_(folder)
 {
     setObjectName(QStringLiteral("frmSave"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -47,6 +47,7 @@ FrmSave::FrmSave(const PreviewSurface& picture, Prompter& prompter, const QStrin
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 
     ListFiles();
+    CloseOnEscape(this);
     CentreOver(this, owner);
 }
 

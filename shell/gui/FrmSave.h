@@ -1,5 +1,7 @@
 // The save window: writes the preview picture as a 24-bit BMP named by the user, in
 // the program folder (the working directory).
+// `owner` only places the window: it is a window of its own, no child of the main
+// window, so it stays open when the main window closes.
 #pragma once
 
 #include <QString>

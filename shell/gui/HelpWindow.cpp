@@ -10,7 +10,7 @@
 
 namespace sn {
 
-HelpWindow::HelpWindow(const QString& file, QWidget* owner) : QWidget(owner, Qt::Window)
+HelpWindow::HelpWindow(const QString& file, QWidget* owner) : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("frmHelpViewer"));
     setWindowTitle(QString::fromUtf8(kProgramName) + QStringLiteral(" ヘルプ"));
@@ -22,15 +22,14 @@ HelpWindow::HelpWindow(const QString& file, QWidget* owner) : QWidget(owner, Qt:
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
+    CloseOnEscape(this);
     CentreOver(this, owner);
 }
 
 void HelpWindow::ShowContents()
 {
     browser_->setSource(contents_);
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(this);
 }
 
 } // namespace sn

@@ -1,4 +1,6 @@
 // The help window: the help document in a text browser, opened at its contents.
+// `owner` only places the window: it is a window of its own, no child of the main
+// window, so it stays open when the main window closes.
 #pragma once
 
 #include <QUrl>

@@ -53,7 +53,7 @@ BmpHeader ReadBmpHeader(const QString& path)
 FrmSave* OpenSaveWindow(MainFixture& f)
 {
     f.window->OpenSave();
-    auto* save = f.window->findChild<FrmSave*>(QStringLiteral("frmSave"));
+    auto* save = qobject_cast<FrmSave*>(f.window->SaveWindow());
     EXPECT_NE(save, nullptr);
     return save;
 }
@@ -228,7 +228,7 @@ TEST(Help, OpensTheDocumentAtItsContents)
     MainFixture f;
     f.window->SetHelpFile(QStringLiteral(SORANOWA_SOURCE_DIR "/shell/gui/help/soranowa.html"));
     f.window->OpenHelp();
-    auto* help = f.window->findChild<HelpWindow*>();
+    auto* help = qobject_cast<HelpWindow*>(f.window->HelpViewer());
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->Browser()->source().fragment(), QStringLiteral("contents"));

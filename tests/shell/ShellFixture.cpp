@@ -6,6 +6,9 @@
 
 namespace sn::test {
 
+const char* const kFixtureReadings[12] = {"あおば", "いずみ", "うみべ", "えきまえ", "おおた", "かわぐち",
+                                           "きた",   "くもい", "けやき", "こだま",   "さくら", "しおみ"};
+
 Places FixturePlaces()
 {
     Places places;
@@ -21,6 +24,7 @@ Places FixturePlaces()
         for (int m = 1; m <= count; ++m) {
             auto& cell = places.table[static_cast<std::size_t>(p)][static_cast<std::size_t>(m)];
             cell.name = name + "-" + std::to_string(m);
+            cell.extraText = kFixtureReadings[static_cast<std::size_t>(m - 1)];
             cell.latitude = 30 + p * 0.25;
             cell.longitude = 130 + m * 0.5;
             places.raw[static_cast<std::size_t>(p)][static_cast<std::size_t>(m)] = {cell.name, "", " 135-00-00.0  35-00-00.0"};

@@ -20,7 +20,9 @@
 namespace sn::test {
 
 // 47 prefectures "県01".."県47"; prefecture p has `counts[p]` municipalities named
-// "<prefecture>-<m>" (12 by default, 2 for prefecture 3, none for prefecture 5).
+// "<prefecture>-<m>" (12 by default, 2 for prefecture 3, none for prefecture 5), the
+// m-th read kFixtureReadings[m - 1].
+extern const char* const kFixtureReadings[12];
 Places FixturePlaces();
 
 class RecordingPrompter : public Prompter {

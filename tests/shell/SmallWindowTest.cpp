@@ -30,10 +30,10 @@ QStringList TextsOf(const QWidget* w)
     return texts;
 }
 
-template <class W> W* Opened(MainFixture& f, void (FrmMain::*open)(), const char* name)
+template <class W> W* Opened(MainFixture& f, void (FrmMain::*open)(), QWidget* (FrmMain::*window)() const)
 {
     (f.window.get()->*open)();
-    return f.window->findChild<W*>(QString::fromUtf8(name));
+    return qobject_cast<W*>((f.window.get()->*window)());
 }
 
 } // namespace
@@ -47,14 +47,14 @@ TEST(SmallWindows, CaptionsTextsAndSizes)
         QStringList texts;
     };
     const Case cases[] = {
-        {Opened<FrmPrinter>(f, &FrmMain::OpenPrinter, "frmPrinter"), QSize(291, 168),
+        {Opened<FrmPrinter>(f, &FrmMain::OpenPrinter, &FrmMain::PrinterWindow), QSize(291, 168),
          {QStringLiteral("プリンター"), QStringLiteral("プリンターの設定"), QStringLiteral("プリンタ名"),
-          QStringLiteral("設　定"), QStringLiteral("OK")}},
-        {Opened<FrmSave>(f, &FrmMain::OpenSave, "frmSave"), QSize(332, 200),
+          QStringLiteral("設　定"), QStringLiteral("部数"), QStringLiteral("印刷プレビュー"), QStringLiteral("OK")}},
+        {Opened<FrmSave>(f, &FrmMain::OpenSave, &FrmMain::SaveWindow), QSize(332, 200),
          {QStringLiteral("画像保存"), QStringLiteral("プレビューの画像を保存します"),
           QStringLiteral("保存場所はプログラムのインストール先に固定です"), QStringLiteral("ファイル名（拡張子なし）"),
           QStringLiteral("保　存"), QStringLiteral("キャンセル")}},
-        {Opened<FrmHelp>(f, &FrmMain::OpenVersion, "frmHelp"), QSize(333, 213),
+        {Opened<FrmHelp>(f, &FrmMain::OpenVersion, &FrmMain::VersionWindow), QSize(333, 213),
          {QStringLiteral("Ver.5.5"), QStringLiteral("ソラノワ舎"), QStringLiteral("Ver.5.5  (2005.01.27)"),
           QStringLiteral("OK")}},
     };
@@ -74,7 +74,7 @@ TEST(SmallWindows, CaptionsTextsAndSizes)
 TEST(SmallWindows, VersionBoxCreditsFitAndNameTheSources)
 {
     MainFixture f;
-    auto* box = Opened<FrmHelp>(f, &FrmMain::OpenVersion, "frmHelp");
+    auto* box = Opened<FrmHelp>(f, &FrmMain::OpenVersion, &FrmMain::VersionWindow);
     ASSERT_NE(box, nullptr);
     auto* credits = box->findChild<QLabel*>(QStringLiteral("Credits"));
     ASSERT_NE(credits, nullptr);

@@ -1,0 +1,371 @@
+// What a desktop user meets first: the toolkit's dialogs in Japanese, the small
+// windows' lifecycle (each once, in front, outliving the main window, Escape), where
+// the keyboard starts, the mouse on the preview, and finding a municipality by typing.
+#include "ShellFixture.h"
+
+#include "shell/gui/FrmHyoshi.h"
+#include "shell/gui/FrmPrinter.h"
+#include "shell/gui/FrmSave.h"
+#include "shell/gui/PreviewPane.h"
+#include "shell/gui/PreviewScroll.h"
+#include "shell/gui/SingleInstance.h"
+#include "shell/gui/Translations.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace sn::test {
+
+namespace {
+
+int RadiusIndex(int cm) { return cm - 5; }
+
+// Text typed through the input method: committed as one string, as a conversion is.
+void Commit(QWidget* edit, const QString& text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(edit, &e);
+}
+
+// Return while the list of matches is open goes to that list (it holds the keyboard),
+// which hands it on to the box when nothing in it is chosen.
+void PressReturn(QComboBox* box)
+{
+    QWidget* popup = box->completer()->popup();
+    QTest::keyClick(popup->isVisible() ? popup : box->lineEdit(), Qt::Key_Return);
+}
+
+QStringList Completions(QComboBox* box)
+{
+    QStringList names;
+    QAbstractItemModel* m = box->completer()->completionModel();
+    for (int r = 0; r < m->rowCount(); ++r)
+        names << m->index(r, 0).data().toString();
+    return names;
+}
+
+} // namespace
+
+TEST(Desktop, ToolkitDialogsSpeakJapanese)
+{
+    const QStringList loaded = UseJapaneseTexts(*QCoreApplication::instance());
+    ASSERT_TRUE(loaded.contains(QStringLiteral("qtbase"))) << "qt6-translations-l10n missing";
+
+    QMessageBox question(QMessageBox::Question, QStringLiteral("ソラノワ舎"), QStringLiteral("終了しますか？"),
+                         QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(question.button(QMessageBox::Yes)->text().contains(QStringLiteral("はい")))
+        << question.button(QMessageBox::Yes)->text().toStdString();
+    EXPECT_TRUE(question.button(QMessageBox::No)->text().contains(QStringLiteral("いいえ")));
+
+    QColorDialog colours;
+    colours.setOption(QColorDialog::DontUseNativeDialog);
+    auto* box = colours.findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->button(QDialogButtonBox::Cancel)->text().contains(QStringLiteral("キャンセル")))
+        << box->button(QDialogButtonBox::Cancel)->text().toStdString();
+    EXPECT_NE(colours.windowTitle(), QStringLiteral("Select Color"));
+}
+
+TEST(Desktop, SmallWindowsOpenOnceInFrontAndOutliveTheMainWindow)
+{
+    MainFixture f;
+    f.window->show();
+    using Open = void (FrmMain::*)();
+    using Get = QWidget* (FrmMain::*)() const;
+    const std::pair<Open, Get> windows[] = {{&FrmMain::OpenSave, &FrmMain::SaveWindow},
+                                            {&FrmMain::OpenPrinter, &FrmMain::PrinterWindow},
+                                            {&FrmMain::OpenVersion, &FrmMain::VersionWindow}};
+    std::vector<QPointer<QWidget>> opened;
+    for (const auto& [open, get] : windows) {
+        (f.window.get()->*open)();
+        QWidget* first = (f.window.get()->*get)();
+        ASSERT_NE(first, nullptr);
+        (f.window.get()->*open)(); // again: the same window, no second copy
+        EXPECT_EQ((f.window.get()->*get)(), first);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_TRUE(first->isWindow());
+        // No child of the main window: it is no transient that dies with it.
+        EXPECT_EQ(first->parentWidget(), nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(first, 1000)) << first->objectName().toStdString();
+        opened.push_back(first);
+    }
+    int printers = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        printers += qobject_cast<FrmPrinter*>(w) && w->isVisible();
+    EXPECT_EQ(printers, 1);
+
+    // Close the main window inside the event loop, as its close box does: the small
+    // windows stay, and the program ends only with the last of them.
+    bool lastClosed = false;
+    const auto conn = QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [&] { lastClosed = true; });
+    bool openAfterMain = false;
+    bool endedEarly = true;
+    QTimer::singleShot(0, [&] {
+        f.window->close();
+        QCoreApplication::processEvents();
+        openAfterMain = std::all_of(opened.begin(), opened.end(), [](const QPointer<QWidget>& w) {
+            return w && w->isVisible();
+        });
+        endedEarly = lastClosed;
+        for (const QPointer<QWidget>& w : opened)
+            w->close();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    guard.start(5000);
+    QApplication::exec();
+    QObject::disconnect(conn);
+    EXPECT_TRUE(guard.isActive()) << "the program did not end with its last window";
+    EXPECT_TRUE(openAfterMain);
+    EXPECT_FALSE(endedEarly);
+    EXPECT_TRUE(lastClosed);
+}
+
+TEST(Desktop, EscapeClosesTheSmallWindows)
+{
+    MainFixture f;
+    f.window->OpenSave();
+    f.window->OpenPrinter();
+    f.window->OpenVersion();
+    QWidget* save = f.window->SaveWindow();
+    auto* name = save->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    ASSERT_NE(name, nullptr);
+    // Into the name box the user is typing in: the box leaves Escape to the window.
+    const std::pair<QWidget*, QWidget*> cases[] = {
+        {save, name},
+        {f.window->PrinterWindow(), f.window->PrinterWindow()->findChild<QComboBox*>(QStringLiteral("Combo1"))},
+        {f.window->VersionWindow(), f.window->VersionWindow()},
+    };
+    for (const auto& [window, target] : cases) {
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key_A);
+        EXPECT_TRUE(window->isVisible()) << window->objectName().toStdString();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    }
+}
+
+TEST(Desktop, TheKeyboardStartsOnThePlaceNotOnPrint)
+{
+    QTemporaryDir dir;
+    RecordingPrompter prompter;
+    SingleInstance instance(dir.filePath(QStringLiteral("soranowa.lock")));
+    FrmHyoshi title(prompter, [] { return FixturePlaces(); });
+    ASSERT_TRUE(StartUp(instance, prompter, title));
+    QTest::keyClick(&title, Qt::Key_Return);
+    std::unique_ptr<FrmMain> main(title.Main());
+    ASSERT_NE(main, nullptr);
+    QWidget* focus = main->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName(), QStringLiteral("Combo3"));
+    EXPECT_EQ(qobject_cast<QToolButton*>(focus), nullptr);
+}
+
+TEST(Desktop, NoVersionTickedIsToldAndNothingIsAsked)
+{
+    MainFixture f;
+    f.Find<QCheckBox>("Check8")->click(); // 全天用 off, 南天用 already off
+    const QString told = QStringLiteral("全天用か南天用にチェックを入れてください");
+    f.window->PreviewCommand();
+    EXPECT_EQ(f.prompter.notices, QStringList{told});
+    if (!f.window->Printers().Current())
+        return; // without a printer the print command stops before; told above
+    f.prompter.answers = {true};
+    f.window->PrintCommand();
+    EXPECT_TRUE(f.prompter.questions.isEmpty());
+    EXPECT_EQ(f.prompter.notices, (QStringList{told, told}));
+    EXPECT_EQ(f.window->Context().discRadius, 0); // nothing rendered
+}
+
+TEST(Desktop, WheelAndDragScrollTheLargePreview)
+{
+    MainFixture f;
+    f.window->show();
+    f.Select("ComboR", RadiusIndex(50));
+    f.window->PreviewCommand();
+    PreviewPane& pane = f.window->Preview();
+    QScrollBar* v = pane.VScroll1();
+    QScrollBar* h = pane.HScroll1();
+    ASSERT_GT(v->maximum(), 1000);
+    QWidget* picture = pane.Picture1();
+    EXPECT_EQ(picture->cursor().shape(), Qt::OpenHandCursor);
+    const int notch = QApplication::wheelScrollLines() * kWheelLinePixels;
+
+    auto wheel = [&](QWidget* target, QPoint angle, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(QPointF(100, 100), QPointF(target->mapToGlobal(QPoint(100, 100))), QPoint(), angle,
+                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    };
+    struct Case {
+        QPoint angle;
+        Qt::KeyboardModifiers mods;
+        QPoint values; // horizontal, vertical after the event
+    };
+    // From (0, 0): a notch down, two more, one back up, Shift sideways, a sideways wheel.
+    const Case cases[] = {
+        {{0, -120}, Qt::NoModifier, {0, notch}},
+        {{0, -240}, Qt::NoModifier, {0, 3 * notch}},
+        {{0, 120}, Qt::NoModifier, {0, 2 * notch}},
+        {{0, -120}, Qt::ShiftModifier, {notch, 2 * notch}},
+        {{-120, 0}, Qt::NoModifier, {2 * notch, 2 * notch}},
+    };
+    for (const Case& c : cases) {
+        wheel(picture, c.angle, c.mods);
+        EXPECT_EQ(QPoint(h->value(), v->value()), c.values) << c.angle.x() << "," << c.angle.y();
+    }
+    EXPECT_EQ(picture->pos(), QPoint(-h->value(), -v->value()));
+    wheel(pane.Picture2(), {0, 120 * 100}, Qt::NoModifier); // the viewport too; clamped at the top
+    EXPECT_EQ(v->value(), 0);
+
+    // Dragging: the picture follows the mouse; a drag beyond the edge stops at it.
+    auto mouse = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        const QPoint local = picture->mapFromGlobal(global);
+        QMouseEvent e(type, QPointF(local), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+        QApplication::sendEvent(picture, &e);
+    };
+    h->setValue(500);
+    v->setValue(500);
+    const QPoint at = picture->mapToGlobal(QPoint(600, 600));
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    EXPECT_EQ(picture->cursor().shape(), Qt::ClosedHandCursor);
+    mouse(QEvent::MouseMove, at + QPoint(-40, 70), Qt::LeftButton);
+    EXPECT_EQ(QPoint(h->value(), v->value()), QPoint(540, 430));
+    mouse(QEvent::MouseMove, at + QPoint(2000, 2000), Qt::LeftButton);
+    EXPECT_EQ(QPoint(h->value(), v->value()), QPoint(0, 0));
+    mouse(QEvent::MouseButtonRelease, at + QPoint(2000, 2000), Qt::NoButton);
+    mouse(QEvent::MouseMove, at, Qt::NoButton); // released: moving does nothing
+    EXPECT_EQ(QPoint(h->value(), v->value()), QPoint(0, 0));
+    EXPECT_EQ(picture->cursor().shape(), Qt::OpenHandCursor);
+
+    // The arrows keep their one-pixel step.
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(v->value(), 1);
+
+    // A preview that fits has nothing to drag.
+    f.Select("ComboR", RadiusIndex(8));
+    f.window->PreviewCommand();
+    EXPECT_NE(picture->cursor().shape(), Qt::OpenHandCursor);
+}
+
+TEST(Desktop, MunicipalitiesAreFoundByTypingNameOrReading)
+{
+    MainFixture f;
+    f.window->show();
+    QComboBox* towns = f.Find<QComboBox>("Combo4");
+    QLineEdit* edit = towns->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(towns->completer(), nullptr);
+    auto name = [](int m) { return QStringLiteral("県25-%1").arg(m); };
+
+    struct Case {
+        QString typed;
+        QStringList found;
+    };
+    // Readings: あおば いずみ うみべ えきまえ おおた かわぐち きた くもい けやき こだま さくら しおみ.
+    const Case cases[] = {
+        {QStringLiteral("さくら"), {name(11)}},
+        {QStringLiteral("サクラ"), {name(11)}},           // katakana
+        {QStringLiteral("ｻｸﾗ"), {name(11)}},              // half-width katakana
+        {QStringLiteral("き"), {name(4), name(7), name(9)}}, // anywhere in the reading
+        {QStringLiteral("25-1"), {name(1), name(10), name(11), name(12)}}, // anywhere in the name
+        {QStringLiteral("県２５－３"), {name(3)}},          // full-width, as the input method may give it
+        {QStringLiteral("みなと"), {}},                     // no such name or reading
+    };
+    for (const Case& c : cases) {
+        edit->clear();
+        Commit(edit, c.typed);
+        EXPECT_EQ(edit->text(), c.typed);
+        EXPECT_EQ(Completions(towns), c.found) << c.typed.toStdString();
+    }
+
+    // Choosing in the list of matches selects that municipality, written as its name.
+    edit->clear();
+    Commit(edit, QStringLiteral("き"));
+    QAbstractItemView* popup = towns->completer()->popup();
+    ASSERT_TRUE(popup->isVisible());
+    const QModelIndex second = popup->model()->index(1, 0);
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(second).center());
+    EXPECT_EQ(towns->currentIndex(), 6);
+    EXPECT_EQ(edit->text(), name(7));
+    EXPECT_EQ(f.window->Panel().combo4.selected, 6);
+
+    // Return on typed text takes its first match; text matching nothing goes back to
+    // the chosen entry. The entries never change.
+    edit->clear();
+    Commit(edit, QStringLiteral("ケヤキ"));
+    PressReturn(towns);
+    EXPECT_EQ(f.window->Panel().combo4.selected, 8);
+    EXPECT_EQ(edit->text(), name(9));
+    edit->clear();
+    Commit(edit, QStringLiteral("存在しない町"));
+    PressReturn(towns);
+    EXPECT_EQ(f.window->Panel().combo4.selected, 8);
+    EXPECT_EQ(edit->text(), name(9));
+    EXPECT_EQ(towns->count(), 12);
+
+    RenderSettings s;
+    CaptureSettings(f.window->Panel(), s);
+    EXPECT_EQ(s.municipalityNo, 9);
+
+    // A new prefecture brings its own readings along.
+    f.Select("Combo3", 2);
+    edit->clear();
+    Commit(edit, QStringLiteral("いずみ"));
+    EXPECT_EQ(Completions(towns), QStringList{QStringLiteral("県03-2")});
+}
+
+// The copies and the print preview of the printer window, on the machine's printer.
+TEST(Desktop, PrinterWindowSetsCopiesAndPreviewsTheSheets)
+{
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "no printer installed";
+    MainFixture f;
+    f.window->OpenPrinter();
+    QWidget* w = f.window->PrinterWindow();
+    auto* copies = w->findChild<QSpinBox*>(QStringLiteral("Copies"));
+    ASSERT_NE(copies, nullptr);
+    QPrinter* printer = f.window->Printers().Current();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(copies->value(), 1);
+    EXPECT_EQ(copies->maximum(), FrmPrinter::kMaxCopies);
+    copies->setValue(3);
+    EXPECT_EQ(printer->copyCount(), 3);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f.window->OpenPrinter(); // a new window shows what the printer keeps
+    copies = f.window->PrinterWindow()->findChild<QSpinBox*>(QStringLiteral("Copies"));
+    EXPECT_EQ(copies->value(), 3);
+
+    // One page a sheet: the all-sky disc, then both versions with their covers.
+    f.Select("ComboR", RadiusIndex(5));
+    f.window->PrinterWindow()->findChild<QPushButton*>(QStringLiteral("cmdPreview"))->click();
+    ASSERT_NE(f.window->PrintPreviewer(), nullptr);
+    EXPECT_EQ(f.window->PrintPreviewer()->PageCount(), 1);
+    f.Find<QCheckBox>("Check9")->click();
+    f.Find<QCheckBox>("Check5")->click();
+    f.window->PrintPreview();
+    EXPECT_EQ(f.window->PrintPreviewer()->PageCount(), 4);
+    EXPECT_TRUE(f.window->PrintPreviewer()->isVisible());
+    EXPECT_TRUE(f.prompter.questions.isEmpty()); // a preview prints nothing, asks nothing
+    EXPECT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
+}
+
+} // namespace sn::test
