@@ -2,11 +2,13 @@
 
 #include "core/ColorGroups.h"
 #include "core/SettingsFields.h"
+#include "platform/FileDocumentSurface.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/gui/Credits.h"
+#include "shell/gui/Export.h"
 #include "shell/gui/FrmHelp.h"
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
@@ -27,12 +29,14 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QToolButton>
 
 // The icons are compiled into the static library; its resources must be
@@ -124,7 +128,8 @@ QString FrmMain::DefaultHelpFile()
 FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidget* parent)
     : QMainWindow(parent), places_(std::move(places)), prompter_(prompter),
       panel_(InitialPanel(ClampedYear(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")).toStdString()))),
-      helpFile_(DefaultHelpFile())
+      helpFile_(DefaultHelpFile()),
+      exportFolder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
 {
     InitGuiResources();
     setObjectName(QStringLiteral("frmMain"));
@@ -214,6 +219,7 @@ void FrmMain::BuildMenus()
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     add(file, "mnuSave", "プレビュー保存(&S)", "Ctrl+S", &FrmMain::OpenSave);
+    add(file, "mnuExport", "書き出し…(&E)", "Ctrl+E", &FrmMain::ExportCommand);
     file->addSeparator();
     add(file, "mnuPrinterSet", "プリンタの設定(&U)", "Ctrl+U", &FrmMain::OpenPrinter);
     add(file, "mnuPrintPreview", "印刷プレビュー(&R)", nullptr, &FrmMain::PrintPreview);
@@ -498,6 +504,61 @@ void FrmMain::PrintPreview()
     if (!printPreview_)
         printPreview_ = new PrintPreviewWindow(*printer, printerWindow_ ? printerWindow_.data() : this);
     printPreview_->Show(sheets.TakeSheets());
+}
+
+void FrmMain::SetFileChooser(SaveFileChooser* chooser)
+{
+    ownFileChooser_.reset();
+    fileChooser_ = chooser;
+}
+
+FrmMain::ExportResult FrmMain::ExportTo(const QString& path, const ExportChoice& choice)
+{
+    CaptureForRender();
+    const double tpp = kTwipsPerInch / choice.dpi;
+    // The sheet's own square unless a paper is chosen, as soranowa-render does.
+    const QPageSize page = choice.paper ? QPageSize(*choice.paper)
+                                        : SquarePage(PictureSide(PrinterScale(settings_.radiusCm, tpp)), choice.dpi);
+    FileDocumentSurface files(path, choice.format, choice.dpi, page);
+    std::optional<std::string> error = sn::PrintCommand(panel_, settings_, places_, &files, ctx_);
+    try {
+        files.Finish();
+    } catch (const std::exception& e) {
+        if (!error)
+            error = e.what();
+    }
+    if (error) {
+        for (const QString& f : files.Files())
+            QFile::remove(f);
+        return {{}, FromUtf8(*error)};
+    }
+    return {files.Files(), {}};
+}
+
+void FrmMain::ExportCommand()
+{
+    if (!VersionChosen() || !PlaceChosen())
+        return;
+    if (!fileChooser_) {
+        ownFileChooser_ = std::make_unique<DialogSaveFileChooser>();
+        fileChooser_ = ownFileChooser_.get();
+    }
+    const QStringList filters = ExportFilters();
+    const ExportChoice& last = ExportChoices()[static_cast<std::size_t>(exportFilter_)];
+    const QString start = QDir(exportFolder_).filePath(WithSuffix(QStringLiteral("早見盤"), last));
+    int filter = exportFilter_;
+    const QString chosen = fileChooser_->Choose(this, start, filters, filter);
+    if (chosen.isEmpty())
+        return;
+    exportFilter_ = filter;
+    exportFolder_ = QFileInfo(chosen).absolutePath();
+    const ExportChoice& choice = ExportChoices()[static_cast<std::size_t>(filter)];
+    const ExportResult result = ExportTo(WithSuffix(chosen, choice), choice);
+    if (!result.error.isEmpty()) {
+        prompter_.Tell(this, QStringLiteral("書き出せませんでした：\n") + result.error);
+        return;
+    }
+    prompter_.Tell(this, QStringLiteral("書き出しました：\n") + result.files.join(QLatin1Char('\n')));
 }
 
 void FrmMain::ClearPreview() { pane_->Clear(); }

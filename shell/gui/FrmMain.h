@@ -23,6 +23,8 @@ class QTextBrowser;
 namespace sn {
 
 class Prompter;
+class SaveFileChooser;
+struct ExportChoice;
 class PreviewPane;
 class SwatchOption;
 
@@ -56,6 +58,17 @@ public:
     QWidget* HelpViewer() const { return helpWindow_; }
     PrintPreviewWindow* PrintPreviewer() const { return printPreview_; }
 
+    // The export's file dialog (null: the toolkit's) and the folder it starts in.
+    void SetFileChooser(SaveFileChooser* chooser);
+    const QString& ExportFolder() const { return exportFolder_; }
+    // Writes the ticked versions' sheets to `path` as `choice` says; the files
+    // written, or a message (nothing is left behind then).
+    struct ExportResult {
+        QStringList files;
+        QString error;
+    };
+    ExportResult ExportTo(const QString& path, const ExportChoice& choice);
+
     // Where the help command looks for the help document.
     void SetHelpFile(const QString& path) { helpFile_ = path; }
     static QString DefaultHelpFile();
@@ -67,6 +80,8 @@ public slots:
     void PrintPreview();
     void ClearPreview();
     void OpenSave();
+    // "書き出し…": asks for a file and writes the sheets there.
+    void ExportCommand();
     void OpenPrinter();
     void OpenHelp();
     void OpenVersion();
@@ -101,6 +116,10 @@ private:
     PreviewPane* pane_ = nullptr;
     PrinterChoice printers_;
     QString helpFile_;
+    std::unique_ptr<SaveFileChooser> ownFileChooser_;
+    SaveFileChooser* fileChooser_ = nullptr;
+    QString exportFolder_;
+    int exportFilter_ = 0;
 
     QComboBox* combo3_ = nullptr;
     QComboBox* combo4_ = nullptr;
