@@ -3,6 +3,7 @@
 #include "core/DataError.h"
 #include "shell/gui/Credits.h"
 #include "shell/gui/FrmMain.h"
+#include "shell/gui/PanelFile.h"
 #include "shell/gui/Prompter.h"
 #include "shell/gui/SingleInstance.h"
 #include "shell/gui/Twips.h"
@@ -130,6 +131,7 @@ void FrmHyoshi::HandOver()
         return;
     }
     main_ = new FrmMain(std::move(places), prompter_);
+    main_->UsePanelFile(DefaultPanelFile());
     main_->show();
     close();
 }

@@ -13,6 +13,7 @@
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
 #include "shell/gui/HelpWindow.h"
+#include "shell/gui/PanelFile.h"
 #include "shell/gui/PlaceSearch.h"
 #include "shell/gui/PreviewPane.h"
 #include "shell/gui/PrintPreview.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDate>
@@ -61,6 +63,9 @@ constexpr int kMonthX = 46;    // first month column
 constexpr int kColourRow = 20; // one colour group
 constexpr int kOptionStep = 39;
 constexpr int kOptionX = 50;
+
+// The month boxes of each planet (Planet order) are these followed by 1..12.
+constexpr const char* kMonthBoxPrefix[] = {"CheckKin", "CheckKa", "CheckMoku", "CheckDo"};
 
 QFont SmallFont(const QWidget* w, double points)
 {
@@ -143,6 +148,7 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
     // The place lists: prefectures 1..47, the 25th chosen, and its municipalities
     // with the 11th chosen (the first when it has fewer).
     FillPanelPlaces(panel_, places_);
+    initialPanel_ = panel_;
 
     auto* central = new QWidget(this);
     central->setFixedSize(kClientWidth, kClientHeight);
@@ -229,6 +235,8 @@ void FrmMain::BuildMenus()
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     add(edit, "mnuView", "プレビュー(&V)", "Ctrl+V", &FrmMain::PreviewCommand);
     add(edit, "mnuDel", "プレビュー消去(&D)", "Ctrl+D", &FrmMain::ClearPreview);
+    edit->addSeparator();
+    add(edit, "mnuReset", "初期設定に戻す(&R)", nullptr, &FrmMain::ResetPanel);
     QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     add(help, "mnuMokuji", "目次(&H)", "Ctrl+H", &FrmMain::OpenHelp);
     help->addSeparator();
@@ -359,6 +367,7 @@ void FrmMain::BuildPlanetFrame(QWidget* central)
         const char* prefix;
         bool& on;
     };
+    static_assert(std::size(kMonthBoxPrefix) == 4);
     PlanetRow rows[] = {{"CheckKinse", "金星", "CheckKin", panel_.checkKinse},
                         {"CheckKase", "火星", "CheckKa", panel_.checkKase},
                         {"CheckMokuse", "木星", "CheckMoku", panel_.checkMokuse},
@@ -367,7 +376,7 @@ void FrmMain::BuildPlanetFrame(QWidget* central)
         const int y = 50 + r * kRow;
         Check(f, rows[r].check, QString::fromUtf8(rows[r].caption), 2, y, rows[r].on, kMonthX - 2);
         for (int m = 1; m <= 12; ++m) {
-            const QByteArray name = QByteArray(rows[r].prefix) + QByteArray::number(m);
+            const QByteArray name = QByteArray(kMonthBoxPrefix[r]) + QByteArray::number(m);
             Check(f, name.constData(), QString(), kMonthX + (m - 1) * kMonthStep, y,
                   panel_.months[static_cast<std::size_t>(r)][static_cast<std::size_t>(m)], kMonthStep);
         }
@@ -420,6 +429,82 @@ void FrmMain::BuildColourFrame(QWidget* central)
     mark->setPalette(pal);
     Label(f, QStringLiteral("…任意色設定"), 20, legendY, -1, 16);
     Label(f, QStringLiteral("型…ｽﾍﾟｸﾄﾙ型"), 130, legendY, -1, 16);
+}
+
+void FrmMain::ShowPanel()
+{
+    auto check = [this](const QString& name, bool on) {
+        if (auto* c = findChild<QCheckBox*>(name)) {
+            const QSignalBlocker block(c);
+            c->setChecked(on);
+        }
+    };
+    std::vector<SettingsField> rows = SettingsFields();
+    rows.insert(rows.end(), PanelOnlySwitches().begin(), PanelOnlySwitches().end());
+    for (const SettingsField& f : rows) {
+        const QString control = QString::fromUtf8(f.control);
+        switch (f.kind) {
+        case FieldKind::Switch:
+            if (f.box)
+                check(control, panel_.*f.box);
+            break;
+        case FieldKind::List:
+            if (f.list && f.list != &PanelModel::combo4)
+                if (auto* c = findChild<QComboBox*>(control)) {
+                    const QSignalBlocker block(c);
+                    c->setCurrentIndex((panel_.*f.list).selected);
+                }
+            break;
+        case FieldKind::Months:
+            for (int m = 1; m <= 12; ++m)
+                check(QString::fromUtf8(kMonthBoxPrefix[static_cast<std::size_t>(f.planet)]) + QString::number(m),
+                      panel_.months[static_cast<std::size_t>(f.planet)][static_cast<std::size_t>(m)]);
+            break;
+        case FieldKind::Colour:
+        case FieldKind::Derived:
+            break;
+        }
+    }
+    for (int g = 0; g < kColorGroupCount; ++g) {
+        const auto gi = static_cast<std::size_t>(g);
+        if (QAbstractButton* b = colourGroups_[gi]->button(panel_.colorOption[gi]))
+            b->setChecked(true);
+        ShowSwatch(g);
+    }
+    // The municipalities follow the prefecture the panel holds.
+    ShowMunicipalities();
+}
+
+void FrmMain::UsePanelFile(const QString& path)
+{
+    panelFile_ = path;
+    const std::optional<std::string> text = ReadPanelFile(path);
+    if (!text)
+        return;
+    // What cannot be read back keeps its start-up value, without a word: the file
+    // may come from another version of the program.
+    panel_ = RestorePanel(*text, initialPanel_, settings_, MunicipalityListerOf(places_));
+    ShowPanel();
+}
+
+bool FrmMain::StorePanelFile() const
+{
+    return !panelFile_.isEmpty() && WritePanelFile(panelFile_, StorePanel(panel_));
+}
+
+void FrmMain::ResetPanel()
+{
+    if (!prompter_.Ask(this, QStringLiteral("初期設定に戻しますか？")))
+        return;
+    panel_ = initialPanel_;
+    settings_ = RenderSettings{};
+    ShowPanel();
+}
+
+void FrmMain::closeEvent(QCloseEvent* e)
+{
+    StorePanelFile(); // a panel that cannot be kept is no reason to keep the window
+    QMainWindow::closeEvent(e);
 }
 
 void FrmMain::ShowSwatch(int group)

@@ -69,6 +69,13 @@ public:
     };
     ExportResult ExportTo(const QString& path, const ExportChoice& choice);
 
+    // Restores the panel kept in `path` (nothing there: the initial panel stays) and
+    // keeps it there when the window closes.
+    void UsePanelFile(const QString& path);
+    // Writes the panel to the file of UsePanelFile; false when there is none or the
+    // write fails.
+    bool StorePanelFile() const;
+
     // Where the help command looks for the help document.
     void SetHelpFile(const QString& path) { helpFile_ = path; }
     static QString DefaultHelpFile();
@@ -86,6 +93,11 @@ public slots:
     void OpenHelp();
     void OpenVersion();
     void QuitCommand();
+    // "初期設定に戻す": asks, then puts the whole panel back to its start-up state.
+    void ResetPanel();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void BuildToolbar(QWidget* central);
@@ -99,6 +111,8 @@ private:
     // Mirrors the municipality list of the panel into Combo4.
     void ShowMunicipalities();
     void ShowSwatch(int group);
+    // Sets every control from the panel (after a restore or a reset).
+    void ShowPanel();
     bool PlaceChosen();
     // Captures the panel into the settings for a render; false when no version is ticked.
     bool CaptureForRender();
@@ -110,6 +124,8 @@ private:
     std::unique_ptr<ColorChooser> ownChooser_;
     ColorChooser* chooser_;
     PanelModel panel_;
+    PanelModel initialPanel_; // the start-up panel with its place lists filled
+    QString panelFile_;
     RenderSettings settings_;
     RenderContext ctx_;
     PreviewSurface previewSurface_;

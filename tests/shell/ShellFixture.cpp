@@ -3,6 +3,7 @@
 #include "shell/gui/AppFont.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 namespace sn::test {
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The hand-over restores and keeps the panel: never in the user's own folder.
+    QStandardPaths::setTestModeEnabled(true);
     sn::UsePanelFont(); // measure the panel's texts as the program does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,183 @@
+// The panel kept between runs: what the user set comes back on every control at the
+// next start, a damaged or foreign file falls back silently, and "初期設定に戻す"
+// puts every control back.
+#include "ShellFixture.h"
+
+#include "core/SettingsFields.h"
+#include "platform/QtColor.h"
+#include "shell/gui/PanelFile.h"
+#include "shell/gui/SwatchOption.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QRadioButton>
+
+#include <map>
+
+namespace sn::test {
+
+namespace {
+
+// Every control of the panel by name: tick and option states, list selections and the
+// user options' swatches.
+std::map<QString, QString> ControlStates(const FrmMain& w)
+{
+    std::map<QString, QString> states;
+    for (const QCheckBox* c : w.findChildren<QCheckBox*>())
+        states[c->objectName()] = c->isChecked() ? "1" : "0";
+    for (const QRadioButton* r : w.findChildren<QRadioButton*>()) {
+        QString s = r->isChecked() ? "1" : "0";
+        if (const auto* swatch = qobject_cast<const SwatchOption*>(r))
+            s += " " + swatch->Swatch().name();
+        states[r->objectName()] = s;
+    }
+    for (const QComboBox* c : w.findChildren<QComboBox*>())
+        states[c->objectName()] = QString::number(c->count()) + ":" + c->itemText(c->currentIndex());
+    return states;
+}
+
+// What a user does to the panel in one session.
+void ChangeEverythingKind(MainFixture& f)
+{
+    f.chooser.picks = {Color{0x123456}};
+    f.Find<QCheckBox>("Check1")->click();   // 天の川 on
+    f.Find<QCheckBox>("Check8")->click();   // 全天用 off
+    f.Find<QCheckBox>("Check9")->click();   // 南天用 on
+    f.Find<QCheckBox>("CheckKa4")->click(); // a month box
+    f.Select("ComboR", 45);                 // 50 cm
+    f.Select("ComboNen", 0);                // 2000
+    f.Select("Combo3", 2);                  // prefecture 3...
+    f.Select("Combo4", 1);                  // ...its second municipality
+    f.Find<QRadioButton>("OptionK_usr")->click(); // a user colour
+    f.Find<QRadioButton>("OptionR_blue")->click();
+}
+
+} // namespace
+
+TEST(PanelFile, WhatTheUserSetComesBackAtTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config/soranowa/panel.txt"));
+    std::map<QString, QString> left;
+    {
+        MainFixture first;
+        first.window->UsePanelFile(path); // nothing stored yet: the initial panel
+        EXPECT_EQ(ControlStates(*first.window), ControlStates(*MainFixture().window));
+        ChangeEverythingKind(first);
+        left = ControlStates(*first.window);
+        first.window->show();
+        first.window->close(); // as the close box or the quit command does
+    }
+    ASSERT_TRUE(QFile::exists(path));
+
+    MainFixture next;
+    next.window->UsePanelFile(path);
+    EXPECT_EQ(ControlStates(*next.window), left);
+    RenderSettings s = next.window->Settings();
+    CaptureSettings(next.window->Panel(), s);
+    EXPECT_TRUE(s.showMilkyWay);
+    EXPECT_EQ(s.radiusCm, 50);
+    EXPECT_EQ(s.year, 2000);
+    EXPECT_FALSE(s.marsMonths[4]);
+    EXPECT_EQ(s.prefectureNo, 3);
+    EXPECT_EQ(s.municipalityNo, 2);
+    EXPECT_EQ(s.starColor, 0x123456u);
+    EXPECT_EQ(s.discColor, 0xFF0000u);
+    EXPECT_TRUE(next.prompter.notices.isEmpty());
+}
+
+TEST(PanelFile, DamagedOrForeignFilesFallBackSilently)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("panel.txt"));
+    const std::string initial = StorePanel(MainFixture().window->Panel());
+    std::string binary(4096, '\0');
+    for (std::size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>((i * 131 + 7) % 256);
+    struct Case {
+        const char* what;
+        std::string text;
+        int radiusCm; // what the restored panel captures
+    };
+    const Case cases[] = {
+        {"binary garbage", binary, 8},
+        {"out of range and unreadable", "radiusCm=999\nshowMilkyWay=banana\nprefectureNo=48\nstarColor=#zz\n", 8},
+        {"another version's file", "formatVersion=99\nnewSwitch=1\nradiusCm=12\n", 12},
+        {"far too large", std::string(200 * 1024, 'x') + "\nradiusCm=12\n", 8},
+        {"cut off mid-line", initial.substr(0, initial.size() / 2) + "radius", 8},
+        {"empty", "", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text.data(), static_cast<qint64>(c.text.size()));
+        f.close();
+        MainFixture m;
+        m.window->UsePanelFile(path);
+        EXPECT_TRUE(m.prompter.notices.isEmpty());
+        RenderSettings s;
+        CaptureSettings(m.window->Panel(), s);
+        EXPECT_EQ(s.radiusCm, c.radiusCm);
+        EXPECT_EQ(m.Find<QComboBox>("ComboR")->currentText(), QString::number(c.radiusCm));
+        EXPECT_EQ(s.prefectureNo, 25);
+        EXPECT_EQ(s.municipalityNo, 11);
+        EXPECT_FALSE(s.showMilkyWay);
+    }
+    // The binary file restores nothing at all.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(binary.data(), static_cast<qint64>(binary.size()));
+    f.close();
+    MainFixture m;
+    m.window->UsePanelFile(path);
+    EXPECT_EQ(StorePanel(m.window->Panel()), initial);
+}
+
+TEST(PanelFile, ResetPutsEveryControlBack)
+{
+    MainFixture fresh;
+    const auto initial = ControlStates(*fresh.window);
+    MainFixture f;
+    ChangeEverythingKind(f);
+    ASSERT_NE(ControlStates(*f.window), initial);
+    QAction* reset = f.Find<QAction>("mnuReset");
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->text(), QStringLiteral("初期設定に戻す(&R)"));
+
+    f.prompter.answers = {false, true};
+    reset->trigger(); // "いいえ": nothing changes
+    EXPECT_NE(ControlStates(*f.window), initial);
+    reset->trigger();
+    EXPECT_EQ(f.prompter.questions, QStringList(2, QStringLiteral("初期設定に戻しますか？")));
+    EXPECT_EQ(ControlStates(*f.window), initial);
+    EXPECT_EQ(StorePanel(f.window->Panel()), StorePanel(fresh.window->Panel()));
+    // The controls work on the reset panel again.
+    f.Select("Combo3", 2);
+    EXPECT_EQ(f.Find<QComboBox>("Combo4")->count(), 2);
+    fresh.Select("Combo3", 2);
+    RenderSettings s, expected;
+    CaptureSettings(f.window->Panel(), s);
+    CaptureSettings(fresh.window->Panel(), expected);
+    EXPECT_EQ(s.prefectureNo, 3);
+    EXPECT_EQ(s.starColor, expected.starColor); // the initial option, not the user colour
+    EXPECT_NE(s.starColor, 0x123456u);
+    EXPECT_EQ(s.discColor, expected.discColor);
+}
+
+TEST(PanelFile, WritesWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a/b/panel.txt"));
+    ASSERT_TRUE(WritePanelFile(path, "radiusCm=12\n"));
+    EXPECT_EQ(ReadPanelFile(path), std::optional<std::string>("radiusCm=12\n"));
+    // A folder where the file should be: the write fails, nothing is left behind.
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkpath(blocked + "/panel.txt"));
+    EXPECT_FALSE(WritePanelFile(blocked + "/panel.txt", "radiusCm=12\n"));
+    EXPECT_EQ(QDir(blocked).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(ReadPanelFile(dir.filePath(QStringLiteral("missing.txt"))), std::nullopt);
+}
+
+} // namespace sn::test
