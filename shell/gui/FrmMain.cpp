@@ -136,6 +136,9 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
       helpFile_(DefaultHelpFile()),
       exportFolder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
 {
+    // Not every desktop has a documents folder; the home folder always exists.
+    if (!QDir(exportFolder_).exists())
+        exportFolder_ = QDir::homePath();
     InitGuiResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ProgramName() + QStringLiteral("－") + MakerName());
