@@ -124,7 +124,7 @@ std::string EncodeShiftJis(const std::string& utf8)
 }
 
 FieldReader::FieldReader(const std::string& name)
-    : FieldReader(DataFilePath(name), "DATA/" + name)
+    : FieldReader(DataFilePath(name), DataFilePath(name).string())
 {
 }
 
