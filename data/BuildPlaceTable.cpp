@@ -1,5 +1,6 @@
 #include "core/DataError.h"
 #include "core/Numeric.h"
+#include "data/DataFiles.h"
 #include "data/FieldReader.h"
 #include "data/Places.h"
 #include "data/TextColumns.h"
@@ -32,7 +33,7 @@ PlaceTable BuildPlaceTable(const PlaceTextGrid& raw)
         // Row 0 of the last group can keep its own field 4 (when the file does not
         // end with prefecture 47); a count that large would read past the grid.
         if (n > kMaxMunicipalities || n >= static_cast<int>(rows.size()))
-            throw DataError("DATA/IDOKEIDO.DAT", 0,
+            throw DataError(DataFilePath("IDOKEIDO.DAT").string(), 0,
                             "都道府県 " + std::to_string(p) + " の市町村数 " + rows[0].extraText + " が上限 " +
                                 std::to_string(kMaxMunicipalities) + " を超えています");
         table[p][0].name = rows[0].name;

@@ -9,12 +9,17 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "data/WholeFile.h"
+
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 namespace sn {
+
+namespace {
+bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+} // namespace
 
 LeadingNumberSpan ScanLeadingNumber(const std::string& text)
 {
@@ -48,7 +53,15 @@ double LeadingNumber(const std::string& text)
     // The span holds only digits and one point, the fixed format of from_chars,
     // which reads it exactly and far faster than strtod.
     double v = 0.0;
-    std::from_chars(text.data() + span.first, text.data() + span.end, v, std::chars_format::fixed);
+    const auto r = std::from_chars(text.data() + span.first, text.data() + span.end, v, std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large when a non-zero digit stands before the point (a double holds
+        // up to 309 integer digits); otherwise too small, which is 0.
+        bool large = false;
+        for (std::size_t i = span.first; i < span.end && text[i] != '.'; ++i)
+            large = large || text[i] != '0';
+        v = large ? std::numeric_limits<double>::infinity() : 0.0;
+    }
     return span.negative ? -v : v;
 }
 
@@ -68,6 +81,41 @@ std::string DecodeShiftJis(const std::string& bytes)
     return s.toStdString();
 }
 
+std::string ShownField(const std::string& utf8)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto escape = [](std::string& out, unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    };
+    std::string out = "「";
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c & 0xC0) == 0x80) { // continuation byte of a character already counted
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (chars++ == kShownFieldChars) {
+            out += "…";
+            break;
+        }
+        const auto next = static_cast<unsigned char>(i + 1 < utf8.size() ? utf8[i + 1] : 0);
+        if (c < 0x20 || c == 0x7F) {
+            escape(out, c);
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // U+0080..U+009F (C1 controls such as CSI) steer a terminal as well.
+            escape(out, c);
+            escape(out, next);
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "」";
+}
+
 std::string EncodeShiftJis(const std::string& utf8)
 {
     QStringEncoder enc("Shift_JIS");
@@ -76,18 +124,13 @@ std::string EncodeShiftJis(const std::string& utf8)
 }
 
 FieldReader::FieldReader(const std::string& name)
-    : FieldReader(DataFilePath(name), "DATA/" + name)
+    : FieldReader(DataFilePath(name), DataFilePath(name).string())
 {
 }
 
-FieldReader::FieldReader(const std::filesystem::path& path, std::string displayName) : name_(std::move(displayName))
+FieldReader::FieldReader(const std::filesystem::path& path, std::string displayName)
+    : bytes_(ReadWholeFile(path)), name_(std::move(displayName))
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw DataError(name_, 0, "ファイルを開けません");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    bytes_ = ss.str();
 }
 
 FieldReader FieldReader::FromBytes(std::string bytes, std::string displayName)
@@ -102,14 +145,15 @@ bool FieldReader::AtEnd() const
 {
     // Only blanks, line ends and a Ctrl-Z end-of-file mark left: nothing more to read.
     // A file saved with a final empty line must not yield an extra, empty record.
-    for (std::size_t p = pos_; p < bytes_.size(); ++p) {
-        const char c = bytes_[p];
-        if (c == '\x1a')
-            return true;
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            return false;
+    // Everything between pos_ and a content byte found before is blank, so the scan
+    // resumes there: over the whole file each byte is looked at once.
+    if (contentAt_ == std::string::npos || contentAt_ < pos_) {
+        std::size_t p = pos_;
+        while (p < bytes_.size() && IsBlankOrLineEnd(bytes_[p]))
+            ++p;
+        contentAt_ = p;
     }
-    return true;
+    return contentAt_ == bytes_.size() || bytes_[contentAt_] == '\x1a';
 }
 
 std::string FieldReader::ReadField()
@@ -141,9 +185,11 @@ std::string FieldReader::ReadField()
         while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t'))
             raw.pop_back();
     }
+    endedLine_ = true;
     if (p < n) {
         if (bytes_[p] == ',') {
             ++p;
+            endedLine_ = false;
         } else {
             if (bytes_[p] == '\r' && p + 1 < n && bytes_[p + 1] == '\n')
                 ++p;
@@ -155,12 +201,54 @@ std::string FieldReader::ReadField()
     return DecodeShiftJis(raw);
 }
 
+std::vector<std::string> FieldReader::ReadRecord(int count)
+{
+    // Pass over lines of blanks only, so the record's own line is the one reported.
+    for (;;) {
+        std::size_t p = pos_;
+        while (p < bytes_.size() && (bytes_[p] == ' ' || bytes_[p] == '\t'))
+            ++p;
+        if (p >= bytes_.size() || (bytes_[p] != '\r' && bytes_[p] != '\n'))
+            break;
+        if (bytes_[p] == '\r' && p + 1 < bytes_.size() && bytes_[p + 1] == '\n')
+            ++p;
+        pos_ = p + 1;
+        ++nextLine_;
+    }
+    std::vector<std::string> fields;
+    fields.reserve(static_cast<std::size_t>(count));
+    for (int f = 0; f < count; ++f) {
+        if (f > 0 && endedLine_)
+            Fail("欄が " + std::to_string(count) + " 個ありません (" + std::to_string(f) + " 個で行が終わっています)");
+        fields.push_back(ReadField());
+    }
+    if (!endedLine_)
+        Fail("1 行の欄が " + std::to_string(count) + " 個より多くあります");
+    return fields;
+}
+
+void FieldReader::SkipLine()
+{
+    line_ = nextLine_;
+    std::size_t p = pos_;
+    while (p < bytes_.size() && bytes_[p] != '\r' && bytes_[p] != '\n')
+        ++p;
+    if (p < bytes_.size()) {
+        if (bytes_[p] == '\r' && p + 1 < bytes_.size() && bytes_[p + 1] == '\n')
+            ++p;
+        ++p;
+        ++nextLine_;
+    }
+    pos_ = p;
+    endedLine_ = true;
+}
+
 std::int16_t FieldReader::Rounded(const std::string& field) const
 {
     try {
         return RoundToInt16(LeadingNumber(field));
     } catch (const NumericOverflow&) {
-        Fail("数値が 16 ビットの範囲 (-32768〜32767) を超えています: " + field);
+        Fail("数値が 16 ビットの範囲 (-32768〜32767) を超えています: " + ShownField(field));
     }
 }
 

@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace sn {
 
 // The value of the longest leading part of `text` that reads as a decimal number:
 // blanks skipped, an optional sign and one decimal point allowed, reading stops at
-// the first other character; 0 when the text does not begin with a number.
+// the first other character; 0 when the text does not begin with a number. A number
+// beyond the range of a double reads as an infinity of its sign, so that every range
+// check refuses it (it must never pass as 0).
 double LeadingNumber(const std::string& text);
 
 // Where the leading number of `text` lies: its digits and point run from `first` to
@@ -32,12 +35,18 @@ std::string DecodeShiftJis(const std::string& bytes);
 // Encodes UTF-8 to Shift-JIS (CP932); characters without a CP932 form become '?'.
 std::string EncodeShiftJis(const std::string& utf8);
 
+// A field as a message shows it: at most kShownFieldChars characters (then "…"),
+// control characters as \xNN, so a huge or hostile field cannot flood or steer the
+// terminal. Quoted with 「」.
+inline constexpr std::size_t kShownFieldChars = 40;
+std::string ShownField(const std::string& utf8);
+
 class FieldReader {
 public:
-    // Opens DATA/<name> below the data folder. Throws DataError (line 0) when the
-    // file cannot be opened.
+    // Reads DATA/<name> below the data folder whole (ReadWholeFile). Throws DataError
+    // (line 0) naming the path tried and the reason when it cannot be read.
     explicit FieldReader(const std::string& name);
-    // Reads from a given path; `displayName` names it in errors.
+    // Reads from a given path; `displayName` names it in errors about its lines.
     FieldReader(const std::filesystem::path& path, std::string displayName);
     // Reads from bytes already in memory (fuzzing, tests).
     static FieldReader FromBytes(std::string bytes, std::string displayName);
@@ -48,6 +57,12 @@ public:
     bool AtEnd() const;
     // The next field, decoded to UTF-8. At the end of the file an empty field.
     std::string ReadField();
+    // One record of `count` fields on one line; lines holding only blanks before it
+    // are passed over. A record with fewer or more fields fails at its own line, so
+    // a lost or extra comma is reported where it is, not where the shift shows.
+    std::vector<std::string> ReadRecord(int count);
+    // Passes over the rest of the current line (a title line, whatever it holds).
+    void SkipLine();
     // The line of the field read last (1-based).
     int Line() const { return line_; }
     const std::string& Name() const { return name_; }
@@ -62,6 +77,10 @@ private:
     FieldReader() = default;
     std::string bytes_;
     std::size_t pos_ = 0;
+    // First byte at or after pos_ that is not a blank or line end, as far as known;
+    // kept so that AtEnd over a long run of blank lines is not rescanned per field.
+    mutable std::size_t contentAt_ = std::string::npos;
+    bool endedLine_ = true; // the field read last ended its line (or the file)
     int line_ = 0;
     int nextLine_ = 1;
     std::string name_;

@@ -38,7 +38,7 @@ FigureLines ReadFigureFields(FieldReader& in)
 {
     FigureLines lines;
     while (!in.AtEnd()) {
-        std::string text = in.ReadField();
+        std::string text = in.ReadRecord(1)[0];
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
             text.pop_back();
         if (!text.empty() && text[0] == kCommentMark)

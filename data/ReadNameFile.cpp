@@ -9,11 +9,12 @@ NameArray ReadNameFields(FieldReader& in)
 {
     NameArray labels;
     while (!in.AtEnd()) {
-        const std::string star = in.ReadField();
-        const std::string placement = in.ReadField();
-        const std::string offset = in.ReadField();
-        const std::string magnitude = in.ReadField();
-        const std::string text = in.ReadField();
+        const std::vector<std::string> f = in.ReadRecord(5);
+        const std::string& star = f[0];
+        const std::string& placement = f[1];
+        const std::string& offset = f[2];
+        const std::string& magnitude = f[3];
+        const std::string& text = f[4];
         if (labels.size() == kLabelCapacity)
             in.Fail("名前の数が上限 " + std::to_string(kLabelCapacity) + " を超えています");
         NameRecord r;

@@ -7,15 +7,18 @@ namespace sn {
 PlaceTextGrid ReadPlaceFields(FieldReader& in)
 {
     PlaceTextGrid grid(kPrefectureSlots, std::vector<PlaceTextEntry>(kRowSlots));
-    in.ReadField(); // title line
+    in.SkipLine(); // title line
+    if (in.AtEnd())
+        in.Fail("市町村の行がありません (空のファイルか、表題の行しかありません)");
     int q = 0; // prefecture of the group being read
     int i = 0; // next row of that group
     while (!in.AtEnd()) {
-        const std::string number = in.ReadField();
-        in.ReadField(); // field 2 is not used
-        const std::string name = in.ReadField();
-        const std::string extra = in.ReadField();
-        const std::string coord = in.ReadField();
+        // number, code (not used), name, reading, coordinates
+        const std::vector<std::string> f = in.ReadRecord(5);
+        const std::string& number = f[0];
+        const std::string& name = f[2];
+        const std::string& extra = f[3];
+        const std::string& coord = f[4];
         const int p = in.Rounded(number);
         if (p < 0 || p >= kPrefectureSlots)
             in.Fail("都道府県の番号 " + std::to_string(p) + " が範囲 0〜" + std::to_string(kPrefectureSlots - 1) + " の外です");

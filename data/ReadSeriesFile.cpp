@@ -3,12 +3,16 @@
 #include "data/StreamReaders.h"
 
 #include <array>
+#include <cmath>
 
 namespace sn {
 
 namespace {
 
 constexpr int kTermFields = 5; // n, A, B, C, D
+// Julian centuries from J2000 the series are evaluated at: 2000-2050 is 0..0.5, and
+// twice that leaves room for any date the panel can reach.
+constexpr double kMaxCenturies = 1.0;
 
 // The leading number and nothing but blanks after it.
 bool IsPlainNumber(const std::string& field)
@@ -24,27 +28,29 @@ bool IsPlainNumber(const std::string& field)
 
 SeriesTerms ReadSeriesFields(FieldReader& in)
 {
-    in.ReadField(); // title
+    in.ReadRecord(1); // title: one field
     SeriesTerms terms;
-    int lastLine = in.Line();
+    // The largest the sum can reach over |T| <= kMaxCenturies; kept finite, so no
+    // evaluation can end in an infinity or NaN.
+    double bound = 0;
     while (!in.AtEnd()) {
+        const std::vector<std::string> fields = in.ReadRecord(kTermFields);
         std::array<double, kTermFields> v{};
         for (int f = 0; f < kTermFields; ++f) {
-            const std::string field = in.ReadField();
-            if (f == 0 && field.empty() && in.AtEnd())
-                return terms; // blank last line
-            if (f == 0 && in.Line() == lastLine)
-                in.Fail("1 行に 5 つより多くの欄があります");
-            if (f > 0 && in.Line() != lastLine)
-                in.Fail("項の欄が 5 つありません");
+            const std::string& field = fields[static_cast<std::size_t>(f)];
             if (!IsPlainNumber(field))
-                in.Fail("数値でない欄があります: \"" + field + "\"");
+                in.Fail("数値でない欄があります: " + ShownField(field));
             v[static_cast<std::size_t>(f)] = LeadingNumber(field);
-            lastLine = in.Line();
+            if (!std::isfinite(v[static_cast<std::size_t>(f)]))
+                in.Fail("数値が大きすぎます: " + ShownField(field));
         }
         if (static_cast<int>(terms.size()) == kMaxSeriesTerms)
             in.Fail("項が " + std::to_string(kMaxSeriesTerms) + " を超えています");
-        terms.push_back({v[1], v[2], v[3], v[4]});
+        const SeriesTerm t{v[1], v[2], v[3], v[4]};
+        bound += std::fabs(t.a) * kMaxCenturies;
+        if (!std::isfinite(bound) || !std::isfinite(std::fabs(t.c) * kMaxCenturies + std::fabs(t.d)))
+            in.Fail("項の値が大きすぎて位置が計算できません");
+        terms.push_back(t);
     }
     return terms;
 }

@@ -19,10 +19,11 @@ SkyTextArray ReadStarFields(FieldReader& in)
     std::vector<SkyTextRecord> byNumber(kStarCapacity + 1);
     int n = 0;
     while (!in.AtEnd()) {
-        const std::string number = in.ReadField();
-        const std::string ra = in.ReadField();
-        const std::string dec = in.ReadField();
-        const std::string magnitude = in.ReadField();
+        const std::vector<std::string> f = in.ReadRecord(4);
+        const std::string& number = f[0];
+        const std::string& ra = f[1];
+        const std::string& dec = f[2];
+        const std::string& magnitude = f[3];
         ++n;
         const int k = in.Rounded(number);
         RequireStarNumber(in, k, "星の番号 " + std::to_string(k));
@@ -45,8 +46,9 @@ SkyTextArray ReadMilkyWayFields(FieldReader& in)
 {
     SkyTextArray points;
     while (!in.AtEnd()) {
-        const std::string ra = in.ReadField();
-        const std::string dec = in.ReadField();
+        const std::vector<std::string> f = in.ReadRecord(2);
+        const std::string& ra = f[0];
+        const std::string& dec = f[1];
         if (points.size() == kMilkyWayCapacity)
             in.Fail("天の川の点の数が上限 " + std::to_string(kMilkyWayCapacity) + " を超えています");
         points.push_back({"", FixedWidth(ra, kRaWidth), FixedWidth(dec, kDecWidth)});

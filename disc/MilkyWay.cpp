@@ -50,8 +50,14 @@ void DrawMilkyWay(const RenderSettings& s, RenderContext& ctx, const DiscPointAr
             const double u2 = MilkyWayRandom();
             const float theta = static_cast<float>(2 * u1 * kPi);
             const float rho = static_cast<float>(std::fabs(kScatterScale * u2) * R / kScatterDivisor * g);
-            const std::int64_t m = RoundHalfEven(rho * std::cos(static_cast<double>(theta)) + c);
-            const std::int64_t o = RoundHalfEven(e - rho * std::sin(static_cast<double>(theta)));
+            const double mx = rho * std::cos(static_cast<double>(theta)) + c;
+            const double oy = e - rho * std::sin(static_cast<double>(theta));
+            // Next to the opposite pole the spray is wider than any integer: such a dot
+            // lies far off the disc, so it is dropped before it is rounded or squared.
+            if (!(std::fabs(mx) <= R + 1.0 && std::fabs(oy) <= R + 1.0))
+                continue;
+            const std::int64_t m = RoundHalfEven(mx);
+            const std::int64_t o = RoundHalfEven(oy);
             if (m * m + o * o < R2)
                 surf.PSet(static_cast<double>(ctx.centerX - m), static_cast<double>(ctx.centerY - o), s.milkyWayColor);
         }

@@ -3,6 +3,8 @@
 #include "core/ProgramInfo.h"
 
 #include "platform/ImageFiles.h"
+#include "platform/OutputFile.h"
+#include "platform/RasterMemory.h"
 
 #include <QImage>
 #include <QPainter>
@@ -17,9 +19,18 @@ namespace sn {
 namespace {
 constexpr double kMetresPerInch = 0.0254;
 
-std::runtime_error WriteError(const QString& file)
+std::runtime_error WriteError(const OutputFile& file)
 {
-    return std::runtime_error("ファイルに書き込めません: " + file.toStdString());
+    return std::runtime_error(file.Error().toStdString());
+}
+
+// A new output for `target`, open; throws when the target is refused.
+std::unique_ptr<OutputFile> OpenOutput(const QString& target)
+{
+    auto file = std::make_unique<OutputFile>(target);
+    if (!file->Open())
+        throw WriteError(*file);
+    return file;
 }
 } // namespace
 
@@ -37,11 +48,8 @@ FileDocumentSurface::FileDocumentSurface(const QString& path, DocumentFormat for
 
 FileDocumentSurface::~FileDocumentSurface()
 {
-    try {
-        Finish();
-    } catch (...) {
-        // A destructor cannot report; callers that care call Finish themselves.
-    }
+    // Finish was not called or failed: nothing of this job replaces a target.
+    Abandon();
 }
 
 double FileDocumentSurface::TwipsPerPixelX() const { return kTwipsPerInch / dpi_; }
@@ -49,13 +57,35 @@ double FileDocumentSurface::TwipsPerPixelY() const { return kTwipsPerInch / dpi_
 
 void FileDocumentSurface::Finish()
 {
-    if (!pdfPainter_)
-        return;
-    const bool ok = pdfPainter_->end();
-    pdfPainter_.reset();
-    pdf_.reset();
-    if (!ok)
-        throw WriteError(path_);
+    if (pdfPainter_) {
+        const bool ended = pdfPainter_->end();
+        pdfPainter_.reset();
+        pdf_.reset();
+        if (!ended) {
+            Abandon();
+            throw std::runtime_error(OutputError(path_, QStringLiteral("PDF を仕上げられません")).toStdString());
+        }
+    }
+    for (auto& file : pending_) {
+        if (!file->Commit()) {
+            const std::runtime_error error = WriteError(*file);
+            Abandon();
+            throw error;
+        }
+    }
+    pending_.clear();
+}
+
+void FileDocumentSurface::Abandon()
+{
+    if (pdfPainter_) {
+        pdfPainter_->end();
+        pdfPainter_.reset();
+        pdf_.reset();
+    }
+    for (auto& file : pending_)
+        file->Abandon();
+    pending_.clear();
 }
 
 void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>& steps)
@@ -66,7 +96,8 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
 
     if (format_ == DocumentFormat::Pdf) {
         if (!pdfPainter_) {
-            pdf_ = std::make_unique<QPdfWriter>(path_);
+            pending_.push_back(OpenOutput(path_));
+            pdf_ = std::make_unique<QPdfWriter>(pending_.back()->Device());
             pdf_->setResolution(dpi_);
             pdf_->setPageSize(pageSize_);
             pdf_->setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -75,7 +106,7 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
             if (!pdfPainter_->begin(pdf_.get())) {
                 pdfPainter_.reset();
                 pdf_.reset();
-                throw WriteError(path_);
+                throw WriteError(*pending_.back());
             }
             PreparePainter(*pdfPainter_);
             files_ << path_;
@@ -88,25 +119,32 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
     }
 
     const QString file = NumberedFileName(path_, number);
+    if (format_ != DocumentFormat::Svg) {
+        // Refused before anything is drawn or written, while the message can still help.
+        if (const auto problem = RasterTooLarge(pixels, AvailableMemoryBytes()))
+            throw std::runtime_error(problem->toStdString());
+    }
+    pending_.push_back(OpenOutput(file));
+    OutputFile& out = *pending_.back();
     if (format_ == DocumentFormat::Svg) {
         QSvgGenerator svg;
-        svg.setFileName(file);
+        svg.setOutputDevice(out.Device());
         svg.setResolution(dpi_);
         svg.setSize(pixels);
         svg.setViewBox(QRect(QPoint(0, 0), pixels));
         svg.setTitle(QString::fromUtf8(kProgramName));
         QPainter p;
         if (!p.begin(&svg))
-            throw WriteError(file);
+            throw WriteError(out);
         PreparePainter(p);
         for (const PaintStep& step : steps)
             step(p);
-        if (!p.end())
-            throw WriteError(file);
+        if (!p.end() || !out.Ok())
+            throw WriteError(out);
     } else {
         QImage image(pixels, QImage::Format_RGB32);
         if (image.isNull())
-            throw std::runtime_error("画像が大きすぎます: " + file.toStdString());
+            throw std::runtime_error(OutputError(file, QStringLiteral("画像のメモリーを確保できません")).toStdString());
         image.fill(Qt::white);
         const int dpm = static_cast<int>(std::lround(dpi_ / kMetresPerInch));
         image.setDotsPerMeterX(dpm);
@@ -116,9 +154,9 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
         for (const PaintStep& step : steps)
             step(p);
         p.end();
-        const bool written = format_ == DocumentFormat::Png ? WritePngFile(image, file) : WriteBmpFile(image, file);
-        if (!written)
-            throw WriteError(file);
+        const bool written = format_ == DocumentFormat::Png ? WritePng(image, out) : WriteBmp(image, out);
+        if (!written || !out.Ok())
+            throw WriteError(out);
     }
     files_ << file;
 }

@@ -12,11 +12,14 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPdfWriter;
 
 namespace sn {
+
+class OutputFile;
 
 enum class DocumentFormat { Pdf, Svg, Png, Bmp };
 
@@ -25,9 +28,13 @@ public:
     FileDocumentSurface(const QString& path, DocumentFormat format, int dpi, const QPageSize& pageSize);
     ~FileDocumentSurface() override;
 
-    // Closes the PDF. Throws std::runtime_error when it cannot be written.
+    // Closes the PDF and puts every file in place at once (each renamed over its
+    // target). Throws std::runtime_error with the message when any cannot be written;
+    // the targets not yet replaced then stay as they were.
     void Finish();
-    // Files written so far.
+    // Drops every file not yet in place; the targets stay as they were.
+    void Abandon();
+    // Files of the job (in place once Finish has returned).
     const QStringList& Files() const { return files_; }
 
     double TwipsPerPixelX() const override;
@@ -42,6 +49,7 @@ private:
     int dpi_;
     QPageSize pageSize_;
     QStringList files_;
+    std::vector<std::unique_ptr<OutputFile>> pending_;
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> pdfPainter_;
 };

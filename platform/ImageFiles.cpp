@@ -1,13 +1,12 @@
 #include "platform/ImageFiles.h"
 
-#include <QFile>
+#include "platform/OutputFile.h"
+
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -21,11 +20,6 @@ constexpr int kPngDeflateLevel = 1;
 constexpr std::size_t kIdatChunkBytes = 1 << 18;
 constexpr std::uint8_t kPngFilterSub = 1;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 void Put32Big(std::uint8_t* p, std::uint32_t v)
 {
     p[0] = static_cast<std::uint8_t>(v >> 24);
@@ -34,24 +28,22 @@ void Put32Big(std::uint8_t* p, std::uint32_t v)
     p[3] = static_cast<std::uint8_t>(v);
 }
 
-// Writes the whole file through `write`, then closes it; removes it on any failure.
+// Writes the whole file through `write` into an OutputFile: the target is replaced
+// only when every byte is written; `error` gets the message otherwise.
 template <class Body>
-bool WriteWhole(const QString& path, Body write)
+bool WriteWhole(const QString& path, QString* error, Body write)
 {
-    const QByteArray name = QFile::encodeName(path);
-    std::FILE* raw = std::fopen(name.constData(), "wb");
-    if (!raw)
-        return false;
-    File f(raw);
-    bool ok = write(f.get());
-    ok = std::fflush(f.get()) == 0 && ok;
-    ok = std::fclose(f.release()) == 0 && ok;
-    if (!ok)
-        std::remove(name.constData());
+    OutputFile file(path);
+    const bool ok = file.Open() && write(file) && file.Ok() && file.Commit();
+    if (!ok) {
+        file.Abandon();
+        if (error)
+            *error = file.Error();
+    }
     return ok;
 }
 
-bool PutChunk(std::FILE* f, const char* type, const std::uint8_t* data, std::size_t size)
+bool PutChunk(OutputFile& f, const char* type, const std::uint8_t* data, std::size_t size)
 {
     std::uint8_t head[8];
     Put32Big(head, static_cast<std::uint32_t>(size));
@@ -61,33 +53,34 @@ bool PutChunk(std::FILE* f, const char* type, const std::uint8_t* data, std::siz
         crc = crc32(crc, data, static_cast<uInt>(size));
     std::uint8_t tail[4];
     Put32Big(tail, static_cast<std::uint32_t>(crc));
-    return std::fwrite(head, 1, 8, f) == 8 && (size == 0 || std::fwrite(data, 1, size, f) == size) &&
-           std::fwrite(tail, 1, 4, f) == 4;
+    return f.Write(head, 8) && (size == 0 || f.Write(data, size)) && f.Write(tail, 4);
 }
 
 } // namespace
 
-bool WriteBmpFile(const QImage& image, const QString& path, QString* error)
+bool WriteBmp(const QImage& image, OutputFile& file)
 {
-    QSaveFile file(path);
-    QString problem;
-    if (!file.open(QIODevice::WriteOnly)) {
-        problem = file.errorString();
-    } else {
-        QImageWriter writer(&file, "bmp");
-        if (!writer.write(image)) {
-            problem = writer.errorString();
-            file.cancelWriting();
-        } else if (!file.commit()) {
-            problem = file.errorString();
-        }
-    }
-    if (error)
-        *error = problem;
-    return problem.isEmpty();
+    QImageWriter writer(file.Device(), "bmp");
+    // The device's own error (disk full) is what Error() reports.
+    return writer.write(image) && file.Ok();
 }
 
-bool WritePngFile(const QImage& image, const QString& path)
+bool WriteBmpFile(const QImage& image, const QString& path, QString* error)
+{
+    return WriteWhole(path, error, [&](OutputFile& file) { return WriteBmp(image, file); });
+}
+
+bool WritePngFile(const QImage& image, const QString& path, QString* error)
+{
+    if (image.format() != QImage::Format_RGB32) {
+        if (error)
+            *error = OutputError(path, QStringLiteral("画像の形式が RGB32 ではありません"));
+        return false;
+    }
+    return WriteWhole(path, error, [&](OutputFile& file) { return WritePng(image, file); });
+}
+
+bool WritePng(const QImage& image, OutputFile& f)
 {
     if (image.format() != QImage::Format_RGB32)
         return false;
@@ -107,8 +100,8 @@ bool WritePngFile(const QImage& image, const QString& path)
     Put32Big(phys + 4, static_cast<std::uint32_t>(image.dotsPerMeterY()));
     phys[8] = kPhysUnitMetre;
 
-    return WriteWhole(path, [&](std::FILE* f) {
-        if (std::fwrite(kSignature, 1, sizeof kSignature, f) != sizeof kSignature ||
+    {
+        if (!f.Write(kSignature, sizeof kSignature) ||
             !PutChunk(f, "IHDR", ihdr, sizeof ihdr) || !PutChunk(f, "pHYs", phys, sizeof phys))
             return false;
         z_stream z{};
@@ -155,7 +148,7 @@ bool WritePngFile(const QImage& image, const QString& path)
                 return false;
         }
         return pump(Z_FINISH) && PutChunk(f, "IEND", nullptr, 0);
-    });
+    }
 }
 
 } // namespace sn

@@ -13,12 +13,16 @@
 
 namespace sn {
 
-// Written to a temporary file renamed at the end, so a failed write neither leaves
-// half a bitmap nor destroys the file it would have replaced. False on failure, with
-// the reason in `error` when given.
+// Both go through an OutputFile: a failed write neither leaves half a picture nor
+// touches the file it would have replaced. False on failure (for PNG also when the
+// image is not RGB32), with the message (path and reason) in `error` when given.
 bool WriteBmpFile(const QImage& image, const QString& path, QString* error = nullptr);
-// False when the file cannot be written (nothing is left behind then) or the image
-// is not RGB32.
-bool WritePngFile(const QImage& image, const QString& path);
+bool WritePngFile(const QImage& image, const QString& path, QString* error = nullptr);
+
+class OutputFile;
+// The same into an open OutputFile, left uncommitted (a job of several sheets commits
+// them together). False when a write failed or the image cannot be written.
+bool WriteBmp(const QImage& image, OutputFile& file);
+bool WritePng(const QImage& image, OutputFile& file);
 
 } // namespace sn

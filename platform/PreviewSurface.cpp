@@ -76,8 +76,8 @@ void PreviewSurface::Cls()
     image_.fill(background_);
 }
 
-bool PreviewSurface::SaveBmp(const QString& path) const { return WriteBmpFile(Image(), path); }
+bool PreviewSurface::SaveBmp(const QString& path, QString* error) const { return WriteBmpFile(Image(), path, error); }
 
-bool PreviewSurface::SavePng(const QString& path) const { return WritePngFile(Image(), path); }
+bool PreviewSurface::SavePng(const QString& path, QString* error) const { return WritePngFile(Image(), path, error); }
 
 } // namespace sn

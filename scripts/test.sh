@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every check: the unit and widget tests (with a CUPS PDF
-# queue for the real print path), the data regeneration check and the fuzzers.
+# queue for the real print path), the data regeneration check, the readers and the
+# render path under the sanitizers, and the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
@@ -16,5 +17,6 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 FIT_PLANETS=build/tools/planets/fit_planets scripts/check-data.sh
+scripts/sanitize.sh
 scripts/fuzz.sh
 echo "all checks passed"

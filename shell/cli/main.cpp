@@ -3,14 +3,15 @@
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
 #include "data/Places.h"
+#include "data/FieldReader.h"
 #include "platform/FileDocumentSurface.h"
+#include "platform/OutputFile.h"
 #include "platform/PreviewSurface.h"
 #include "platform/RecordingSurface.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/cli/CliOptions.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPageSize>
 
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -42,17 +42,22 @@ std::optional<QPageSize> PageNamed(const std::string& name)
     const QString wanted = QString::fromStdString(name);
     for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
         const auto pid = static_cast<QPageSize::PageSizeId>(id);
+        // "Custom" names no size at all (it would fall back to A4).
+        if (pid == QPageSize::Custom)
+            continue;
         if (QPageSize::key(pid).compare(wanted, Qt::CaseInsensitive) == 0)
             return QPageSize(pid);
     }
     return std::nullopt;
 }
 
-bool WriteText(const std::string& path, const std::string& text)
+// Whole or not at all, like every other output; the message when it fails.
+std::optional<std::string> WriteText(const QString& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out.flush());
+    OutputFile out(path);
+    if (out.Open() && out.Write(text.data(), text.size()) && out.Commit())
+        return std::nullopt;
+    return out.Error().toStdString();
 }
 
 // Qt warns on every headless start that XDG_RUNTIME_DIR is unset; that says nothing
@@ -104,19 +109,22 @@ int Run(int argc, char** argv)
 
     std::optional<QPageSize> namedPage;
     if (!opt.page.empty() && !(namedPage = PageNamed(opt.page)))
-        return Usage("--page: unknown page size '" + opt.page + "'");
+        return Usage("--page: 知らない用紙サイズです: " + ShownField(opt.page));
 
+    // Without the place table no municipality can be chosen; say what is wrong with
+    // the file rather than asking for a choice the lists cannot offer.
+    if (placeError)
+        return Fail(*placeError);
     RenderSettings settings;
     panel.check8 = opt.allSky;
     panel.check9 = opt.southern;
     if (auto err = ApplySettings(opt.sets, panel, settings, MunicipalityListerOf(places)))
         return Usage(*err);
-    if (placeError)
-        return Fail(*placeError);
 
-    // Text needs the font engine of a GUI application; without a display, draw offscreen.
-    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Text needs the font engine of a GUI application, never a display: always
+    // offscreen, whatever DISPLAY or QT_QPA_PLATFORM name (an unknown one would abort).
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    RemoveOutputsOnTermination();
     qInstallMessageHandler(QuietMessages);
     // Never deleted: the process ends in main without tearing the toolkit down.
     new QGuiApplication(argc, argv);
@@ -142,14 +150,13 @@ int Run(int argc, char** argv)
         }
         if (auto err = PreviewCommand(panel, settings, places, *surface, ctx))
             return Fail(*err);
-        bool ok = false;
-        if (trace)
-            ok = WriteText(opt.output, trace->Text());
-        else if (opt.format == Format::Bmp)
-            ok = picture->SaveBmp(output);
-        else
-            ok = picture->SavePng(output);
-        return ok ? 0 : Fail("cannot write " + opt.output);
+        if (trace) {
+            const auto problem = WriteText(output, trace->Text());
+            return problem ? Fail(*problem) : 0;
+        }
+        QString problem;
+        const bool ok = opt.format == Format::Bmp ? picture->SaveBmp(output, &problem) : picture->SavePng(output, &problem);
+        return ok ? 0 : Fail(problem.toStdString());
     }
 
     const double tpp = kTwipsPerInch / opt.dpi;
@@ -157,7 +164,8 @@ int Run(int argc, char** argv)
         RecordingSurface trace(tpp);
         if (auto err = PrintCommand(panel, settings, places, &trace, ctx))
             return Fail(*err);
-        return WriteText(opt.output, trace.Text()) ? 0 : Fail("cannot write " + opt.output);
+        const auto problem = WriteText(output, trace.Text());
+        return problem ? Fail(*problem) : 0;
     }
 
     QPageSize page;
@@ -181,13 +189,8 @@ int Run(int argc, char** argv)
         }
     }
     if (err) {
-        // A failed render leaves no output that could pass for a finished one.
-        try {
-            files.Finish();
-        } catch (...) {
-        }
-        for (const QString& f : files.Files())
-            QFile::remove(f);
+        // A failed render puts no file in place: the targets stay as they were.
+        files.Abandon();
         return Fail(*err);
     }
     for (const QString& f : files.Files())
@@ -200,8 +203,8 @@ int Run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const int status = Run(argc, argv);
-    // Every output file is written and closed by now, and a failed render has removed
-    // its files. What is left is freeing memory and tearing down the toolkit and the
+    // Every output file is in place by now, and a failed render has dropped its
+    // temporary files. What is left is freeing memory and tearing down the toolkit and the
     // font configuration, which the system does faster by ending the process.
     std::cout.flush();
     std::cerr.flush();

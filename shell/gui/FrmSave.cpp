@@ -67,7 +67,8 @@ void FrmSave::Save()
     const QString path = QDir(folder_).filePath(name + QStringLiteral(".bmp"));
     QString error;
     if (!WriteBmpFile(picture_.Image(), path, &error)) {
-        prompter_.Tell(this, QStringLiteral("保存できませんでした：\n%1\n%2").arg(path, error));
+        // The message names the path and the system's reason (OutputError).
+        prompter_.Tell(this, QStringLiteral("保存できませんでした：\n%1").arg(error));
         return;
     }
     close();

@@ -126,7 +126,7 @@ TEST_F(DataFolder, ReaderErrorsNameFileAndLine)
             c.read();
             ADD_FAILURE() << c.file << " line " << c.line << ": no error";
         } catch (const DataError& e) {
-            EXPECT_EQ(e.file(), std::string("DATA/") + c.file);
+            EXPECT_EQ(e.file(), (root_ / "DATA" / c.file).string()); // the path tried
             EXPECT_EQ(e.line(), c.line) << e.what();
             EXPECT_NE(e.problem().find(c.words), std::string::npos) << e.what();
         }
@@ -140,7 +140,7 @@ TEST_F(DataFolder, MissingFileIsAnErrorOfLineZero)
         ReadFigureFile(true);
         FAIL();
     } catch (const DataError& e) {
-        EXPECT_EQ(e.file(), "DATA/SEISHUKU.DAT");
+        EXPECT_EQ(e.file(), (root_ / "DATA" / "SEISHUKU.DAT").string());
         EXPECT_EQ(e.line(), 0);
     }
 }

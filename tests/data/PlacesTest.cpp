@@ -93,7 +93,7 @@ TEST_F(DataFolder, PlaceFileErrors)
             LoadPlaces();
             ADD_FAILURE() << "no error for line " << c.line;
         } catch (const DataError& e) {
-            EXPECT_EQ(e.file(), "DATA/IDOKEIDO.DAT");
+            EXPECT_EQ(e.file(), (root_ / "DATA" / "IDOKEIDO.DAT").string());
             EXPECT_EQ(e.line(), c.line) << e.what();
             EXPECT_NE(e.problem().find(c.words), std::string::npos) << e.what();
         }

@@ -47,18 +47,18 @@ TEST_F(DataFolder, SeriesErrorsNameFileAndLine)
     Write("XA.DAT", full);
     Write("XB.DAT", "t\n1,1,0,0,0\n2,abc,0,0,0\n");
     Write("XC.DAT", "t\n1,1,0,0,0\n2,1.5e-3,0,0,0\n"); // would read as 1.5
-    Write("XD.DAT", "t\n1,1,0,0\n2,1,0,0,0\n");          // a field short
+    Write("XD.DAT", "t\n1,1,0,0\n2,1,0,0,0\n");          // a field short: its own line
     Write("XE.DAT", "t\n1,1,0,0,0,7\n");                  // a field too many
     Write("XF.DAT", "t\n1,1,0,,0\n");
     Write("XG.DAT", "title, with a comma\n1,1,0,0,0\n");
     struct Case { const char* component; int line; };
-    for (const Case c : {Case{"A", 102}, {"B", 3}, {"C", 3}, {"D", 3}, {"E", 2}, {"F", 2}, {"G", 1}}) {
+    for (const Case c : {Case{"A", 102}, {"B", 3}, {"C", 3}, {"D", 2}, {"E", 2}, {"F", 2}, {"G", 1}}) {
         const DataError e = ErrorOf(c.component);
-        EXPECT_EQ(e.file(), std::string("DATA/X") + c.component + ".DAT") << c.component;
+        EXPECT_EQ(e.file(), (root_ / "DATA" / (std::string("X") + c.component + ".DAT")).string()) << c.component;
         EXPECT_EQ(e.line(), c.line) << c.component << ": " << e.what();
     }
     const DataError missing = ErrorOf("Z");
-    EXPECT_EQ(missing.file(), "DATA/XZ.DAT");
+    EXPECT_EQ(missing.file(), (root_ / "DATA" / "XZ.DAT").string());
     EXPECT_EQ(missing.line(), 0);
 
     // Exactly 100 terms is a full file, not an error.
@@ -76,7 +76,7 @@ TEST_F(DataFolder, PlanetSeriesReadsUThenVThenW)
         ReadPlanetSeries("X");
         ADD_FAILURE() << "no error";
     } catch (const DataError& e) {
-        EXPECT_EQ(e.file(), "DATA/XV.DAT");
+        EXPECT_EQ(e.file(), (root_ / "DATA" / "XV.DAT").string());
     }
     Write("XV.DAT", "t\n1,2,0,0,0\n");
     const PlanetSeriesTerms s = ReadPlanetSeries("X");

@@ -57,6 +57,17 @@ TEST_F(MilkyWayTest, FartherPointsGetMoreAndWiderDots)
     EXPECT_GT(farFar, nearFar);
 }
 
+TEST_F(MilkyWayTest, APointAtTheOppositePoleIsWellDefined)
+{
+    // On the rim sin z is about 1e-16: a stretch near 10^16 and a spray whose dots
+    // lie beyond any integer. None of them is on the disc; the point inside still is.
+    // (The sanitizer build reports any overflow on the way.)
+    DrawMilkyWay(s, ctx, Points({{272, 0, 0}, {0, -272, 0}}));
+    EXPECT_TRUE(Lines("pset").empty());
+    DrawMilkyWay(s, ctx, Points({{272, 0, 0}, {136, 0, 0}}));
+    EXPECT_EQ(Lines("pset").size(), 34u); // the worked count of an equator point
+}
+
 TEST_F(MilkyWayTest, NoDotOnOrBeyondTheRim)
 {
     // 4 px inside the rim the stretch g = z / (2 sin z) is about 33: thousands of

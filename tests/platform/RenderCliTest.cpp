@@ -10,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <cmath>
+#include <csignal>
+#include <functional>
 
 namespace sn {
 
@@ -28,10 +33,14 @@ QString DataRoot()
     return root.isEmpty() ? QString(SORANOWA_SOURCE_DIR) : QString::fromLocal8Bit(root);
 }
 
-CliRun Render(const QStringList& args, const QString& workDir = DataRoot())
+CliRun Render(const QStringList& args, const QString& workDir = DataRoot(),
+              const std::function<void()>& inChild = {}, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setWorkingDirectory(workDir);
+    p.setProcessEnvironment(env);
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     p.start(QString(SORANOWA_RENDER), args);
     p.waitForFinished(60000);
     CliRun r;
@@ -189,6 +198,133 @@ TEST(RenderCli, AFailedRenderExits1AndLeavesNoFile)
         EXPECT_FALSE(r.err.isEmpty()) << name;
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name;
     }
+}
+
+// A full disk for the child: writes past kRoomBytes fail (EFBIG), the signal that
+// would otherwise end the process ignored, as a full device's ENOSPC would be.
+constexpr rlim_t kRoomBytes = 64 * 1024;
+void FullDiskInChild()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit r {};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = kRoomBytes;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+}
+
+QStringList Entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(RenderCli, AFullDiskFailsEveryOutputAndKeepsTheOlderFile)
+{
+    const struct {
+        QStringList args;
+        QString file; // the one the run would replace
+    } cases[] = {
+        {{"--target", "printer", "--format", "pdf", "--dpi", "300"}, "w.pdf"},
+        {{"--target", "printer", "--format", "svg", "--dpi", "300"}, "w-1.svg"},
+        {{"--target", "printer", "--format", "png", "--dpi", "300"}, "w-1.png"},
+        {{"--target", "printer", "--format", "bmp", "--dpi", "300"}, "w-1.bmp"},
+        {{"--target", "printer", "--format", "trace", "--dpi", "300"}, "w.trace"},
+        {{"--format", "bmp"}, "w.bmp"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(c.file);
+        {
+            QFile old(out);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("older good output");
+        }
+        const QString target = c.file.contains("-1.") ? dir.filePath(QString(c.file).remove("-1")) : out;
+        const CliRun r = Render(c.args + QStringList{"-o", target}, DataRoot(), FullDiskInChild);
+        EXPECT_EQ(r.status, 1) << c.file.toStdString();
+        EXPECT_TRUE(r.err.contains(out + " に書き込めません: ") && r.err.contains("ファイルが大きすぎます"))
+            << r.err.toStdString();
+        EXPECT_EQ(Read(out), "older good output") << c.file.toStdString();
+        EXPECT_EQ(Entries(dir.path()), QStringList{c.file}) << c.file.toStdString();
+    }
+}
+
+TEST(RenderCli, RefusesOutputsThatAreNoRegularFile)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("folder.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.png")).constData(), 0600), 0);
+    for (const QString name : {"folder.png", "fifo.png"}) {
+        const CliRun r = Render({"-o", dir.filePath(name)});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains("通常のファイルではないため置き換えません")) << r.err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.png")).isDir());
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"fifo.png", "folder.png"}));
+}
+
+TEST(RenderCli, RunsWithoutAnyDisplayAndRefusesUnknownPages)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", ":97"); // no server there
+    env.insert("QT_QPA_PLATFORM", "no-such-platform");
+    const CliRun r = Render({"-o", dir.filePath("d.png")}, DataRoot(), {}, env);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("d.png")));
+
+    const CliRun custom = Render({"--target", "printer", "--format", "pdf", "--page", "Custom", "-o", dir.filePath("c.pdf")});
+    EXPECT_EQ(custom.status, 2);
+    EXPECT_TRUE(custom.err.contains("Custom")) << custom.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("c.pdf")));
+}
+
+TEST(RenderCli, BrokenDataFilesAreNamedWithThePathTriedAndTheReason)
+{
+    const struct {
+        const char* file;
+        std::function<void(const QString&)> spoil;
+        const char* problem;
+    } cases[] = {
+        {"IDOKEIDO.DAT", [](const QString& f) { QFile(f).open(QIODevice::WriteOnly | QIODevice::Truncate); },
+         "市町村の行がありません"},
+        {"KOSEI.DAT", [](const QString& f) { QFile::remove(f); QDir().mkdir(f); }, "通常のファイルではありません (フォルダー)"},
+        {"MILKYWAY.DAT", [](const QString& f) { QFile::remove(f); ::mkfifo(QFile::encodeName(f).constData(), 0600); },
+         "通常のファイルではありません (FIFO)"},
+        {"SEIZA.DAT", [](const QString& f) { QFile::remove(f); }, "ファイルがありません"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir work;
+        QDir().mkdir(work.filePath("DATA"));
+        for (const QString& f : QDir(DataRoot() + "/DATA").entryList(QDir::Files))
+            QFile::copy(DataRoot() + "/DATA/" + f, work.filePath("DATA/" + f));
+        const QString spoiled = work.filePath(QString("DATA/") + c.file);
+        c.spoil(spoiled);
+        const CliRun r = Render({"--set", "showMilkyWay=1", "-o", work.filePath("d.png")}, work.path());
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_TRUE(r.err.contains(spoiled) && r.err.contains(QString::fromUtf8(c.problem))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(work.filePath("d.png")));
+    }
+}
+
+TEST(RenderCli, ARasterBeyondTheMemoryAvailableIsRefusedBeforeDrawing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    // 1 GiB of data for the process; a 30 cm sheet at 1200 dpi needs about 3.6 GiB.
+    QTemporaryDir dir;
+    const CliRun r = Render({"--target", "printer", "--format", "png", "--dpi", "1200", "--set", "radiusCm=30", "-o",
+                             dir.filePath("big.png")},
+                            DataRoot(), [] {
+                                struct rlimit r {};
+                                ::getrlimit(RLIMIT_DATA, &r);
+                                r.rlim_cur = rlim_t{1} << 30;
+                                ::setrlimit(RLIMIT_DATA, &r);
+                            });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("PDF") && r.err.contains("メモリー")) << r.err.toStdString();
+    EXPECT_TRUE(Entries(dir.path()).isEmpty());
+#endif
 }
 
 } // namespace sn

@@ -252,6 +252,8 @@ TEST(FileDocumentSurface, PdfGetsOnePagePerCompletedSheet)
     png.EndDoc();
     png.PSet(5, 5);
     png.AbortDoc();
+    EXPECT_FALSE(QFile::exists(dir.filePath("out-1.png"))); // in place only when the job is finished
+    png.Finish();
     EXPECT_EQ(png.Files(), QStringList{dir.filePath("out-1.png")});
     const QImage sheet(dir.filePath("out-1.png"));
     ASSERT_EQ(sheet.size(), QSize(200, 200));

@@ -1,0 +1,25 @@
+// Whether a raster sheet can be held in memory at all, asked before anything is drawn:
+// a raster too large otherwise fails deep in the toolkit or takes the machine's memory
+// from everything else.
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace sn {
+
+// Memory this process may still take: the least of the system's available memory,
+// the control group's limit and the process's data and address-space limits.
+std::uint64_t AvailableMemoryBytes();
+
+// Bytes of one RGB32 raster of `pixels`.
+std::uint64_t RasterBytes(QSize pixels);
+
+// A message refusing the job when a raster of `pixels` (plus the program's own
+// working memory) does not fit in `available`; nothing when it fits.
+std::optional<QString> RasterTooLarge(QSize pixels, std::uint64_t available);
+
+} // namespace sn
