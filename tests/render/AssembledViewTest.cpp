@@ -116,8 +116,9 @@ TEST(AssembledView, TurnFollowsTheClockAndTheCalendar)
         const JstMoment t{2025, 3, 21, 0, 0};
         // 21 March at 0 h on 135 deg E: the ring's sidereal time 12 h on the all-sky
         // sheet, so the disc's 12 h line (ring angle pi) stands at the hour ring's 0 h.
-        if (allSky)
+        if (allSky) {
             EXPECT_NEAR(Wrapped(AssemblyTurn(true, t, 135)), 0, 1e-12);
+        }
         const double hour = AssemblyTurn(allSky, {2025, 3, 21, 1, 0}, 135) - AssemblyTurn(allSky, t, 135);
         EXPECT_NEAR(Wrapped(hour), (allSky ? -1 : 1) * kPi / 12, 1e-12);
         const double day = AssemblyTurn(allSky, {2025, 3, 22, 0, 0}, 135) - AssemblyTurn(allSky, t, 135);
