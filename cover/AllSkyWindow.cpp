@@ -22,11 +22,7 @@ void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places&
 
     DrawWindowOutline(
         ctx,
-        [&](int i) {
-            // The horizon from the south point through west, north and east.
-            const int azimuthDeg = (i + 180) % 360;
-            return WindowPoint(ctx, true, phi, azimuthDeg * kPi / 180, 0.0);
-        },
+        [&](int i) { return WindowOutlinePoint(ctx, true, phi, i); },
         [&](int i, PagePoint p) {
             switch (i) {
             case 0: {

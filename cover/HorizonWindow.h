@@ -23,10 +23,17 @@
 #include "core/RenderSettings.h"
 #include "data/Places.h"
 
+#include <vector>
+
 namespace sn {
 
 // Page position of the local-sky direction (A, a) at latitude phi, radians.
 PagePoint WindowPoint(const RenderContext& ctx, bool isAllSky, double latitude, double azimuth, double altitude);
+
+// Point i (0..360) of the window's outline at latitude phi (radians), as drawn.
+PagePoint WindowOutlinePoint(const RenderContext& ctx, bool isAllSky, double latitude, int i);
+// The whole outline, the opening a user cuts out of the cover.
+std::vector<PagePoint> WindowOpening(const RenderContext& ctx, bool isAllSky, double latitude);
 
 void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);
 void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);

@@ -67,6 +67,12 @@ double HourRingAngle(bool isAllSky, int hr, int k, double longitudeShift)
     return (k * kPi / 12) / 6 + (hr * kPi) / 12 + kPi + longitudeShift;
 }
 
+double HourRingTimeAngle(bool isAllSky, double hours, double longitude)
+{
+    const double L = (longitude - kReferenceMeridian) / 180 * kPi;
+    return isAllSky ? -hours * kPi / 12 - L : hours * kPi / 12 + kPi + L;
+}
+
 void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin)
 {
     DrawingSurface& surf = *ctx.surface;

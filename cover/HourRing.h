@@ -28,6 +28,11 @@ namespace sn {
 // southern: hr + k/6 h.
 double HourRingAngle(bool isAllSky, int hr, int k, double longitudeShift);
 
+// Ring angle of any time of day, `hours` of Japan Standard Time (0 <= hours < 24,
+// fractions between the ticks as a reader interpolates them), at east longitude
+// `longitude` degrees: the same line the ticks of HourRingAngle lie on.
+double HourRingTimeAngle(bool isAllSky, double hours, double longitude);
+
 void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin);
 
 } // namespace sn

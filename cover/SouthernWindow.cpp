@@ -15,7 +15,6 @@ void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Place
     const double phi = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).latitude * kPi / 180;
     const int h = kWindowLetterPoints * kTwipsPerPoint / RoundedTwipsPerPixel(ctx);
     const double c = std::cos(kPi / 4), sn45 = std::sin(kPi / 4);
-    auto rad = [](double deg) { return deg * kPi / 180; };
 
     auto letter = [&](int esc, double x, double y, const char* text) {
         DrawRotatedText(ctx, {kWindowLetterPoints, face, esc}, {RoundToInt32(x), RoundToInt32(y)}, text);
@@ -23,13 +22,7 @@ void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Place
 
     DrawWindowOutline(
         ctx,
-        [&](int i) {
-            if (i <= 90) // eastern prime vertical, zenith down to the east point
-                return WindowPoint(ctx, false, phi, rad(90), rad(90 - i));
-            if (i <= 270) // horizon through the south point to the west point
-                return WindowPoint(ctx, false, phi, rad(i), 0.0);
-            return WindowPoint(ctx, false, phi, rad(270), rad(i - 270)); // western prime vertical
-        },
+        [&](int i) { return WindowOutlinePoint(ctx, false, phi, i); },
         [&](int i, PagePoint p) {
             switch (i) {
             case 0: letter(2700, p.x + h + 1, p.y - h, "天頂"); break;

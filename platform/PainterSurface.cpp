@@ -186,4 +186,24 @@ void PainterSurface::TextOut(const TextRun& run)
     Paint([s = State(), run](QPainter& p) { PaintText(p, s, run); });
 }
 
+void PainterSurface::SetCutOut(double cx, double cy, double r, const std::vector<Dot>& hole)
+{
+    FlushDots();
+    QPainterPath sheet;
+    sheet.addEllipse(QPointF(cx, cy), r, r);
+    QPolygonF opening;
+    for (const Dot& d : hole)
+        opening << QPointF(d.x, d.y);
+    QPainterPath cut;
+    cut.addPolygon(opening);
+    cut.closeSubpath();
+    Paint([path = sheet.subtracted(cut)](QPainter& p) { p.setClipPath(path); });
+}
+
+void PainterSurface::ClearCutOut()
+{
+    FlushDots();
+    Paint([](QPainter& p) { p.setClipping(false); });
+}
+
 } // namespace sn

@@ -41,6 +41,11 @@ public:
     void PSet(double x, double y, std::optional<Color> c = std::nullopt) override;
     void TextOut(const TextRun& run) override;
 
+    // From now until ClearCutOut, paint only inside the circle of radius r about
+    // (cx, cy) and outside the polygon `hole`: a sheet as cut out of its paper.
+    void SetCutOut(double cx, double cy, double r, const std::vector<Dot>& hole);
+    void ClearCutOut();
+
 protected:
     // Runs or keeps one step.
     virtual void Paint(PaintStep step) = 0;

@@ -44,10 +44,9 @@ RenderContext SheetContext(DrawingSurface& surface, const Scale& scale, bool toP
     return ctx;
 }
 
-namespace {
-
-void DrawDisc(const RenderSettings& s, RenderContext& ctx, bool isAllSky)
+void DrawDiscSheet(const RenderSettings& s, RenderContext& ctx)
 {
+    const bool isAllSky = ctx.isAllSky;
     DrawingSurface& surf = *ctx.surface;
 
     // Disc background: a bare black outline for the white option, else a disc filled
@@ -92,24 +91,26 @@ void DrawDisc(const RenderSettings& s, RenderContext& ctx, bool isAllSky)
             DrawPlanetPositions(s, ctx, p.planet, s.year, s.month, s.day, s.*p.months, isAllSky);
 }
 
-} // namespace
+void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& places)
+{
+    if (ctx.isAllSky)
+        DrawAllSkyCover(s, ctx, places, ctx.margin);
+    else
+        DrawSouthernCover(s, ctx, places, ctx.margin);
+}
 
 void RenderSheets(const RenderSettings& s, const Places& places, RenderContext& ctx)
 {
-    const bool isAllSky = ctx.isAllSky;
     ctx.surface->SetDrawWidth(OutlinePenWidth(ctx));
     try {
-        DrawDisc(s, ctx, isAllSky);
+        DrawDiscSheet(s, ctx);
         if (ctx.toPrinter)
             ctx.surface->EndDoc();
         if (!s.makeCover)
             return;
         if (!ctx.toPrinter)
             ctx.surface->Cls();
-        if (isAllSky)
-            DrawAllSkyCover(s, ctx, places, ctx.margin);
-        else
-            DrawSouthernCover(s, ctx, places, ctx.margin);
+        DrawCoverSheet(s, ctx, places);
         if (ctx.toPrinter)
             ctx.surface->EndDoc();
     } catch (...) {

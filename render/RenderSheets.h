@@ -40,6 +40,11 @@ void CaptureRenderSettings(const PanelModel& panel, RenderSettings& s);
 // The context of one version on `surface` at `scale`, read by every layer.
 RenderContext SheetContext(DrawingSurface& surface, const Scale& scale, bool toPrinter, bool isAllSky);
 
+// The two sheets of version ctx.isAllSky, each alone: the disc (background, date
+// ring, sky layers) and the cover layout. The disc expects the outline pen width set.
+void DrawDiscSheet(const RenderSettings& s, RenderContext& ctx);
+void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& places);
+
 // Draws one version (the disc, then the cover when s.makeCover) as `ctx` says. A data
 // error or a failed drawing abandons the render: an unfinished print document is
 // aborted, not sent, and the exception propagates to the command.

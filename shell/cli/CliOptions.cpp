@@ -32,7 +32,7 @@ std::string UsageText()
 {
     return "usage: soranowa-render [--version allsky|southern|both] [--cover] [--target preview|printer]\n"
            "                       [--dpi N] [--format png|bmp|pdf|svg|trace] [--page A4|A3|...]\n"
-           "                       [--set FIELD=VALUE]... -o FILE\n"
+           "                       [--set FIELD=VALUE]... [--at YYYY-MM-DDTHH:MM] -o FILE\n"
            "\n"
            "Draws the planisphere as the preview and print commands of the program do.\n"
            "  --version   the versions to draw (default allsky)\n"
@@ -49,6 +49,9 @@ std::string UsageText()
            "  --page      page of a pdf, svg or raster sheet (A4, A3, Letter, ...; default: the sheet's\n"
            "              square at true size); the sheet sits at the page's top-left\n"
            "  --set       set one field of the panel; may be repeated\n"
+           "  --at        組み立てた早見盤: 星図盤を日本標準時のこの日時（2000〜2050年）に回し、\n"
+           "              切り抜いた窓盤を重ねて描く（盤の年はこの日時の年）。版は allsky か southern\n"
+           "              のどちらか一つ。trace では回した星図盤の図形、続いて窓の輪郭\n"
            "  -o          output file\n"
            "Exit status: 0 done, 1 the render or the writing failed, 2 bad command line.\n";
 }
@@ -129,6 +132,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
             if (!value(v))
                 return Refuse("--set needs FIELD=VALUE");
             o.sets.push_back(v);
+        } else if (arg == "--at") {
+            if (!value(v))
+                return Refuse("--at に日時を YYYY-MM-DDTHH:MM の形で続けてください");
+            MomentParse m = ParseMoment(v);
+            if (!m.moment)
+                return Refuse("--at: " + m.error);
+            o.at = m.moment;
         } else if (arg == "-o" || arg == "--output") {
             if (!value(v) || v.empty())
                 return Refuse("-o needs a file name");
@@ -152,6 +162,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
     o.target = target.value_or(vector ? Target::Printer : Target::Preview);
     if (o.target == Target::Preview && vector)
         return Refuse("the preview picture is written as png, bmp or trace; pdf and svg need --target printer");
+    if (o.at && o.allSky && o.southern)
+        return Refuse("--at は一つの版を描きます: --version allsky か southern を選んでください");
     if (o.cover)
         o.sets.insert(o.sets.begin(), "makeCover=1");
     return {o, {}};

@@ -2,6 +2,8 @@
 // refusals and --help come back at once.
 #pragma once
 
+#include "render/AssembledView.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ struct Options {
     Format format = Format::Png;
     std::string page;     // empty: the sheet's square at true size
     std::vector<std::string> sets;
+    std::optional<JstMoment> at; // the assembled view turned to this moment
     std::string output;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/OutputFile.h"
 #include "platform/PreviewSurface.h"
 #include "platform/RecordingSurface.h"
+#include "render/AssembledView.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/cli/CliOptions.h"
@@ -81,6 +82,80 @@ int Usage(const std::string& message)
     return kExitUsage;
 }
 
+// The assembled view of one version at opt.at: the turned disc, then the cover as
+// cut out (a trace gets the window's outline in place of the cover).
+int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSettings& captured, const Places& places)
+{
+    if (panel.combo4.selected < 0)
+        return Fail(kNoMunicipalityMessage);
+    const JstMoment& at = *opt.at;
+    const RenderSettings s = MomentSettings(captured, at);
+    const bool isAllSky = opt.allSky;
+    const double longitude = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).longitude;
+    const double turn = AssemblyTurn(isAllSky, at, longitude);
+    const bool printer = opt.target == Target::Printer;
+    const double tpp = printer ? kTwipsPerInch / opt.dpi : kScreenTwipsPerPixel;
+    const Scale scale = printer ? PrinterScale(s.radiusCm, tpp) : PreviewScale(s.radiusCm);
+
+    auto draw = [&](DrawingSurface& surface, PainterSurface* cut) {
+        RenderContext ctx = SheetContext(surface, scale, printer, isAllSky);
+        DrawTurnedDisc(s, ctx, turn);
+        if (!cut) {
+            DrawWindowOnly(s, ctx, places);
+            return;
+        }
+        std::vector<Dot> hole;
+        for (const PagePoint& p : CoverOpening(s, ctx, places))
+            hole.push_back({p.x, p.y});
+        cut->SetCutOut(ctx.centerX, ctx.centerY, ctx.discRadius, hole);
+        DrawCutCover(s, ctx, places);
+        cut->ClearCutOut();
+    };
+
+    const QString output = QString::fromStdString(opt.output);
+    try {
+        if (opt.format == Format::Trace) {
+            RecordingSurface trace(tpp);
+            draw(trace, nullptr);
+            return WriteText(opt.output, trace.Text()) ? 0 : Fail("cannot write " + opt.output);
+        }
+        if (!printer) {
+            PreviewSurface picture;
+            const int side = PictureSide(scale);
+            picture.ResizePicture(side, side);
+            draw(picture, &picture);
+            const bool ok = opt.format == Format::Bmp ? picture.SaveBmp(output) : picture.SavePng(output);
+            return ok ? 0 : Fail("cannot write " + opt.output);
+        }
+        const QPageSize page = opt.page.empty() ? SquarePage(PictureSide(scale), opt.dpi) : *PageNamed(opt.page);
+        const DocumentFormat format = opt.format == Format::Pdf   ? DocumentFormat::Pdf
+                                      : opt.format == Format::Svg ? DocumentFormat::Svg
+                                      : opt.format == Format::Bmp ? DocumentFormat::Bmp
+                                                                  : DocumentFormat::Png;
+        FileDocumentSurface files(output, format, opt.dpi, page);
+        try {
+            draw(files, &files);
+            files.EndDoc();
+            files.Finish();
+        } catch (...) {
+            // A failed render leaves no output that could pass for a finished one.
+            files.AbortDoc();
+            try {
+                files.Finish();
+            } catch (...) {
+            }
+            for (const QString& f : files.Files())
+                QFile::remove(f);
+            throw;
+        }
+        for (const QString& f : files.Files())
+            std::cout << f.toStdString() << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
+
 int Run(int argc, char** argv)
 {
     SetExecutablePath(argv[0]);
@@ -130,6 +205,8 @@ int Run(int argc, char** argv)
     new QGuiApplication(argc, argv);
 
     CaptureRenderSettings(panel, settings);
+    if (opt.at)
+        return WriteAssembled(opt, panel, settings, places);
     RenderContext ctx;
     const QString output = QString::fromStdString(opt.output);
 

@@ -7,6 +7,7 @@
 #include "platform/QtColor.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
+#include "shell/gui/AssembledView.h"
 #include "shell/gui/Credits.h"
 #include "shell/gui/Export.h"
 #include "shell/gui/FrmHelp.h"
@@ -196,7 +197,7 @@ void FrmMain::BuildToolbar(QWidget* central)
         {"Command3", ":/icons/save.svg", "ﾌﾟﾚﾋﾞｭｰ保存", &FrmMain::OpenSave},
         {"Command6", ":/icons/help.svg", "ﾊﾞｰｼﾞｮﾝ情報", &FrmMain::OpenHelp},
     };
-    constexpr int kToolX[] = {120, 600, 1080, 1560, 2040, 2520, 3000};
+    constexpr int kToolX[] = {120, 600, 1080, 1560, 2040, 2520, 3000, 3480};
     constexpr int kToolY = 60;
     constexpr int kToolSide = 375;
     int i = 0;
@@ -215,6 +216,14 @@ void FrmMain::BuildToolbar(QWidget* central)
     quit->setToolTip(QStringLiteral("終了"));
     quit->setGeometry(TwipRect(kToolX[6], kToolY, kToolSide, kToolSide));
     connect(quit, &QToolButton::clicked, this, &FrmMain::QuitCommand);
+
+    auto* assembled = new QToolButton(central);
+    assembled->setObjectName(QStringLiteral("Command9"));
+    assembled->setIcon(QIcon(QStringLiteral(":/icons/assembled.svg")));
+    assembled->setIconSize(QSize(18, 18));
+    assembled->setToolTip(QStringLiteral("組立表示"));
+    assembled->setGeometry(TwipRect(kToolX[7], kToolY, kToolSide, kToolSide));
+    connect(assembled, &QToolButton::clicked, this, &FrmMain::OpenAssembled);
 }
 
 void FrmMain::BuildMenus()
@@ -238,6 +247,7 @@ void FrmMain::BuildMenus()
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     add(edit, "mnuView", "プレビュー(&V)", "Ctrl+V", &FrmMain::PreviewCommand);
     add(edit, "mnuDel", "プレビュー消去(&D)", "Ctrl+D", &FrmMain::ClearPreview);
+    add(edit, "mnuAssembled", "組立表示(&K)", "Ctrl+K", &FrmMain::OpenAssembled);
     edit->addSeparator();
     add(edit, "mnuReset", "初期設定に戻す(&R)", nullptr, &FrmMain::ResetPanel);
     QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
@@ -688,6 +698,21 @@ void FrmMain::OpenVersion()
     if (!versionWindow_)
         versionWindow_ = new FrmHelp(this);
     ShowInFront(versionWindow_);
+}
+
+FrmAssembled* FrmMain::Assembled() const { return assembled_.data(); }
+
+void FrmMain::OpenAssembled()
+{
+    if (!PlaceChosen())
+        return;
+    CaptureRenderSettings(panel_, settings_);
+    if (!assembled_)
+        assembled_ = new FrmAssembled(places_, this);
+    const std::optional<std::string> error = assembled_->ShowSettings(settings_, panel_.check8, panel_.check9);
+    ShowInFront(assembled_);
+    if (error)
+        prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
 }
 
 void FrmMain::QuitCommand()

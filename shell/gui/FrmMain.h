@@ -22,6 +22,7 @@ class QTextBrowser;
 
 namespace sn {
 
+class FrmAssembled;
 class Prompter;
 class SaveFileChooser;
 struct ExportChoice;
@@ -50,6 +51,7 @@ public:
     const RenderContext& Context() const { return ctx_; }
     PreviewPane& Preview() { return *pane_; }
     PrinterChoice& Printers() { return printers_; }
+    FrmAssembled* Assembled() const;
 
     // The small windows while they are open (each exists at most once), else null.
     QWidget* SaveWindow() const { return saveWindow_; }
@@ -92,6 +94,8 @@ public slots:
     void OpenPrinter();
     void OpenHelp();
     void OpenVersion();
+    // The assembled planisphere in a window of its own, drawn with the panel as it stands.
+    void OpenAssembled();
     void QuitCommand();
     // "初期設定に戻す": asks, then puts the whole panel back to its start-up state.
     void ResetPanel();
@@ -147,6 +151,7 @@ private:
     QPointer<QWidget> versionWindow_;
     QPointer<QWidget> helpWindow_;
     QPointer<PrintPreviewWindow> printPreview_;
+    QPointer<FrmAssembled> assembled_;
 };
 
 } // namespace sn
