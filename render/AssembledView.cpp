@@ -3,7 +3,7 @@
 #include "core/Numeric.h"
 #include "cover/HorizonWindow.h"
 #include "cover/HourRing.h"
-#include "disc/DateTick.h"
+#include "disc/DateRing.h"
 #include "render/RenderSheets.h"
 #include "render/TurningSurface.h"
 
@@ -75,10 +75,10 @@ MomentParse ParseMoment(const std::string& text)
     return {t, {}};
 }
 
-double AssemblyTurn(bool isAllSky, const JstMoment& t, double longitude)
+double AssemblyTurn(bool isAllSky, bool preciseDates, const JstMoment& t, double longitude)
 {
     const double hours = t.hour + static_cast<double>(t.minute) / kMinutesPerHour;
-    return HourRingTimeAngle(isAllSky, hours, longitude) - DateTickAngle(isAllSky, t.year, t.month, t.day);
+    return HourRingTimeAngle(isAllSky, hours, longitude) - DateRingAngle(t.year, preciseDates, isAllSky, t.month, t.day);
 }
 
 double TurnPerHour(bool isAllSky, int year)

@@ -45,7 +45,7 @@ std::string MomentText(const JstMoment& t); // "YYYY-MM-DDTHH:MM"
 // The ring angle by which the disc turns (clockwise on the page) so that the tick
 // of the moment's date stands at the hour ring's point of its time, at the place's
 // east longitude in degrees.
-double AssemblyTurn(bool isAllSky, const JstMoment& t, double longitude);
+double AssemblyTurn(bool isAllSky, bool preciseDates, const JstMoment& t, double longitude);
 // How fast the disc turns with the clock, ring angle per hour: the hour ring's
 // 15 degrees and the date ring's one day tick per 24 hours.
 double TurnPerHour(bool isAllSky, int year);

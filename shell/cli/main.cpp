@@ -92,7 +92,7 @@ int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSett
     const RenderSettings s = MomentSettings(captured, at);
     const bool isAllSky = opt.allSky;
     const double longitude = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).longitude;
-    const double turn = AssemblyTurn(isAllSky, at, longitude);
+    const double turn = AssemblyTurn(isAllSky, s.preciseDates, at, longitude);
     const bool printer = opt.target == Target::Printer;
     const double tpp = printer ? kTwipsPerInch / opt.dpi : kScreenTwipsPerPixel;
     const Scale scale = printer ? PrinterScale(s.radiusCm, tpp) : PreviewScale(s.radiusCm);
@@ -117,15 +117,17 @@ int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSett
         if (opt.format == Format::Trace) {
             RecordingSurface trace(tpp);
             draw(trace, nullptr);
-            return WriteText(opt.output, trace.Text()) ? 0 : Fail("cannot write " + opt.output);
+            const auto problem = WriteText(output, trace.Text());
+            return problem ? Fail(*problem) : 0;
         }
         if (!printer) {
             PreviewSurface picture;
             const int side = PictureSide(scale);
             picture.ResizePicture(side, side);
             draw(picture, &picture);
-            const bool ok = opt.format == Format::Bmp ? picture.SaveBmp(output) : picture.SavePng(output);
-            return ok ? 0 : Fail("cannot write " + opt.output);
+            QString problem;
+            const bool ok = opt.format == Format::Bmp ? picture.SaveBmp(output, &problem) : picture.SavePng(output, &problem);
+            return ok ? 0 : Fail(problem.toStdString());
         }
         const QPageSize page = opt.page.empty() ? SquarePage(PictureSide(scale), opt.dpi) : *PageNamed(opt.page);
         const DocumentFormat format = opt.format == Format::Pdf   ? DocumentFormat::Pdf
@@ -138,14 +140,9 @@ int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSett
             files.EndDoc();
             files.Finish();
         } catch (...) {
-            // A failed render leaves no output that could pass for a finished one.
+            // A failed render puts no file in place: the targets stay as they were.
             files.AbortDoc();
-            try {
-                files.Finish();
-            } catch (...) {
-            }
-            for (const QString& f : files.Files())
-                QFile::remove(f);
+            files.Abandon();
             throw;
         }
         for (const QString& f : files.Files())

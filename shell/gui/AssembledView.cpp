@@ -86,6 +86,7 @@ std::optional<std::string> AssembledSheets::Render(const RenderSettings& s, cons
     side_ = side;
     year_ = s.year;
     longitude_ = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).longitude;
+    preciseDates_ = s.preciseDates;
     return std::nullopt;
 }
 
@@ -160,7 +161,7 @@ void AssembledWidget::paintEvent(QPaintEvent*)
     p.translate(Origin());
     p.scale(Scale(), Scale());
     const JstMoment t = MomentOf(moment_);
-    sheets_.Compose(p, AssemblyTurn(sheets_.IsAllSky(), t, sheets_.Longitude()));
+    sheets_.Compose(p, AssemblyTurn(sheets_.IsAllSky(), sheets_.PreciseDates(), t, sheets_.Longitude()));
 
     // The reading mark at the time on the hour ring, out over the date ring.
     const RenderContext& g = sheets_.Geometry();

@@ -46,6 +46,7 @@ public:
     bool IsAllSky() const { return ctx_.isAllSky; }
     int Year() const { return year_; }
     double Longitude() const { return longitude_; }
+    bool PreciseDates() const { return preciseDates_; }
 
     // One frame in sheet pixels: the disc turned by `turn` (ring angle), the cover over it.
     void Compose(QPainter& p, double turn) const;
@@ -56,6 +57,7 @@ private:
     int side_ = 0;
     int year_ = 0;
     double longitude_ = 0;
+    bool preciseDates_ = false;
 };
 
 // The view: composes the sheets at the moment, fitted into the widget, and turns it

@@ -5,7 +5,7 @@
 
 #include "core/Numeric.h"
 #include "cover/HourRing.h"
-#include "disc/DateTick.h"
+#include "disc/DateRing.h"
 #include "disc/DiscLayers.h"
 #include "platform/RecordingSurface.h"
 #include "render/TurningSurface.h"
@@ -35,16 +35,19 @@ RenderContext PrinterContext(DrawingSurface& surface)
 
 } // namespace
 
-// Every day's tick as the date ring draws it lies at DateTickAngle, in common and
-// leap years, on both discs (ticks are drawn one per day, in day order).
-TEST(AssembledView, DateTickAngleIsWhereTheRingDrawsEachDay)
+// The view turns by DateRingAngle: every day's tick as the date ring draws it lies
+// there, classic and precise, in common and leap years, on both discs (ticks are
+// drawn one per day, in day order).
+TEST(AssembledView, DateRingAngleIsWhereTheRingDrawsEachDay)
 {
+    for (bool precise : {false, true})
     for (bool allSky : {true, false})
         for (int year : {2025, 2024, 2000, 2050}) {
             RecordingSurface surface(2.4);
             RenderContext ctx = PrinterContext(surface);
             RenderSettings s;
             s.year = year;
+            s.preciseDates = precise;
             DrawDateRing(s, ctx, allSky, ctx.margin);
             const auto ticks = surface.LinesOf("line");
             ASSERT_EQ(ticks.size(), year % 4 == 0 ? 366u : 365u);
@@ -56,8 +59,8 @@ TEST(AssembledView, DateTickAngleIsWhereTheRingDrawsEachDay)
                     const double drawn = std::atan2(ctx.centerY - y2, ctx.centerX - x2);
                     // The tick's ends are whole pixels: half a pixel each way at R + m/5 or more
                     // (a day is 0.017 rad).
-                    EXPECT_NEAR(Wrapped(DateTickAngle(allSky, year, month, day) - drawn), 0, 4e-4)
-                        << (allSky ? "all-sky " : "southern ") << year << "-" << month << "-" << day;
+                    EXPECT_NEAR(Wrapped(DateRingAngle(year, precise, allSky, month, day) - drawn), 0, 4e-4)
+                        << (precise ? "precise " : "") << (allSky ? "all-sky " : "southern ") << year << "-" << month << "-" << day;
                 }
         }
 }
@@ -117,15 +120,15 @@ TEST(AssembledView, TurnFollowsTheClockAndTheCalendar)
         // 21 March at 0 h on 135 deg E: the ring's sidereal time 12 h on the all-sky
         // sheet, so the disc's 12 h line (ring angle pi) stands at the hour ring's 0 h.
         if (allSky) {
-            EXPECT_NEAR(Wrapped(AssemblyTurn(true, t, 135)), 0, 1e-12);
+            EXPECT_NEAR(Wrapped(AssemblyTurn(true, false, t, 135)), 0, 1e-12);
         }
-        const double hour = AssemblyTurn(allSky, {2025, 3, 21, 1, 0}, 135) - AssemblyTurn(allSky, t, 135);
+        const double hour = AssemblyTurn(allSky, false, {2025, 3, 21, 1, 0}, 135) - AssemblyTurn(allSky, false, t, 135);
         EXPECT_NEAR(Wrapped(hour), (allSky ? -1 : 1) * kPi / 12, 1e-12);
-        const double day = AssemblyTurn(allSky, {2025, 3, 22, 0, 0}, 135) - AssemblyTurn(allSky, t, 135);
+        const double day = AssemblyTurn(allSky, false, {2025, 3, 22, 0, 0}, 135) - AssemblyTurn(allSky, false, t, 135);
         EXPECT_NEAR(Wrapped(day), (allSky ? -1 : 1) * 2 * kPi / 365, 1e-12);
         EXPECT_NEAR(TurnPerHour(allSky, 2025) * 24, (allSky ? -1 : 1) * 2 * kPi * (1 + 1.0 / 365), 1e-12);
         // A place 5 degrees east sees the sky of 20 minutes later.
-        EXPECT_NEAR(Wrapped(AssemblyTurn(allSky, t, 140) - AssemblyTurn(allSky, {2025, 3, 21, 0, 20}, 135)), 0,
+        EXPECT_NEAR(Wrapped(AssemblyTurn(allSky, false, t, 140) - AssemblyTurn(allSky, false, {2025, 3, 21, 0, 20}, 135)), 0,
                     1e-12);
     }
 }
