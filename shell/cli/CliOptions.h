@@ -17,6 +17,7 @@ inline constexpr int kMaxDpi = 2400;
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool allSky = true;   // Check8 全天用
     bool southern = false; // Check9 南天用
     bool cover = false;
@@ -26,6 +27,7 @@ struct Options {
     std::string page;     // empty: the sheet's square at true size
     std::vector<std::string> sets;
     std::string output;
+    std::vector<std::string> notes; // for stderr: an old spelling that still works
 };
 
 // Parses argv[1..]; returns the options or the message of a refusal.
