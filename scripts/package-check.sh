@@ -51,7 +51,8 @@ for f in usr/bin/soranowa usr/bin/soranowa-render usr/share/soranowa/DATA/KOSEI.
   [ -e "$tree/$f" ] || fail "the package lacks /$f"
 done
 for b in soranowa soranowa-render; do
-  file -b "$tree/usr/bin/$b" | grep -q ', stripped' || fail "/usr/bin/$b is not stripped"
+  kind=$(file -b "$tree/usr/bin/$b")
+  [[ $kind == *", stripped"* ]] || fail "/usr/bin/$b is not stripped"
 done
 echo "layout ok"
 
@@ -71,14 +72,18 @@ runuser -u "$user" -- test ! -w "$tree/usr/bin" || fail "$user can write the ins
 
 echo "== soranowa-render"
 version=$(dpkg-deb -f "$deb" Version)
-as_user "$home/work" "$tree/usr/bin/soranowa-render" --version | grep -qF "$version" ||
-  fail "soranowa-render --version does not say $version"
-as_user "$home/work" "$tree/usr/bin/soranowa-render" --help | grep -q -- '--sheets' || fail "--help lacks --sheets"
+# Captured first: grep -q ending the pipe early would fail it under pipefail.
+said=$(as_user "$home/work" "$tree/usr/bin/soranowa-render" --version)
+[ "$said" = "soranowa-render $version" ] || fail "soranowa-render --version says '$said', not $version"
+said=$(as_user "$home/work" "$tree/usr/bin/soranowa-render" --help)
+grep -q -- '--sheets' <<<"$said" || fail "--help lacks --sheets"
 as_user "$home/work" "$tree/usr/bin/soranowa-render" --sheets both --cover --dpi 100 -o "$home/work/sheets.pdf"
 [ "$(pdfinfo "$home/work/sheets.pdf" | awk '/^Pages:/ {print $2}')" = 4 ] || fail "the PDF has not four sheets"
-as_user "$home/work" "$tree/usr/bin/soranowa-render" --set showMilkyWay=1 -o "$home/work/disc.png"
+# Every layer but the Milky Way, whose sprays are random at each run.
+layers=(--set showConstellationLines=1 --set showConstellationNames=1 --set showEcliptic=1 --set showVenus=1)
+as_user "$home/work" "$tree/usr/bin/soranowa-render" "${layers[@]}" -o "$home/work/disc.png"
 if [ -x "$reference" ]; then
-  (cd "$root" && "$reference" --set showMilkyWay=1 -o "$work/reference.png")
+  (cd "$root" && "$reference" "${layers[@]}" -o "$work/reference.png")
   cmp -s "$home/work/disc.png" "$work/reference.png" || fail "the package draws another picture than the build tree"
   echo "soranowa-render: four sheets, and the same preview picture as the build tree"
 else
@@ -91,7 +96,8 @@ bmp_ok() {
   # More than the background: the preview drew something.
   [ "$(identify -format '%k' "$1")" -gt 16 ]
 }
-as_user "$home/work" "$tree/usr/bin/soranowa" --version | grep -qF "$version" || fail "soranowa --version does not say $version"
+said=$(as_user "$home/work" "$tree/usr/bin/soranowa" --version)
+[ "$said" = "soranowa $version" ] || fail "soranowa --version says '$said', not $version"
 saved=$(as_user "$home/work" "$tree/usr/bin/soranowa" --self-test here | tail -1)
 [ "$saved" = "$home/work/here.bmp" ] || fail "from a writable folder the GUI saved to '$saved'"
 bmp_ok "$saved" || fail "$saved is not a drawn BMP"
