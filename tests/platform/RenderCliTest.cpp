@@ -264,8 +264,9 @@ TEST(RenderCli, FindsItsDataFromWhereItIsInstalled)
         const CliRun r = Render({"-o", out}, work.path(), c.program, c.env);
         EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err.toStdString();
         EXPECT_EQ(QFile::exists(out), c.status == 0) << c.what;
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_TRUE(r.err.contains(QStringLiteral("DATA/ が見つかりません"))) << r.err.toStdString();
+        }
     }
 }
 
