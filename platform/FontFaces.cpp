@@ -2,7 +2,9 @@
 
 #include "core/RenderSettings.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QStringList>
 
 #include <map>
 #include <utility>
@@ -10,10 +12,30 @@
 namespace sn {
 
 namespace {
-const char* const kGothicFamily = "IPAGothic";           // fonts-ipafont-gothic
-const char* const kBrushFamily = "KouzanBrushFontGyousyo"; // fonts-kouzan-mouhitsu
+const char* const kGothicFamily = "IPAGothic";
+const char* const kBrushFamily = "KouzanBrushFontGyousyo"; // a running-hand brush face
 constexpr int kBoldWeight = 700;
+
+struct FaceSource {
+    const char* family;
+    const char* package; // the Debian package that installs the family
+};
+const FaceSource kFaceSources[] = {{kGothicFamily, "fonts-ipafont-gothic"}, {kBrushFamily, "fonts-kouzan-mouhitsu"}};
 } // namespace
+
+QString MissingFontsMessage()
+{
+    QStringList lines;
+    for (const FaceSource& face : kFaceSources) {
+        const QString family = QString::fromLatin1(face.family);
+        // A missing family falls back to another face, which draws every kanji as a box.
+        if (QFontInfo(QFont(family)).family().compare(family, Qt::CaseInsensitive) == 0)
+            continue;
+        lines << QStringLiteral("フォント「%1」が見つかりません。パッケージ %2 を入れてください（sudo apt install %2）。")
+                     .arg(family, QString::fromLatin1(face.package));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 QString FontFamilyFor(const std::string& faceName)
 {

@@ -16,6 +16,10 @@ namespace sn {
 // "ＭＳ ゴシック" -> IPAGothic, "ＤＦ行書体" -> KouzanBrushFontGyousyo (a running-hand brush
 // face); any other name -> IPAGothic.
 QString FontFamilyFor(const std::string& faceName);
+// Empty when both families resolve to themselves; else one line per missing family that
+// names the package to install. Needs the application's font database (after the
+// QGuiApplication is made).
+QString MissingFontsMessage();
 // Makes widgets and fonts asked for by `faceName` use FontFamilyFor(faceName).
 void SubstituteFace(const std::string& faceName);
 

@@ -15,15 +15,15 @@ cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORANOWA_
 ninja -C "$BUILD_DIR" soranowa-render >/dev/null
 BIN=$(find "$BUILD_DIR" -name soranowa-render -type f -perm -u+x | head -1)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-# DATA/ is found below the working directory; DATA_DIR names another folder holding DATA/.
-cd "${DATA_DIR:-$ROOT}"
+# The build copies DATA/ beside the program; the working folder does not matter.
+cd "$OUT"
 
 LAYERS=(--set showMilkyWay=1 --set showConstellationLines=1 --set showConstellationNames=1
         --set showGreatTriangles=1 --set showRaLines=1 --set showDecCircles=1 --set showEquator=1
         --set showEcliptic=1 --set showVenus=1 --set showMars=1 --set showJupiter=1 --set showSaturn=1
         --set faintestMagnitude=5)
-PREVIEW=("$BIN" --version allsky --target preview "${LAYERS[@]}" -o "$OUT/preview.png")
-PRINT=("$BIN" --version both --cover --target printer --dpi 600 "${LAYERS[@]}" -o "$OUT/sheets.pdf")
+PREVIEW=("$BIN" --sheets allsky --target preview "${LAYERS[@]}" -o "$OUT/preview.png")
+PRINT=("$BIN" --sheets both --cover --target printer --dpi 600 "${LAYERS[@]}" -o "$OUT/sheets.pdf")
 
 # Fail loudly before timing if a render does not succeed.
 "${PREVIEW[@]}"

@@ -3,6 +3,8 @@
 # for byte with DATA/. Exits non-zero when a file differs or is missing.
 # With FIT_PLANETS set to the built fitting tool, the twelve planet series are refitted
 # too (about a minute, alongside the catalogue generation).
+# With PLACE_TEST set to the built data test program, its comparison of the place table
+# with the raw place source runs too; there a missing source is a failure, not a skip.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 tmp=$(mktemp -d)
@@ -38,4 +40,14 @@ for f in IDOKEIDO.DAT KOSEI.DAT SEIZA.DAT NAME.DAT SEISHUKU.DAT HOSHIMEI.DAT MIL
     fi
 done
 [ $status -eq 0 ] && echo "check-data: the 7 generated files match DATA/"
+if [ -n "${PLACE_TEST:-}" ]; then
+    if (cd "$root" && SORANOWA_SOURCE="$root" SORANOWA_DATA_DIR="$root" SORANOWA_PLACE_SOURCE="$root/../shared/data/places" \
+            "$PLACE_TEST" --gtest_filter=ShippedData.PlaceTableMatchesItsSource >"$tmp/place.log" 2>&1) &&
+        grep -q '^\[  PASSED  \] 1 test' "$tmp/place.log"; then
+        echo "check-data: the place table matches its source"
+    else
+        cat "$tmp/place.log" >&2
+        status=1
+    fi
+fi
 exit $status

@@ -13,6 +13,7 @@ PKGS=(
   xvfb xauth imagemagick x11-utils poppler-utils openbox xdotool
   cups printer-driver-cups-pdf cups-client cups-bsd
   python3 hyperfine
+  debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils file ccache
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every check: the unit and widget tests (with a CUPS PDF
 # queue for the real print path), the data regeneration check, the readers and the
-# render path under the sanitizers, and the fuzzers.
+# render path under the sanitizers, the fuzzers and the Debian package (built with its
+# own tests, then unpacked and run as another user).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
@@ -16,7 +17,8 @@ trap stop_cups EXIT
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-FIT_PLANETS=build/tools/planets/fit_planets scripts/check-data.sh
+FIT_PLANETS=build/tools/planets/fit_planets PLACE_TEST=build/tests/test_data scripts/check-data.sh
 scripts/sanitize.sh
 scripts/fuzz.sh
+scripts/package-check.sh
 echo "all checks passed"

@@ -19,6 +19,7 @@ inline constexpr int kMaxDpi = 2400;
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool allSky = true;   // Check8 全天用
     bool southern = false; // Check9 南天用
     bool cover = false;
@@ -29,6 +30,7 @@ struct Options {
     std::vector<std::string> sets;
     std::optional<JstMoment> at; // the assembled view turned to this moment
     std::string output;
+    std::vector<std::string> notes; // for stderr: an old spelling that still works
 };
 
 // Parses argv[1..]; returns the options or the message of a refusal.

@@ -1,10 +1,12 @@
 // soranowa-render: the render of the preview and print commands, headless, into files.
 #include "core/PanelModel.h"
+#include "core/ProgramInfo.h"
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
 #include "data/Places.h"
 #include "data/FieldReader.h"
 #include "platform/FileDocumentSurface.h"
+#include "platform/FontFaces.h"
 #include "platform/OutputFile.h"
 #include "platform/PreviewSurface.h"
 #include "platform/RecordingSurface.h"
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -68,6 +71,14 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:")))
         return;
     std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
+}
+
+std::string NoDataMessage(const std::vector<std::filesystem::path>& candidates)
+{
+    std::string text = "データフォルダー DATA/ が見つかりません。探した場所：";
+    for (const auto& dir : candidates)
+        text += "\n  " + dir.string();
+    return text + "\n（" + kDataDirVariable + " で DATA/ をもつフォルダーを指定できます）";
 }
 
 int Fail(const std::string& message)
@@ -155,11 +166,23 @@ int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSett
 
 int Run(int argc, char** argv)
 {
-    SetExecutablePath(argv[0]);
     const ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options)
         return Usage(parsed.error);
     const Options& opt = *parsed.options;
+    for (const std::string& note : opt.notes)
+        std::cerr << "soranowa-render: " << note << "\n";
+    if (opt.version) {
+        std::cout << "soranowa-render " << kVersion << "\n";
+        return 0;
+    }
+
+    const std::vector<std::filesystem::path> candidates = ProgramDataRootCandidates();
+    const std::optional<std::filesystem::path> root = FindDataRoot(candidates);
+    if (root)
+        SetDataRoot(*root);
+    else if (!opt.help)
+        return Fail(NoDataMessage(candidates));
 
     // The place table fills the place lists; a bad place file fails the render, but
     // --help still lists every field.
@@ -200,6 +223,8 @@ int Run(int argc, char** argv)
     qInstallMessageHandler(QuietMessages);
     // Never deleted: the process ends in main without tearing the toolkit down.
     new QGuiApplication(argc, argv);
+    if (const QString missing = MissingFontsMessage(); !missing.isEmpty())
+        return Fail(missing.toStdString());
 
     CaptureRenderSettings(panel, settings);
     if (opt.at)

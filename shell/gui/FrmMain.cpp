@@ -2,6 +2,7 @@
 
 #include "core/ColorGroups.h"
 #include "core/SettingsFields.h"
+#include "data/DataFiles.h"
 #include "platform/FileDocumentSurface.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
@@ -19,6 +20,7 @@
 #include "shell/gui/PreviewPane.h"
 #include "shell/gui/PrintPreview.h"
 #include "shell/gui/Prompter.h"
+#include "shell/gui/SaveFolder.h"
 #include "shell/gui/SwatchOption.h"
 #include "shell/gui/Twips.h"
 #include "shell/gui/WindowPlacement.h"
@@ -128,7 +130,8 @@ Color DialogColorChooser::Choose(Color preset)
 
 QString FrmMain::DefaultHelpFile()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/soranowa.html"));
+    // The help sits in the data folder, beside DATA/.
+    return QString::fromStdString((DataRoot() / "help" / "soranowa.html").string());
 }
 
 FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidget* parent)
@@ -667,7 +670,7 @@ void FrmMain::ClearPreview() { pane_->Clear(); }
 void FrmMain::OpenSave()
 {
     if (!saveWindow_)
-        saveWindow_ = new FrmSave(previewSurface_, prompter_, QDir::currentPath(), this);
+        saveWindow_ = new FrmSave(previewSurface_, prompter_, DefaultSaveFolder(), this);
     ShowInFront(saveWindow_);
 }
 

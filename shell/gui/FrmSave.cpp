@@ -25,8 +25,13 @@ FrmSave::FrmSave(const PreviewSurface& picture, Prompter& prompter, const QStrin
 
     auto* l1 = new QLabel(QStringLiteral("プレビューの画像を保存します"), this);
     l1->setGeometry(12, 6, 300, 16);
-    auto* l2 = new QLabel(QStringLiteral("保存場所はプログラムのインストール先に固定です"), this);
-    l2->setGeometry(12, 24, 300, 16);
+    // The whole folder as the label's tip; the label itself keeps the end of a long path.
+    const QString where = QStringLiteral("保存場所：") + QDir::toNativeSeparators(folder_);
+    auto* l2 = new QLabel(this);
+    l2->setGeometry(12, 24, 308, 16);
+    l2->setObjectName(QStringLiteral("lblFolder"));
+    l2->setText(l2->fontMetrics().elidedText(where, Qt::ElideMiddle, l2->width()));
+    l2->setToolTip(where);
     file1_ = new QListWidget(this);
     file1_->setObjectName(QStringLiteral("File1"));
     file1_->setGeometry(12, 44, 308, 84);

@@ -1,5 +1,5 @@
-// The save window: writes the preview picture as a 24-bit BMP named by the user, in
-// the program folder (the working directory).
+// The save window: writes the preview picture as a 24-bit BMP named by the user into
+// the folder it is given, and shows that folder.
 // `owner` only places the window: it is a window of its own, no child of the main
 // window, so it stays open when the main window closes.
 #pragma once
@@ -24,6 +24,8 @@ public:
     // name) and closes; a refused name or a failed write leaves a message and the
     // window open, and nothing written.
     void Save();
+    // The folder it writes into.
+    const QString& Folder() const { return folder_; }
 
 private:
     void ListFiles();

@@ -1,7 +1,8 @@
 #include "shell/gui/Translations.h"
 
+#include "data/DataFiles.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -32,7 +33,8 @@ QStringList UseJapaneseTexts(QCoreApplication& app)
     const QString toolkit = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (Load(app, QString::fromLatin1(kToolkitCatalogue), toolkit))
         loaded << QString::fromLatin1(kToolkitCatalogue);
-    const QString own = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"));
+    // The program's own catalogue, when one is shipped, lies in its data folder.
+    const QString own = QString::fromStdString((DataRoot() / "translations").string());
     if (Load(app, QStringLiteral("soranowa"), own))
         loaded << QStringLiteral("soranowa");
     return loaded;

@@ -1,36 +1,133 @@
-// soranowa: the planisphere designer. Starts with the title window; the working
-// directory is the program folder, where DATA/ and the saved bitmaps live.
+// soranowa: the planisphere designer. Starts with the title window. The data folder is
+// found once here; the save window writes into the working folder or ~/Pictures.
 #include "core/ProgramInfo.h"
+#include "data/DataFiles.h"
+#include "platform/FontFaces.h"
 #include "shell/gui/AppFont.h"
 #include "shell/gui/FrmHyoshi.h"
 #include "shell/gui/FrmMain.h"
 #include "shell/gui/Prompter.h"
+#include "shell/gui/SelfTest.h"
 #include "shell/gui/SingleInstance.h"
 #include "shell/gui/Translations.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QCommandLineParser>
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "使い方: soranowa [オプション]\n"
+    "\n"
+    "全国の市町村に合わせた星座早見盤を作って印刷します（画面は日本語）。\n"
+    "画面を出さずにファイルへ描くには soranowa-render を使います。\n"
+    "\n"
+    "  -h, --help     この説明を表示して終わります\n"
+    "  -v, --version  バージョン番号を表示して終わります\n";
+
+struct CommandLine {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, {}};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, {}};
+    QCommandLineOption selfTest{QStringLiteral("self-test"), {}, QStringLiteral("NAME")};
+};
+
+// --help and --version need no display: they are answered before the windows start.
+bool AsksOnlyForText(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* flag : {"-h", "--help", "-v", "--version"})
+            if (std::strcmp(argv[i], flag) == 0)
+                return true;
+    return false;
+}
+
+// Parses the arguments the application left (Qt takes its own, such as -platform);
+// returns an exit status when the program ends here.
+std::optional<int> Parse(QCommandLineParser& parser, const CommandLine& options)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({options.help, options.version, options.selfTest});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::cerr << "soranowa: " << parser.errorText().toStdString() << "（--help を参照）\n";
+        return kExitUsage;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::cerr << "soranowa: 余分な引数 " << parser.positionalArguments().first().toStdString()
+                  << "（--help を参照）\n";
+        return kExitUsage;
+    }
+    if (parser.isSet(options.help)) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (parser.isSet(options.version)) {
+        std::cout << "soranowa " << sn::kVersion << "\n";
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// Told in a message box and on stderr; under --self-test on stderr only.
+int Refuse(const QString& message, bool boxes)
+{
+    std::cerr << "soranowa: " << message.toStdString() << "\n";
+    if (boxes) {
+        sn::MessageBoxPrompter prompter;
+        prompter.Tell(nullptr, message);
+    }
+    return kExitFailed;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    CommandLine options;
+    if (AsksOnlyForText(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCommandLineParser parser;
+        return Parse(parser, options).value_or(0);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("soranowa"));
+    QApplication::setApplicationVersion(QString::fromLatin1(sn::kVersion));
     QApplication::setApplicationDisplayName(QString::fromUtf8(sn::kProgramName));
+    QApplication::setDesktopFileName(QStringLiteral("jp.soranowa.Soranowa"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/soranowa.svg")));
+    QCommandLineParser parser;
+    if (const std::optional<int> status = Parse(parser, options))
+        return *status;
+    const bool selfTest = parser.isSet(options.selfTest);
 
-    // Started from a menu or another folder: the data lives beside the program.
-    const QString programDir = QCoreApplication::applicationDirPath();
-    if (!QDir(QStringLiteral("DATA")).exists() && QDir(programDir).exists(QStringLiteral("DATA")))
-        QDir::setCurrent(programDir);
+    const std::vector<std::filesystem::path> candidates = sn::ProgramDataRootCandidates();
+    const std::optional<std::filesystem::path> root = sn::FindDataRoot(candidates);
+    if (!root) {
+        QString message = QStringLiteral("データフォルダー DATA/ が見つかりません。探した場所：");
+        for (const auto& dir : candidates)
+            message += QStringLiteral("\n  ") + QString::fromStdString(dir.string());
+        return Refuse(message, !selfTest);
+    }
+    sn::SetDataRoot(*root);
+    if (const QString missing = sn::MissingFontsMessage(); !missing.isEmpty())
+        return Refuse(missing, !selfTest);
 
     sn::UsePanelFont();
     sn::UseJapaneseTexts(app);
+    if (selfTest)
+        return sn::RunSelfTest(parser.value(options.selfTest));
 
     sn::MessageBoxPrompter prompter;
     sn::SingleInstance instance(sn::DefaultInstanceLockPath());
     sn::FrmHyoshi title(prompter, [] { return sn::LoadPlaces(); });
     if (!sn::StartUp(instance, prompter, title))
-        return 1;
+        return kExitFailed;
     const int code = QApplication::exec();
     delete title.Main();
     return code;

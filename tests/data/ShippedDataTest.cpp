@@ -157,12 +157,18 @@ TEST(ShippedData, MilkyWayKeepsAwayFromThePoles)
         EXPECT_LT(std::fabs(points[i].dec), (90 - 5.5) * kPi / 180) << i;
 }
 
-// The raw place source beside the repository (../shared/data/places).
-std::filesystem::path PlaceSource(const char* file)
+// The raw place source: the folder SORANOWA_PLACE_SOURCE names (the data check sets it,
+// so there a missing source fails), else ../shared/data/places beside the repository,
+// which a package build does not have.
+std::filesystem::path PlaceSourceDir()
 {
+    if (const char* named = std::getenv("SORANOWA_PLACE_SOURCE"))
+        return named;
     const char* repo = std::getenv("SORANOWA_SOURCE");
-    return std::filesystem::path(repo ? repo : ".") / ".." / "shared" / "data" / "places" / file;
+    return std::filesystem::path(repo ? repo : ".") / ".." / "shared" / "data" / "places";
 }
+
+std::filesystem::path PlaceSource(const char* file) { return PlaceSourceDir() / file; }
 
 std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& path)
 {
@@ -180,6 +186,8 @@ std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& path)
 
 TEST(ShippedData, PlaceTableMatchesItsSource)
 {
+    if (!std::getenv("SORANOWA_PLACE_SOURCE") && !std::filesystem::is_directory(PlaceSourceDir()))
+        GTEST_SKIP() << "no place source at " << PlaceSourceDir() << " (scripts/check-data.sh runs this test with it)";
     const auto prefs = ReadCsv(PlaceSource("prefjp-utf8.csv"));
     const auto towns = ReadCsv(PlaceSource("localgovjp-utf8.csv"));
     ASSERT_EQ(prefs.size(), 47u) << "place source not found beside the repository: " << PlaceSource("");

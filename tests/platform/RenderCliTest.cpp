@@ -1,5 +1,7 @@
 // soranowa-render end to end: the files it writes and the command lines it refuses.
+#include "core/ProgramInfo.h"
 #include "core/SettingsFields.h"
+#include "data/DataFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -27,14 +31,26 @@ struct CliRun {
 };
 
 // The folder holding DATA/: the checkout, or SORANOWA_TEST_DATA_ROOT when set.
-QString DataRoot()
+QString TestDataRoot()
 {
     const QByteArray root = qgetenv("SORANOWA_TEST_DATA_ROOT");
     return root.isEmpty() ? QString(SORANOWA_SOURCE_DIR) : QString::fromLocal8Bit(root);
 }
 
-CliRun Render(const QStringList& args, const QString& workDir = DataRoot(),
-              const std::function<void()>& inChild = {}, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+CliRun Finished(QProcess& p)
+{
+    p.waitForFinished(60000);
+    CliRun r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// Runs the built renderer in workDir with `inChild` run in the child before it starts
+// (limits, signals) and the given environment.
+CliRun Render(const QStringList& args, const QString& workDir,
+              const std::function<void()>& inChild, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setWorkingDirectory(workDir);
@@ -42,12 +58,20 @@ CliRun Render(const QStringList& args, const QString& workDir = DataRoot(),
     if (inChild)
         p.setChildProcessModifier(inChild);
     p.start(QString(SORANOWA_RENDER), args);
-    p.waitForFinished(60000);
-    CliRun r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return Finished(p);
+}
+
+// Runs `program` (the built renderer unless told) in workDir; `environment` replaces the
+// test's own when given.
+CliRun Render(const QStringList& args, const QString& workDir = TestDataRoot(), const QString& program = SORANOWA_RENDER,
+              const std::optional<QProcessEnvironment>& environment = std::nullopt)
+{
+    QProcess p;
+    p.setWorkingDirectory(workDir);
+    if (environment)
+        p.setProcessEnvironment(*environment);
+    p.start(program, args);
+    return Finished(p);
 }
 
 QString PdfInfo(const QString& file)
@@ -80,7 +104,7 @@ TEST(RenderCli, PreviewPictureAsPngBmpAndTrace)
     EXPECT_EQ(QImage(dir.filePath("small.bmp")).size(), QSize(452, 452));
 
     const CliRun one = Render({"-o", dir.filePath("one.trace")});
-    const CliRun both = Render({"--version", "both", "-o", dir.filePath("both.trace")});
+    const CliRun both = Render({"--sheets", "both", "-o", dir.filePath("both.trace")});
     ASSERT_EQ(one.status, 0) << one.err.toStdString();
     ASSERT_EQ(both.status, 0) << both.err.toStdString();
     const QStringList lines = Read(dir.filePath("both.trace")).split('\n');
@@ -97,7 +121,7 @@ TEST(RenderCli, PreviewPictureAsPngBmpAndTrace)
 TEST(RenderCli, PrinterSheetsAsPdfPagesSvgFilesAndTrace)
 {
     QTemporaryDir dir;
-    const CliRun pdf = Render({"--version", "both", "--cover", "-o", dir.filePath("wheel.pdf")});
+    const CliRun pdf = Render({"--sheets", "both", "--cover", "-o", dir.filePath("wheel.pdf")});
     ASSERT_EQ(pdf.status, 0) << pdf.err.toStdString();
     const QString info = PdfInfo(dir.filePath("wheel.pdf"));
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\n"))) << info.toStdString();
@@ -111,13 +135,13 @@ TEST(RenderCli, PrinterSheetsAsPdfPagesSvgFilesAndTrace)
     ASSERT_EQ(a4.status, 0) << a4.err.toStdString();
     EXPECT_TRUE(PdfInfo(dir.filePath("a4.pdf")).contains("(A4)"));
 
-    const CliRun svg = Render({"--version", "both", "-o", dir.filePath("wheel.svg")});
+    const CliRun svg = Render({"--sheets", "both", "-o", dir.filePath("wheel.svg")});
     ASSERT_EQ(svg.status, 0) << svg.err.toStdString();
     EXPECT_TRUE(Read(dir.filePath("wheel-1.svg")).contains("<svg"));
     EXPECT_TRUE(Read(dir.filePath("wheel-2.svg")).contains("<svg"));
     EXPECT_FALSE(QFile::exists(dir.filePath("wheel-3.svg")));
 
-    const CliRun trace = Render({"--target", "printer", "--version", "both", "--cover", "-o", dir.filePath("p.trace")});
+    const CliRun trace = Render({"--target", "printer", "--sheets", "both", "--cover", "-o", dir.filePath("p.trace")});
     ASSERT_EQ(trace.status, 0) << trace.err.toStdString();
     const QString t = Read(dir.filePath("p.trace"));
     EXPECT_EQ(t.count("\nenddoc\n"), 4);
@@ -134,6 +158,10 @@ TEST(RenderCli, RefusesBadCommandLinesWithStatus2)
         {"--set", "radiusCm=51", "-o", out},
         {"--set", "starColor=yellow", "-o", out},
         {"--version", "northern", "-o", out},
+        {"--sheets", "northern", "-o", out},
+        {"--sheets", "-o", out},
+        {"--cover=1", "-o", out},
+        {"extra", "-o", out},
         {"--dpi", "0", "--target", "printer", "-o", out},
         {"--format", "gif", "-o", out},
         {"-o", dir.filePath("x.gif")},
@@ -187,13 +215,40 @@ TEST(RenderCli, HelpDocumentsEveryField)
         EXPECT_TRUE(r.out.contains(QString("  ") + f.name)) << f.name;
 }
 
+// The renderer copied into `bin` below `root`, as an unpacked package or a moved build
+// would hold it.
+QString CopyRenderer(const QString& root, const QString& bin)
+{
+    const QString dir = QDir(root).filePath(bin);
+    QDir().mkpath(dir);
+    const QString exe = QDir(dir).filePath(QStringLiteral("soranowa-render"));
+    return QFile::copy(QString(SORANOWA_RENDER), exe) ? exe : QString();
+}
+
+void CopyData(const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir from(TestDataRoot() + QStringLiteral("/DATA"));
+    for (const QString& f : from.entryList(QDir::Files))
+        QFile::copy(from.filePath(f), QDir(to).filePath(f));
+}
+
+QProcessEnvironment WithoutDataVariable()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QString::fromLatin1(kDataDirVariable));
+    return env;
+}
+
 TEST(RenderCli, AFailedRenderExits1AndLeavesNoFile)
 {
-    // A data folder without its files.
+    // A data folder beside the program, without its files.
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir("DATA"));
+    const QString exe = CopyRenderer(dir.path(), QStringLiteral("bin"));
+    ASSERT_FALSE(exe.isEmpty());
+    ASSERT_TRUE(QDir(dir.filePath("bin")).mkdir("DATA"));
     for (const char* name : {"x.png", "x.pdf"}) {
-        const CliRun r = Render({"-o", dir.filePath(name)}, dir.path());
+        const CliRun r = Render({"-o", dir.filePath(name)}, dir.path(), exe);
         EXPECT_EQ(r.status, 1) << name;
         EXPECT_FALSE(r.err.isEmpty()) << name;
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name;
@@ -239,7 +294,7 @@ TEST(RenderCli, AFullDiskFailsEveryOutputAndKeepsTheOlderFile)
             old.write("older good output");
         }
         const QString target = c.file.contains("-1.") ? dir.filePath(QString(c.file).remove("-1")) : out;
-        const CliRun r = Render(c.args + QStringList{"-o", target}, DataRoot(), FullDiskInChild);
+        const CliRun r = Render(c.args + QStringList{"-o", target}, TestDataRoot(), FullDiskInChild);
         EXPECT_EQ(r.status, 1) << c.file.toStdString();
         EXPECT_TRUE(r.err.contains(out + " に書き込めません: ") && r.err.contains("ファイルが大きすぎます"))
             << r.err.toStdString();
@@ -268,7 +323,7 @@ TEST(RenderCli, RunsWithoutAnyDisplayAndRefusesUnknownPages)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", ":97"); // no server there
     env.insert("QT_QPA_PLATFORM", "no-such-platform");
-    const CliRun r = Render({"-o", dir.filePath("d.png")}, DataRoot(), {}, env);
+    const CliRun r = Render({"-o", dir.filePath("d.png")}, TestDataRoot(), {}, env);
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("d.png")));
 
@@ -293,13 +348,14 @@ TEST(RenderCli, BrokenDataFilesAreNamedWithThePathTriedAndTheReason)
         {"SEIZA.DAT", [](const QString& f) { QFile::remove(f); }, "ファイルがありません"},
     };
     for (const auto& c : cases) {
+        // The renderer beside a DATA/ of its own, as in a build tree.
         QTemporaryDir work;
-        QDir().mkdir(work.filePath("DATA"));
-        for (const QString& f : QDir(DataRoot() + "/DATA").entryList(QDir::Files))
-            QFile::copy(DataRoot() + "/DATA/" + f, work.filePath("DATA/" + f));
-        const QString spoiled = work.filePath(QString("DATA/") + c.file);
+        const QString program = CopyRenderer(work.path(), QStringLiteral("bin"));
+        CopyData(work.filePath(QStringLiteral("bin/DATA")));
+        const QString spoiled = work.filePath(QString("bin/DATA/") + c.file);
         c.spoil(spoiled);
-        const CliRun r = Render({"--set", "showMilkyWay=1", "-o", work.filePath("d.png")}, work.path());
+        const CliRun r =
+            Render({"--set", "showMilkyWay=1", "-o", work.filePath("d.png")}, work.path(), program, WithoutDataVariable());
         EXPECT_EQ(r.status, 1) << c.file;
         EXPECT_TRUE(r.err.contains(spoiled) && r.err.contains(QString::fromUtf8(c.problem))) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(work.filePath("d.png")));
@@ -315,7 +371,7 @@ TEST(RenderCli, ARasterBeyondTheMemoryAvailableIsRefusedBeforeDrawing)
     QTemporaryDir dir;
     const CliRun r = Render({"--target", "printer", "--format", "png", "--dpi", "1200", "--set", "radiusCm=30", "-o",
                              dir.filePath("big.png")},
-                            DataRoot(), [] {
+                            TestDataRoot(), [] {
                                 struct rlimit r {};
                                 ::getrlimit(RLIMIT_DATA, &r);
                                 r.rlim_cur = rlim_t{1} << 30;
@@ -325,6 +381,104 @@ TEST(RenderCli, ARasterBeyondTheMemoryAvailableIsRefusedBeforeDrawing)
     EXPECT_TRUE(r.err.contains("PDF") && r.err.contains("メモリー")) << r.err.toStdString();
     EXPECT_TRUE(Entries(dir.path()).isEmpty());
 #endif
+}
+
+// The data is found from the program, never from the working folder: in the share folder
+// of its install, beside it, or in the folder SORANOWA_DATA_DIR names, in that order.
+TEST(RenderCli, FindsItsDataFromWhereItIsInstalled)
+{
+    QTemporaryDir dir, work, elsewhere;
+    ASSERT_TRUE(QDir(work.path()).mkdir("DATA")); // an empty DATA/ in the working folder is not read
+    const QString installed = CopyRenderer(dir.path(), QStringLiteral("usr/bin"));
+    CopyData(dir.filePath(QStringLiteral("usr/share/soranowa/DATA")));
+    const QString beside = CopyRenderer(dir.path(), QStringLiteral("build"));
+    CopyData(dir.filePath(QStringLiteral("build/DATA")));
+    const QString bare = CopyRenderer(dir.path(), QStringLiteral("bare"));
+    CopyData(elsewhere.filePath(QStringLiteral("DATA")));
+    QProcessEnvironment named = WithoutDataVariable();
+    named.insert(QString::fromLatin1(kDataDirVariable), elsewhere.path());
+
+    struct Case {
+        const char* what;
+        QString program;
+        QProcessEnvironment env;
+        int status;
+    };
+    const Case cases[] = {
+        {"share folder", installed, WithoutDataVariable(), 0},
+        {"beside the program", beside, WithoutDataVariable(), 0},
+        {"named by the variable", bare, named, 0},
+        {"nowhere", bare, WithoutDataVariable(), 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.program.isEmpty()) << c.what;
+        const QString out = work.filePath(QString::fromLatin1(c.what) + QStringLiteral(".png"));
+        const CliRun r = Render({"-o", out}, work.path(), c.program, c.env);
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err.toStdString();
+        EXPECT_EQ(QFile::exists(out), c.status == 0) << c.what;
+        if (c.status != 0) {
+            EXPECT_TRUE(r.err.contains(QStringLiteral("DATA/ が見つかりません"))) << r.err.toStdString();
+        }
+    }
+}
+
+TEST(RenderCli, VersionAndTheOldSpellingOfTheSheetChoice)
+{
+    const CliRun v = Render({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, QStringLiteral("soranowa-render %1\n").arg(QString::fromLatin1(kVersion)));
+
+    QTemporaryDir dir;
+    const CliRun now = Render({"--sheets", "southern", "-o", dir.filePath("now.trace")});
+    const CliRun old = Render({"--version", "southern", "-o", dir.filePath("old.trace")});
+    const CliRun inlined = Render({"--version=southern", "-o", dir.filePath("inlined.trace")});
+    ASSERT_EQ(now.status, 0) << now.err.toStdString();
+    ASSERT_EQ(old.status, 0) << old.err.toStdString();
+    ASSERT_EQ(inlined.status, 0) << inlined.err.toStdString();
+    EXPECT_TRUE(now.err.isEmpty()) << now.err.toStdString();
+    EXPECT_TRUE(old.err.contains(QStringLiteral("--sheets southern"))) << old.err.toStdString();
+    EXPECT_EQ(Read(dir.filePath("old.trace")), Read(dir.filePath("now.trace")));
+    EXPECT_EQ(Read(dir.filePath("inlined.trace")), Read(dir.filePath("now.trace")));
+    // The southern disc alone: it differs from the default all-sky one.
+    const CliRun allSky = Render({"-o", dir.filePath("allsky.trace")});
+    ASSERT_EQ(allSky.status, 0);
+    EXPECT_NE(Read(dir.filePath("allsky.trace")), Read(dir.filePath("now.trace")));
+}
+
+// Without a face it draws with, the renderer names the package and draws nothing.
+TEST(RenderCli, AMissingFontIsNamedAndNothingIsDrawn)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* fontDirs;
+        QStringList named, notNamed;
+    };
+    const Case cases[] = {
+        {"/usr/share/fonts/truetype/dejavu", {"fonts-ipafont-gothic", "fonts-kouzan-mouhitsu"}, {}},
+        {"/usr/share/fonts/truetype/dejavu /usr/share/fonts/opentype/ipafont-gothic", {"fonts-kouzan-mouhitsu"},
+         {"fonts-ipafont-gothic"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString conf = dir.filePath(QStringLiteral("fonts%1.conf").arg(++n));
+        QFile f(conf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<fontconfig>");
+        for (const QString& d : QString::fromLatin1(c.fontDirs).split(' '))
+            f.write(("<dir>" + d + "</dir>").toUtf8());
+        f.write(("<cachedir>" + dir.filePath("cache") + "</cachedir></fontconfig>\n").toUtf8());
+        f.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+        const QString out = dir.filePath(QStringLiteral("x%1.png").arg(n));
+        const CliRun r = Render({"-o", out}, TestDataRoot(), SORANOWA_RENDER, env);
+        EXPECT_EQ(r.status, 1) << c.fontDirs;
+        EXPECT_FALSE(QFile::exists(out)) << c.fontDirs;
+        for (const QString& p : c.named)
+            EXPECT_TRUE(r.err.contains(p)) << c.fontDirs << ": " << r.err.toStdString();
+        for (const QString& p : c.notNamed)
+            EXPECT_FALSE(r.err.contains(p)) << c.fontDirs << ": " << r.err.toStdString();
+    }
 }
 
 } // namespace sn

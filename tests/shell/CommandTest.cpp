@@ -7,12 +7,15 @@
 #include "shell/gui/FrmSave.h"
 #include "shell/gui/HelpWindow.h"
 #include "shell/gui/PreviewPane.h"
+#include "shell/gui/SaveFolder.h"
 #include "shell/gui/SaveName.h"
 #include "shell/gui/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -172,6 +175,28 @@ TEST_F(SaveWindow, WritesA24BitBitmapOfThePicturesSize)
     EXPECT_EQ(h.bitsPerPixel, 24);
     const QImage back(dir.filePath(QStringLiteral("早見盤.bmp")));
     EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), f.window->Preview().Surface().Image().convertToFormat(QImage::Format_RGB32));
+}
+
+// Into the working folder when it can be written, else into the Pictures folder (made
+// when missing); the window says which.
+TEST_F(SaveWindow, WritesIntoTheWorkingFolderOrElsePictures)
+{
+    const QString pictures = dir.filePath(QStringLiteral("home/Pictures"));
+    EXPECT_EQ(ChooseSaveFolder(dir.path(), pictures), dir.path());
+    EXPECT_FALSE(QFileInfo::exists(pictures));
+    EXPECT_EQ(ChooseSaveFolder(dir.filePath(QStringLiteral("gone")), pictures), pictures);
+    EXPECT_TRUE(QFileInfo(pictures).isDir());
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    EXPECT_EQ(ChooseSaveFolder(plain.fileName(), pictures), pictures);
+
+    MainFixture f;
+    FrmSave* save = OpenSaveWindow(f);
+    EXPECT_EQ(save->Folder(), dir.path());
+    auto* where = save->findChild<QLabel*>(QStringLiteral("lblFolder"));
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(where->toolTip(), QStringLiteral("保存場所：") + QDir::toNativeSeparators(dir.path()));
+    EXPECT_TRUE(where->text().startsWith(QStringLiteral("保存場所：")));
 }
 
 TEST_F(SaveWindow, RefusedNamesWriteNothingAndKeepTheWindow)

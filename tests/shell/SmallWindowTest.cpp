@@ -52,7 +52,7 @@ TEST(SmallWindows, CaptionsTextsAndSizes)
           QStringLiteral("設　定"), QStringLiteral("部数"), QStringLiteral("印刷プレビュー"), QStringLiteral("OK")}},
         {Opened<FrmSave>(f, &FrmMain::OpenSave, &FrmMain::SaveWindow), QSize(332, 200),
          {QStringLiteral("画像保存"), QStringLiteral("プレビューの画像を保存します"),
-          QStringLiteral("保存場所はプログラムのインストール先に固定です"), QStringLiteral("ファイル名（拡張子なし）"),
+          QStringLiteral("ファイル名（拡張子なし）"),
           QStringLiteral("保　存"), QStringLiteral("キャンセル")}},
         {Opened<FrmHelp>(f, &FrmMain::OpenVersion, &FrmMain::VersionWindow), QSize(333, 213),
          {QStringLiteral("Ver.5.5"), QStringLiteral("ソラノワ舎"), QStringLiteral("Ver.5.5  (2005.01.27)"),
