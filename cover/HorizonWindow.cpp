@@ -1,0 +1,116 @@
+#include "core/Numeric.h"
+#include "core/RotatedText.h"
+#include "cover/CoverText.h"
+#include "cover/HorizonWindow.h"
+#include "cover/WindowOutline.h"
+
+#include <cmath>
+
+namespace sn {
+
+namespace {
+
+void DrawLetters(const RenderSettings& s, RenderContext& ctx, const WindowLayout& w)
+{
+    const std::string face = s.TextFace();
+    DrawWindowOutline(
+        ctx, [&](int i) { return w.points[static_cast<std::size_t>(i)]; },
+        [&](int i, PagePoint) {
+            for (const WindowLetter& l : w.letters) {
+                if (l.point != i)
+                    continue;
+                if (l.groundBox) {
+                    // "南" lies beyond the south point, often over the hour ring: a box in
+                    // the cover colour blanks the ring beneath it first.
+                    ctx.surface->FilledBox(l.x - 1, l.y + 1, w.letterHeight + 1, -w.letterHeight - 1, s.coverColor);
+                }
+                DrawRotatedText(ctx, {kWindowLetterPoints, face, l.escapement}, {l.x, l.y}, l.text);
+            }
+        });
+}
+
+WindowLayout Letters(const RenderContext& ctx, std::vector<PagePoint> points)
+{
+    WindowLayout w;
+    w.points = std::move(points);
+    const TextMetrics m = RotatedTextMetrics(kWindowLetterPoints, kNormalTextWidth, RoundedTwipsPerPixel(ctx));
+    w.letterHeight = kWindowLetterPoints * kTwipsPerPoint / RoundedTwipsPerPixel(ctx);
+    w.letterWidth = m.width;
+    return w;
+}
+
+} // namespace
+
+double WindowLatitude(const RenderSettings& s, const Places& places)
+{
+    return PlaceAt(places.table, s.prefectureNo, s.municipalityNo).latitude * kPi / 180;
+}
+
+WindowLayout AllSkyWindowLayout(const RenderContext& ctx, double phi)
+{
+    std::vector<PagePoint> points;
+    for (int i = 0; i < kWindowPoints; ++i) {
+        // The horizon from the south point through west, north and east.
+        const int azimuthDeg = (i + 180) % 360;
+        points.push_back(WindowPoint(ctx, true, phi, azimuthDeg * kPi / 180, 0.0));
+    }
+    WindowLayout w = Letters(ctx, std::move(points));
+    const int h = w.letterHeight;
+    const double c = std::cos(kPi / 4), sn45 = std::sin(kPi / 4);
+    const PagePoint s = w.points[0], west = w.points[90], n = w.points[180], e = w.points[270];
+    w.letters = {
+        {0, 900, RoundToInt32(s.x), RoundToInt32(s.y + h / 2.0), "南", true},
+        {90, 2250, RoundToInt32(west.x + h * c / 2), RoundToInt32(west.y - h * sn45 / 2), "西", false},
+        {180, 2700, RoundToInt32(n.x), RoundToInt32(n.y - h / 2.0), "北", false},
+        {270, -450, RoundToInt32(e.x - h * c / 2), RoundToInt32(e.y - h * sn45 / 2), "東", false},
+    };
+    return w;
+}
+
+KeepOut WindowKeepOut(const WindowLayout& w, double clearance)
+{
+    std::vector<Quad> cells, grounded;
+    for (const WindowLetter& l : w.letters)
+        for (const Quad& q : TextCells(l.x, l.y, l.escapement, w.letterHeight, w.letterWidth, l.text))
+            (l.groundBox ? grounded : cells).push_back(q);
+    return KeepOut(w.points, std::move(cells), std::move(grounded), clearance);
+}
+
+void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places& places)
+{
+    ctx.surface->SetDrawWidth(OutlinePenWidth(ctx));
+    DrawLetters(s, ctx, AllSkyWindowLayout(ctx, WindowLatitude(s, places)));
+}
+
+void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Places& places)
+{
+    ctx.surface->SetDrawWidth(OutlinePenWidth(ctx));
+    DrawLetters(s, ctx, SouthernWindowLayout(ctx, WindowLatitude(s, places)));
+}
+
+WindowLayout SouthernWindowLayout(const RenderContext& ctx, double phi)
+{
+    auto rad = [](double deg) { return deg * kPi / 180; };
+    std::vector<PagePoint> points;
+    for (int i = 0; i < kWindowPoints; ++i) {
+        if (i <= 90) // eastern prime vertical, zenith down to the east point
+            points.push_back(WindowPoint(ctx, false, phi, rad(90), rad(90 - i)));
+        else if (i <= 270) // horizon through the south point to the west point
+            points.push_back(WindowPoint(ctx, false, phi, rad(i), 0.0));
+        else // western prime vertical
+            points.push_back(WindowPoint(ctx, false, phi, rad(270), rad(i - 270)));
+    }
+    WindowLayout w = Letters(ctx, std::move(points));
+    const int h = w.letterHeight;
+    const double c = std::cos(kPi / 4), sn45 = std::sin(kPi / 4);
+    const PagePoint z = w.points[0], e = w.points[90], s = w.points[180], west = w.points[270];
+    w.letters = {
+        {0, 2700, RoundToInt32(z.x + h + 1), RoundToInt32(z.y - h), "天頂", false},
+        {90, 3150, RoundToInt32(e.x - h * c / 2), RoundToInt32(e.y - h * sn45 / 2), "東", false},
+        {180, 2700, RoundToInt32(s.x), RoundToInt32(s.y - h / 2.0), "南", false},
+        {270, 2250, RoundToInt32(west.x + h * c / 2), RoundToInt32(west.y - h * sn45 / 2), "西", false},
+    };
+    return w;
+}
+
+} // namespace sn
