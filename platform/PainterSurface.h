@@ -40,6 +40,7 @@ public:
     void FilledBox(double x1, double y1, double dx, double dy, Color c) override;
     void PSet(double x, double y, std::optional<Color> c = std::nullopt) override;
     void TextOut(const TextRun& run) override;
+    std::vector<InkGlyph> TextInk(const TextRun& run) const override;
 
 protected:
     // Runs or keeps one step.

@@ -4,6 +4,7 @@
 #include "data/DataFiles.h"
 #include "data/Places.h"
 #include "platform/FileDocumentSurface.h"
+#include "platform/FontFaces.h"
 #include "platform/PreviewSurface.h"
 #include "platform/RecordingSurface.h"
 #include "render/PanelPlaces.h"
@@ -131,6 +132,7 @@ int Run(int argc, char** argv)
         DrawingSurface* surface = nullptr;
         if (opt.format == Format::Trace) {
             trace = std::make_unique<RecordingSurface>(kScreenTwipsPerPixel);
+            trace->SetInkMeasure(GlyphInk); // decide as the picture does
             surface = trace.get();
         } else {
             picture = std::make_unique<PreviewSurface>();
@@ -155,6 +157,7 @@ int Run(int argc, char** argv)
     const double tpp = kTwipsPerInch / opt.dpi;
     if (opt.format == Format::Trace) {
         RecordingSurface trace(tpp);
+        trace.SetInkMeasure(GlyphInk); // decide as the printed page does
         if (auto err = PrintCommand(panel, settings, places, &trace, ctx))
             return Fail(*err);
         return WriteText(opt.output, trace.Text()) ? 0 : Fail("cannot write " + opt.output);
