@@ -2,7 +2,6 @@
 
 #include "core/Numeric.h"
 #include "core/RotatedText.h"
-#include "cover/KeepOut.h"
 
 #include <cmath>
 

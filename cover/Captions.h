@@ -23,6 +23,11 @@ struct CaptionStyle {
     double northLetterLeft = 1e9;
 };
 
+// Where the gothic face's ink lies inside its cell, as fractions of the cell height:
+// the least white it leaves above (南 and 盤 0.044) and below (版 0.105).
+inline constexpr double kInkTop = 0.04;
+inline constexpr double kInkBottom = 0.1;
+
 // How far the centred caption block, whose first column is anchored at x with cell
 // height `height`, moves left so that its ink stays clear of the ink of "北": 0 where
 // it already is clear. Text written down the page lies left of its anchor, so the

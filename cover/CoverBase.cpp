@@ -20,7 +20,7 @@ CaptionStyle DrawCoverBase(const RenderSettings& s, RenderContext& ctx, const Pl
     const WindowLayout window = isAllSky ? AllSkyWindowLayout(ctx, phi) : SouthernWindowLayout(ctx, phi);
     // The ring keeps a pen width of paper between its marks and the window or a letter,
     // and half a pixel more for the outline's segment ends, rounded to whole pixels.
-    const KeepOut keepOut = WindowKeepOut(window, OutlinePenWidth(ctx) + 0.5);
+    const KeepOut keepOut = WindowKeepOut(ctx, window, s.TextFace(), OutlinePenWidth(ctx) + 0.5);
     DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut);
     for (const WindowLetter& l : window.letters)
         if (isAllSky && std::string(l.text) == "北")

@@ -33,9 +33,7 @@ WindowLayout Letters(const RenderContext& ctx, std::vector<PagePoint> points)
 {
     WindowLayout w;
     w.points = std::move(points);
-    const TextMetrics m = RotatedTextMetrics(kWindowLetterPoints, kNormalTextWidth, RoundedTwipsPerPixel(ctx));
     w.letterHeight = kWindowLetterPoints * kTwipsPerPoint / RoundedTwipsPerPixel(ctx);
-    w.letterWidth = m.width;
     return w;
 }
 
@@ -67,13 +65,20 @@ WindowLayout AllSkyWindowLayout(const RenderContext& ctx, double phi)
     return w;
 }
 
-KeepOut WindowKeepOut(const WindowLayout& w, double clearance)
+KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance)
 {
-    std::vector<Quad> cells, grounded;
-    for (const WindowLetter& l : w.letters)
-        for (const Quad& q : TextCells(l.x, l.y, l.escapement, w.letterHeight, w.letterWidth, l.text))
-            (l.groundBox ? grounded : cells).push_back(q);
-    return KeepOut(w.points, std::move(cells), std::move(grounded), clearance);
+    std::vector<Quad> letters;
+    std::vector<InkGlyph> grounded;
+    for (const WindowLetter& l : w.letters) {
+        std::vector<InkGlyph> ink = RotatedTextInk(ctx, {kWindowLetterPoints, face, l.escapement}, {l.x, l.y}, l.text);
+        if (l.groundBox) {
+            grounded.insert(grounded.end(), ink.begin(), ink.end());
+        } else {
+            const std::vector<Quad> boxes = QuadsOf(ink);
+            letters.insert(letters.end(), boxes.begin(), boxes.end());
+        }
+    }
+    return KeepOut(w.points, std::move(letters), std::move(grounded), clearance);
 }
 
 void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places& places)

@@ -24,6 +24,7 @@
 #include "cover/KeepOut.h"
 #include "data/Places.h"
 
+#include <string>
 #include <vector>
 
 namespace sn {
@@ -44,15 +45,15 @@ struct WindowLayout {
     std::vector<PagePoint> points;
     std::vector<WindowLetter> letters;
     int letterHeight; // h = 240 div t
-    int letterWidth;  // the primitive's average character width at 12 points
 };
 WindowLayout AllSkyWindowLayout(const RenderContext& ctx, double latitude);
 WindowLayout SouthernWindowLayout(const RenderContext& ctx, double latitude);
 // The latitude of the chosen place in radians.
 double WindowLatitude(const RenderSettings& s, const Places& places);
-// What the hour ring must leave free: the outline and each letter's ink, kept
-// `clearance` pixels away ("南" blanks the ticks under it with its box, as ever).
-KeepOut WindowKeepOut(const WindowLayout& w, double clearance);
+// What the hour ring must leave free: the outline and each letter's ink in `face` as
+// the target surface measures it, kept `clearance` pixels away ("南" blanks the ticks
+// under it with its box, as ever).
+KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance);
 
 void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);
 void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);

@@ -68,16 +68,16 @@ struct Step {
     }
 
     // Draws every part of the step that keeps clear of `keepOut` (all of them without).
-    void Draw(RenderContext& target, const std::string& face, const KeepOut* keepOut, int t) const
+    void Draw(RenderContext& target, const std::string& face, const KeepOut* keepOut) const
     {
         for (const Label& l : labels) {
+            const TextStyle style{l.size, face, escapement};
             if (keepOut) {
-                const TextMetrics m = RotatedTextMetrics(l.size, kNormalTextWidth, t);
-                const std::vector<Quad> ink = TextCells(l.x, l.y, escapement, m.height, m.width, l.text);
-                if (std::any_of(ink.begin(), ink.end(), [&](const Quad& q) { return keepOut->Hits(q); }))
+                const std::vector<InkGlyph> ink = RotatedTextInk(target, style, {l.x, l.y}, l.text);
+                if (std::any_of(ink.begin(), ink.end(), [&](const InkGlyph& g) { return keepOut->Hits(g); }))
                     continue;
             }
-            DrawRotatedText(target, {l.size, face, escapement}, {l.x, l.y}, l.text);
+            DrawRotatedText(target, style, {l.x, l.y}, l.text);
         }
         for (const auto& [r1, r2] : radials) {
             const PagePoint a = At(r1), b = At(r2);
@@ -159,7 +159,7 @@ void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& pla
             if (k == 0)
                 step.radials.emplace_back(R - m / 2 - w10, R - m); // inner part of the hour tick, below its label
             step.radials.emplace_back(R, R - tick);
-            step.Draw(ctx, face, keepOut, t);
+            step.Draw(ctx, face, keepOut);
         }
     }
 }

@@ -21,11 +21,16 @@ double PointSegment(PagePoint p, PagePoint a, PagePoint b)
     return std::hypot(p.x - (a.x + t * d.x), p.y - (a.y + t * d.y));
 }
 
-double SegmentSegment(PagePoint a, PagePoint b, PagePoint c, PagePoint d)
+bool Crosses(PagePoint a, PagePoint b, PagePoint c, PagePoint d)
 {
     const double d1 = Cross(Sub(b, a), Sub(c, a)), d2 = Cross(Sub(b, a), Sub(d, a));
     const double d3 = Cross(Sub(d, c), Sub(a, c)), d4 = Cross(Sub(d, c), Sub(b, c));
-    if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)))
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+double SegmentSegment(PagePoint a, PagePoint b, PagePoint c, PagePoint d)
+{
+    if (Crosses(a, b, c, d))
         return 0;
     return std::min({PointSegment(a, c, d), PointSegment(b, c, d), PointSegment(c, a, b), PointSegment(d, a, b)});
 }
@@ -87,42 +92,55 @@ double OverlapDepth(const Quad& u, const Quad& v)
     return depth;
 }
 
-double Height(const Quad& q) { return std::hypot(q.p[3].x - q.p[0].x, q.p[3].y - q.p[0].y); }
+} // namespace
 
-bool IsHalfWidth(char32_t c) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F); }
+Quad QuadOf(const InkBox& b) { return {{{{b[0].x, b[0].y}, {b[1].x, b[1].y}, {b[2].x, b[2].y}, {b[3].x, b[3].y}}}}; }
+
+std::vector<Quad> QuadsOf(const std::vector<InkGlyph>& ink)
+{
+    std::vector<Quad> quads;
+    quads.reserve(ink.size());
+    for (const InkGlyph& g : ink)
+        quads.push_back(QuadOf(g.box));
+    return quads;
+}
+
+namespace {
+
+PagePoint P(InkCorner c) { return {c.x, c.y}; }
+
+bool InFill(const InkGlyph& g, InkCorner p)
+{
+    bool in = false; // even-odd over all contours
+    for (const std::vector<InkCorner>& c : g.contours)
+        for (std::size_t i = 0, j = c.size() - 1; i < c.size(); j = i++)
+            if ((c[i].y > p.y) != (c[j].y > p.y) &&
+                p.x < (c[j].x - c[i].x) * (p.y - c[i].y) / (c[j].y - c[i].y) + c[i].x)
+                in = !in;
+    return in;
+}
 
 } // namespace
 
-std::vector<Quad> TextCells(double x, double y, int escapement, int h, int w, const std::string& text)
+bool InkOverlaps(const InkGlyph& a, const InkGlyph& b)
 {
-    // Counter-clockwise on the page, y down: along the baseline (cos, -sin), and the
-    // cell's height at right angles to it, towards the bottoms of the characters.
-    const double a = escapement / 10.0 * kPi / 180.0;
-    const PagePoint u{std::cos(a), -std::sin(a)}, v{std::sin(a), std::cos(a)};
-    auto at = [&](double s, double t) { return PagePoint{x + s * u.x + t * v.x, y + s * u.y + t * v.y}; };
-    std::vector<Quad> cells;
-    double along = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0x7F >> n); // the lead byte's payload
-        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += n;
-        const double advance = IsHalfWidth(cp) ? w : 2.0 * w;
-        if (cp != U' ' && cp != U'\u3000') {
-            const double s0 = along + kInkSide * h, s1 = along + advance - kInkSide * h;
-            const double t0 = (IsHalfWidth(cp) ? kInkTopHalfWidth : kInkTop) * h, t1 = h - kInkBottom * h;
-            cells.push_back({{at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)}});
-        }
-        along += advance;
-    }
-    return cells;
+    for (const std::vector<InkCorner>& ca : a.contours)
+        for (std::size_t i = 1; i < ca.size(); ++i)
+            for (const std::vector<InkCorner>& cb : b.contours)
+                for (std::size_t j = 1; j < cb.size(); ++j)
+                    if (Crosses(P(ca[i - 1]), P(ca[i]), P(cb[j - 1]), P(cb[j])))
+                        return true;
+    // No edges cross: either apart, or one glyph's contours lie wholly in the other's ink.
+    for (const std::vector<InkCorner>& c : a.contours)
+        if (!c.empty() && InFill(b, c.front()))
+            return true;
+    for (const std::vector<InkCorner>& c : b.contours)
+        if (!c.empty() && InFill(a, c.front()))
+            return true;
+    return false;
 }
 
-Quad BoxCell(double x1, double y1, double x2, double y2) { return {{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}}}; }
-
-KeepOut::KeepOut(std::vector<PagePoint> window, std::vector<Quad> letters, std::vector<Quad> groundedLetters,
+KeepOut::KeepOut(std::vector<PagePoint> window, std::vector<Quad> letters, std::vector<InkGlyph> groundedLetters,
                  double clearance)
     : window_(std::move(window)), letters_(std::move(letters)), grounded_(std::move(groundedLetters)),
       clearance_(clearance)
@@ -167,13 +185,14 @@ bool KeepOut::HitsWindow(PagePoint a, PagePoint b) const
     return false;
 }
 
-bool KeepOut::Hits(const Quad& q) const
+bool KeepOut::Hits(const InkGlyph& g) const
 {
+    const Quad q = QuadOf(g.box);
     for (const Quad& l : letters_)
         if (QuadsWithin(q, l, clearance_))
             return true;
-    for (const Quad& l : grounded_)
-        if (OverlapDepth(q, l) > kInkSlack * Height(l))
+    for (const InkGlyph& l : grounded_)
+        if (OverlapDepth(q, QuadOf(l.box)) > 0 && InkOverlaps(g, l))
             return true;
     for (int i = 0; i < 4; ++i)
         if (HitsWindow(q.p[i], q.p[(i + 1) % 4]))

@@ -5,14 +5,17 @@
 // between the window and the cut circle.
 //
 // The geometry here is this test's own. Text is measured by its ink: the box of each
-// glyph of the installed face, placed as the painter surfaces place it, since the
-// cells (internal leading and all) of neighbouring captions overlap by design.
+// glyph of the installed face, placed as the painter surfaces place it, and where two
+// boxes overlap, the glyphs' outlines; the cells (internal leading and all) of
+// neighbouring captions overlap by design.
 #include "cover/CoverLayers.h"
 
 #include "CoverFixture.h"
 #include "platform/FontFaces.h"
 
 #include <QFontMetricsF>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -146,8 +149,10 @@ double OverlapDepth(const Box& u, const Box& v)
 // ascent, turned counter-clockwise about the cell's top-left corner).
 struct Ink {
     std::vector<Box> glyphs;
+    std::vector<int> index; // of each glyph in the run's UTF-16 text
     Box bounds;
     std::string text;
+    TextRun run;
 };
 
 struct GlyphMetrics {
@@ -177,8 +182,11 @@ std::optional<Ink> InkOf(const TextRun& r)
     const Vec o{r.x, r.y};
     Ink ink;
     ink.text = r.text;
+    ink.run = r;
     double pen = 0;
-    for (const QChar c : QString::fromStdString(r.text)) {
+    const QString text = QString::fromStdString(r.text);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const GlyphMetrics& g = Glyph(rf, c);
         if (!g.box.isEmpty()) {
             const double u0 = kx * (pen + g.box.left()), u1 = kx * (pen + g.box.right());
@@ -188,6 +196,7 @@ std::optional<Ink> InkOf(const TextRun& r)
                    o + u0 * along + v1 * across};
             b.text = r.text;
             ink.glyphs.push_back(b);
+            ink.index.push_back(i);
         }
         pen += g.advance;
     }
@@ -294,13 +303,34 @@ struct Target {
     double tpp;
 };
 
+// The outline of glyph i of a run on the page, as the painter draws it.
+QPainterPath GlyphPath(const Ink& t, std::size_t i)
+{
+    const TextRun& r = t.run;
+    const ReferenceFont& rf = ReferenceFontFor(r.faceName, r.bold);
+    const QString text = QString::fromStdString(r.text);
+    double pen = 0;
+    for (int k = 0; k < t.index[i]; ++k)
+        pen += Glyph(rf, text[k]).advance;
+    QPainterPath path;
+    path.addText(pen, rf.ascent, rf.font, QString(text[t.index[i]]));
+    QTransform m;
+    m.translate(r.x, r.y);
+    m.rotate(-r.escapement / 10.0);
+    m.scale(r.width > 0 ? r.width / rf.averageCharWidth : r.height / (rf.ascent + rf.descent),
+            r.height / (rf.ascent + rf.descent));
+    return m.map(path);
+}
+
+// Glyph boxes hold white around the strokes: where two overlap, the outlines decide.
 bool GlyphsOverlap(const Ink& u, const Ink& v)
 {
     if (!Near(u.bounds, v.bounds, 0))
         return false;
-    for (const Box& g : u.glyphs)
-        for (const Box& h : v.glyphs)
-            if (Near(g, h, 0) && OverlapDepth(g, h) > kOverlapEps)
+    for (std::size_t i = 0; i < u.glyphs.size(); ++i)
+        for (std::size_t j = 0; j < v.glyphs.size(); ++j)
+            if (Near(u.glyphs[i], v.glyphs[j], 0) && OverlapDepth(u.glyphs[i], v.glyphs[j]) > kOverlapEps &&
+                GlyphPath(u, i).intersects(GlyphPath(v, j)))
                 return true;
     return false;
 }
@@ -418,6 +448,7 @@ Walk WalkAllPlaces(const Places& places, int radiusCm)
             for (int n = 1; n <= MunicipalityCount(places.table, p); ++n)
                 for (bool allSky : {true, false}) {
                     auto surface = std::make_unique<MeasuringSurface>(tg.tpp);
+                    surface->SetInkMeasure(GlyphInk); // the layers measure as the program's traces do
                     Bench b(tg.tpp, radiusCm);
                     b.ctx.surface = surface.get();
                     b.s.year = 2026;
