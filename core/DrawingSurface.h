@@ -8,8 +8,10 @@
 
 #include "core/Color.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sn {
 
@@ -34,6 +36,26 @@ struct TextRun {
     std::string faceName; // as the layers name it, e.g. "ＭＳ ゴシック"
     std::string text;     // UTF-8
 };
+
+// Where one glyph of a text run puts ink on the page, device pixels: its box, corners
+// in order (turned with the run), and its outline as closed contours whose even-odd
+// fill is the ink. The box decides quickly that two marks are apart; where boxes
+// meet, only the outlines tell whether the ink does (the ring's " 12時" and the
+// window's "南" at 35 deg N: boxes overlap by 2 px, the outlines stay 3 px apart).
+struct InkCorner {
+    double x = 0, y = 0;
+};
+using InkBox = std::array<InkCorner, 4>;
+struct InkGlyph {
+    InkBox box;
+    std::vector<std::vector<InkCorner>> contours;
+};
+
+// Each character's whole cell as TextOut would lay it out (a half-width character
+// advances w, any other 2w; blanks have none): it holds the glyph's ink, so a
+// decision made on it never lets two texts touch, though it may part texts whose
+// ink is apart.
+std::vector<InkGlyph> TextCellBoxes(const TextRun& run);
 
 class DrawingSurface {
 public:
@@ -68,6 +90,10 @@ public:
     virtual void PSet(double x, double y, std::optional<Color> c = std::nullopt) = 0;
     // Text in ForeColor, transparent background (the device-context text output).
     virtual void TextOut(const TextRun& run) = 0;
+    // The ink TextOut(run) would put down, one entry per inked glyph, so that layers
+    // can keep marks off text without knowing the faces. Surfaces that know the glyphs
+    // measure them; the default is the cells (TextCellBoxes), each its own outline.
+    virtual std::vector<InkGlyph> TextInk(const TextRun& run) const { return TextCellBoxes(run); }
 
     // Preview: clear to the background. Printer: nothing.
     virtual void Cls() = 0;

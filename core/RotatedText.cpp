@@ -2,6 +2,7 @@
 
 #include "core/Numeric.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace sn {
@@ -23,11 +24,9 @@ TextMetrics RotatedTextMetrics(int size, int widthPercent, int t)
     return {static_cast<int>(RoundHalfEven(static_cast<double>(twips) / t)), (twips / t) / d};
 }
 
-void DrawRotatedText(RenderContext& ctx, const TextStyle& style, PixelPoint at, const std::string& text)
+TextRun RotatedTextRun(const RenderContext& ctx, const TextStyle& style, PixelPoint at, const std::string& text)
 {
     const TextMetrics m = RotatedTextMetrics(style.size, style.widthPercent, RoundedTwipsPerPixel(ctx));
-    if (text.empty())
-        return;
     TextRun run;
     run.x = at.x;
     run.y = at.y;
@@ -37,7 +36,56 @@ void DrawRotatedText(RenderContext& ctx, const TextStyle& style, PixelPoint at, 
     run.escapement = style.escapement;
     run.faceName = style.face;
     run.text = text;
+    return run;
+}
+
+std::vector<InkGlyph> RotatedTextInk(const RenderContext& ctx, const TextStyle& style, PixelPoint at,
+                                   const std::string& text)
+{
+    if (text.empty())
+        return {};
+    return ctx.surface->TextInk(RotatedTextRun(ctx, style, at, text));
+}
+
+void DrawRotatedText(RenderContext& ctx, const TextStyle& style, PixelPoint at, const std::string& text)
+{
+    const TextRun run = RotatedTextRun(ctx, style, at, text); // refuses a bad width even for ""
+    if (text.empty())
+        return;
     ctx.surface->TextOut(run);
+}
+
+namespace {
+
+bool IsHalfWidth(char32_t c) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F); }
+
+} // namespace
+
+std::vector<InkGlyph> TextCellBoxes(const TextRun& run)
+{
+    // Along the baseline (cos, -sin) on the page, y down, and at right angles to it
+    // towards the bottoms of the characters.
+    const double a = run.escapement / 10.0 * kPi / 180.0;
+    const double ux = std::cos(a), uy = -std::sin(a), vx = std::sin(a), vy = std::cos(a);
+    auto at = [&](double s, double t) { return InkCorner{run.x + s * ux + t * vx, run.y + s * uy + t * vy}; };
+    const std::string& text = run.text;
+    std::vector<InkGlyph> cells;
+    double along = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0x7F >> n); // the lead byte's payload
+        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += n;
+        const double advance = IsHalfWidth(cp) ? run.width : 2.0 * run.width;
+        if (cp != U' ' && cp != U'\u3000') {
+            const InkBox box{at(along, 0), at(along + advance, 0), at(along + advance, run.height), at(along, run.height)};
+            cells.push_back({box, {{box.begin(), box.end()}}});
+        }
+        along += advance;
+    }
+    return cells;
 }
 
 } // namespace sn

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sn {
 
@@ -50,6 +51,12 @@ struct PixelPoint {
     int x = 0;
     int y = 0;
 };
+
+// The run DrawRotatedText hands to the surface.
+TextRun RotatedTextRun(const RenderContext& ctx, const TextStyle& style, PixelPoint at, const std::string& text);
+// The ink DrawRotatedText would put down, as the target surface measures it.
+std::vector<InkGlyph> RotatedTextInk(const RenderContext& ctx, const TextStyle& style, PixelPoint at,
+                                   const std::string& text);
 
 // Draws `text` (UTF-8) in ForeColor with a transparent ground, rotated about `at`.
 // An empty string draws nothing.

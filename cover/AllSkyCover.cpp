@@ -18,7 +18,8 @@ void DrawEdoCaptions(RenderContext& ctx, const CaptionStyle& st)
 {
     const double R = ctx.discRadius;
     const int s1 = CaptionSize(st, 40), h1 = CaptionHeight(st, s1);
-    const int x1 = RoundToInt32(ctx.centerX - R / 4);
+    int x1 = RoundToInt32(ctx.centerX - R / 4);
+    x1 -= NorthClearance(st, x1, h1); // every line below follows the title
     DrawCaption(ctx, st, s1, x1, CenteredY(ctx, 4, h1), "天文成象");
 
     const int s2 = CaptionSize(st, 10), h2 = CaptionHeight(st, s2);
@@ -76,6 +77,7 @@ void DrawStandardCaptions(const RenderSettings& s, RenderContext& ctx, const Pla
     // Edition, title, place, coordinates and maker, one column after another.
     const int editionSize = CaptionSize(st, 20), u = CaptionHeight(st, editionSize);
     x = RoundToInt32(cx - R / 3.5);
+    x -= NorthClearance(st, x, u); // the whole block moves with the edition
     if (s.month >= 1 && s.month <= 12) {
         DrawCaption(ctx, st, editionSize, x, CenteredY(ctx, 6.5, u),
                     NumberText(static_cast<long long>(s.year)) + "年" + NumberText(static_cast<long long>(s.month)) +

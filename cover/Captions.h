@@ -18,7 +18,21 @@ struct CaptionStyle {
     int radiusCm;     // every caption size follows the star-field radius
     int twips;        // RoundedTwipsPerPixel of the target
     std::string face; // the brush face only with both Edo-era and kanji on
+    // The left edge of the ink of the all-sky window's "北" (it stands left of its
+    // anchor); the caption columns stay left of it.
+    double northLetterLeft = 1e9;
 };
+
+// Where the gothic face's ink lies inside its cell, as fractions of the cell height:
+// the least white it leaves above (南 and 盤 0.044) and below (版 0.105).
+inline constexpr double kInkTop = 0.04;
+inline constexpr double kInkBottom = 0.1;
+
+// How far the centred caption block, whose first column is anchored at x with cell
+// height `height`, moves left so that its ink stays clear of the ink of "北": 0 where
+// it already is clear. Text written down the page lies left of its anchor, so the
+// block's right edge is that x.
+int NorthClearance(const CaptionStyle& st, int x, int height);
 
 // Size in points for size factor f: round(radiusCm * f / 10).
 int CaptionSize(const CaptionStyle& st, double f);

@@ -4,6 +4,8 @@
 #include "cover/HorizonWindow.h"
 #include "cover/HourRing.h"
 
+#include <string>
+
 namespace sn {
 
 namespace {
@@ -13,8 +15,16 @@ constexpr int kCentreMarkTwips = 60; // 4 pixels on a screen, 30 at 600 dpi
 CaptionStyle DrawCoverBase(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky,
                            int margin)
 {
-    const CaptionStyle style{s.radiusCm, RoundedTwipsPerPixel(ctx), s.TextFace()};
-    DrawHourRing(s, ctx, places, isAllSky, margin);
+    CaptionStyle style{s.radiusCm, RoundedTwipsPerPixel(ctx), s.TextFace()};
+    const double phi = WindowLatitude(s, places);
+    const WindowLayout window = isAllSky ? AllSkyWindowLayout(ctx, phi) : SouthernWindowLayout(ctx, phi);
+    // The ring keeps a pen width of paper between its marks and the window or a letter,
+    // and half a pixel more for the outline's segment ends, rounded to whole pixels.
+    const KeepOut keepOut = WindowKeepOut(ctx, window, s.TextFace(), OutlinePenWidth(ctx) + 0.5);
+    DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut);
+    for (const WindowLetter& l : window.letters)
+        if (isAllSky && std::string(l.text) == "北")
+            style.northLetterLeft = l.x - (1 - kInkBottom) * window.letterHeight; // its bottom side
     ctx.surface->SetForeColor(s.windowTextColor);
     if (isAllSky)
         DrawAllSkyWindow(s, ctx, places);

@@ -21,8 +21,10 @@
 #include "astro/Projection.h"
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
+#include "cover/KeepOut.h"
 #include "data/Places.h"
 
+#include <string>
 #include <vector>
 
 namespace sn {
@@ -34,6 +36,29 @@ PagePoint WindowPoint(const RenderContext& ctx, bool isAllSky, double latitude, 
 PagePoint WindowOutlinePoint(const RenderContext& ctx, bool isAllSky, double latitude, int i);
 // The whole outline, the opening a user cuts out of the cover.
 std::vector<PagePoint> WindowOpening(const RenderContext& ctx, bool isAllSky, double latitude);
+
+// The window as it will be drawn: the 361 outline points and the compass letters with
+// their anchors, for the place's latitude.
+struct WindowLetter {
+    int point;      // drawn right after this outline point
+    int escapement;
+    int x, y;       // anchor
+    const char* text;
+    bool groundBox; // the all-sky "南" stands on a box of the cover colour
+};
+struct WindowLayout {
+    std::vector<PagePoint> points;
+    std::vector<WindowLetter> letters;
+    int letterHeight; // h = 240 div t
+};
+WindowLayout AllSkyWindowLayout(const RenderContext& ctx, double latitude);
+WindowLayout SouthernWindowLayout(const RenderContext& ctx, double latitude);
+// The latitude of the chosen place in radians.
+double WindowLatitude(const RenderSettings& s, const Places& places);
+// What the hour ring must leave free: the outline and each letter's ink in `face` as
+// the target surface measures it, kept `clearance` pixels away ("南" blanks the ticks
+// under it with its box, as ever).
+KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance);
 
 void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);
 void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);

@@ -3,9 +3,13 @@
 #include "core/Numeric.h"
 #include "core/RotatedText.h"
 #include "cover/CoverText.h"
+#include "cover/KeepOut.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sn {
 
@@ -35,26 +39,52 @@ const char* KanjiTens(int minutes)
     }
 }
 
-struct Ring {
-    RenderContext& ctx;
-    std::string face;
+// One step of the ring (a tick and its labels), laid out before it is drawn so that
+// a part the window or a letter would cross can be left out.
+struct Step {
+    struct Label {
+        int size, x, y;
+        std::string text;
+    };
+    const RenderContext& ctx;
     double theta;
     int escapement;
+    std::vector<Label> labels;
+    std::vector<std::pair<double, double>> radials; // from r1 to r2
 
     // Anchor at radius r, moved by `shift` along the ring towards growing theta so
     // that the label centres on its tick.
-    void Label(int size, double r, double shift, const std::string& text) const
+    void AddLabel(int size, double r, double shift, const std::string& text)
     {
         const double x = ctx.centerX - r * std::cos(theta) - shift * std::cos(theta + kPi / 2);
         const double y = ctx.centerY - r * std::sin(theta) - shift * std::sin(theta + kPi / 2);
-        DrawRotatedText(ctx, {size, face, escapement}, {RoundToInt32(x), RoundToInt32(y)}, text);
+        labels.push_back({size, RoundToInt32(x), RoundToInt32(y), text});
     }
 
-    void Radial(double r1, double r2) const
+    PagePoint At(double r) const
     {
-        const double c = std::cos(theta), s = std::sin(theta);
-        ctx.surface->Line(RoundToInt32(ctx.centerX - r1 * c), RoundToInt32(ctx.centerY - r1 * s),
-                          RoundToInt32(ctx.centerX - r2 * c), RoundToInt32(ctx.centerY - r2 * s));
+        return {static_cast<double>(RoundToInt32(ctx.centerX - r * std::cos(theta))),
+                static_cast<double>(RoundToInt32(ctx.centerY - r * std::sin(theta)))};
+    }
+
+    // Draws every part of the step that keeps clear of `keepOut` (all of them without).
+    void Draw(RenderContext& target, const std::string& face, const KeepOut* keepOut) const
+    {
+        for (const Label& l : labels) {
+            const TextStyle style{l.size, face, escapement};
+            if (keepOut) {
+                const std::vector<InkGlyph> ink = RotatedTextInk(target, style, {l.x, l.y}, l.text);
+                if (std::any_of(ink.begin(), ink.end(), [&](const InkGlyph& g) { return keepOut->Hits(g); }))
+                    continue;
+            }
+            DrawRotatedText(target, style, {l.x, l.y}, l.text);
+        }
+        for (const auto& [r1, r2] : radials) {
+            const PagePoint a = At(r1), b = At(r2);
+            if (keepOut && keepOut->Hits(a, b))
+                continue;
+            target.surface->Line(a.x, a.y, b.x, b.y);
+        }
     }
 };
 
@@ -73,7 +103,8 @@ double HourRingTimeAngle(bool isAllSky, double hours, double longitude)
     return isAllSky ? -hours * kPi / 12 - L : hours * kPi / 12 + kPi + L;
 }
 
-void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin)
+void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin,
+                  const KeepOut* keepOut)
 {
     DrawingSurface& surf = *ctx.surface;
     surf.SetDrawWidth(OutlinePenWidth(ctx));
@@ -108,7 +139,7 @@ void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& pla
     for (int hr = 0; hr < 24; ++hr) {
         for (int k = 0; k < kStepsPerHour; ++k) {
             const double theta = HourRingAngle(isAllSky, hr, k, L);
-            const Ring ring{ctx, face, theta, RoundToInt32(10 * (270 - 180 * theta / kPi))};
+            Step step{ctx, theta, RoundToInt32(10 * (270 - 180 * theta / kPi)), {}, {}};
             const int minutes = (isAllSky ? kStepsPerHour - k : k) * kMinutesPerStep;
 
             double tick;
@@ -117,23 +148,24 @@ void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& pla
                 const double r = R - m / 2 - w10;
                 if (kanji) {
                     const std::string text = kKanjiHours[hr];
-                    ring.Label(kHourLabelPoints, r, w10 * CharacterCount(text) / 2.0, text);
+                    step.AddLabel(kHourLabelPoints, r, w10 * CharacterCount(text) / 2.0, text);
                 } else {
-                    ring.Label(kHourLabelPoints, r, w10, NumberText(static_cast<long long>(hr)) + "時");
+                    step.AddLabel(kHourLabelPoints, r, w10, NumberText(static_cast<long long>(hr)) + "時");
                 }
             } else {
                 tick = k == 3 ? m / 4 : m / 6;
                 const double r = R - tick - w6;
                 if (kanji) {
-                    ring.Label(kMinuteLabelPoints, R - tick - 2 * w6, w6 / 2.0, KanjiTens(minutes));
-                    ring.Label(kMinuteLabelPoints, r, w6 / 2.0, "十");
+                    step.AddLabel(kMinuteLabelPoints, R - tick - 2 * w6, w6 / 2.0, KanjiTens(minutes));
+                    step.AddLabel(kMinuteLabelPoints, r, w6 / 2.0, "十");
                 } else {
-                    ring.Label(kMinuteLabelPoints, r, w6, NumberText(static_cast<long long>(minutes)));
+                    step.AddLabel(kMinuteLabelPoints, r, w6, NumberText(static_cast<long long>(minutes)));
                 }
             }
             if (k == 0)
-                ring.Radial(R - m / 2 - w10, R - m); // inner part of the hour tick, below its label
-            ring.Radial(R, R - tick);
+                step.radials.emplace_back(R - m / 2 - w10, R - m); // inner part of the hour tick, below its label
+            step.radials.emplace_back(R, R - tick);
+            step.Draw(ctx, face, keepOut);
         }
     }
 }

@@ -23,6 +23,8 @@
 
 namespace sn {
 
+class KeepOut;
+
 // Ring angle of step k (0..5, 10 minutes each) of hour hr (0..23) at longitude
 // shift L = (lambda - 135) / 180 * pi. All-sky: the time of the step is hr - k/6 h;
 // southern: hr + k/6 h.
@@ -33,6 +35,8 @@ double HourRingAngle(bool isAllSky, int hr, int k, double longitudeShift);
 // `longitude` degrees: the same line the ticks of HourRingAngle lie on.
 double HourRingTimeAngle(bool isAllSky, double hours, double longitude);
 
-void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin);
+// With `keepOut`, each tick, part of a tick or label that would cross it is left out.
+void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin,
+                  const KeepOut* keepOut = nullptr);
 
 } // namespace sn

@@ -9,7 +9,10 @@
 #include <QFont>
 #include <QString>
 
+#include "core/DrawingSurface.h"
+
 #include <string>
+#include <vector>
 
 namespace sn {
 
@@ -37,5 +40,11 @@ struct ReferenceFont {
 // The reference font for a face (bold: weight 700). Built once per face and weight:
 // the metrics are all a string needs, and building them costs a font-database lookup.
 const ReferenceFont& ReferenceFontFor(const std::string& faceName, bool bold);
+
+// The ink of `run` as PaintText draws it: each glyph's tight box and flattened
+// outline in the reference font, placed by the glyph advances (kerning off) and
+// carried to the page by the same translate, rotate and scale. What the painter surfaces answer for TextInk;
+// the recording surface takes it as its measure so that traces decide alike.
+std::vector<InkGlyph> GlyphInk(const TextRun& run);
 
 } // namespace sn

@@ -178,6 +178,8 @@ void PainterSurface::PSet(double x, double y, std::optional<Color> c)
     dots_.push_back({x, y});
 }
 
+std::vector<InkGlyph> PainterSurface::TextInk(const TextRun& run) const { return GlyphInk(run); }
+
 void PainterSurface::TextOut(const TextRun& run)
 {
     if (run.text.empty())

@@ -64,6 +64,11 @@ void RecordingSurface::TextOut(const TextRun& r)
                      r.faceName + "\" color=" + ColorToHex(foreColor_) + " \"" + r.text + "\"");
 }
 
+std::vector<InkGlyph> RecordingSurface::TextInk(const TextRun& run) const
+{
+    return inkMeasure_ ? inkMeasure_(run) : DrawingSurface::TextInk(run);
+}
+
 void RecordingSurface::Cls() { lines_.push_back("cls"); }
 void RecordingSurface::EndDoc() { lines_.push_back("enddoc"); }
 void RecordingSurface::AbortDoc() { lines_.push_back("abortdoc"); }

@@ -14,7 +14,9 @@
 
 #include "core/DrawingSurface.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sn {
@@ -29,6 +31,12 @@ public:
     void FilledBox(double x1, double y1, double dx, double dy, Color c) override;
     void PSet(double x, double y, std::optional<Color> c = std::nullopt) override;
     void TextOut(const TextRun& run) override;
+    // What a measure set with SetInkMeasure answers, else the cells. The surface knows
+    // no faces itself; given the painters' measure (GlyphInk), a trace takes the same
+    // decisions as the picture or the PDF of the same render.
+    std::vector<InkGlyph> TextInk(const TextRun& run) const override;
+    using InkMeasure = std::function<std::vector<InkGlyph>(const TextRun&)>;
+    void SetInkMeasure(InkMeasure measure) { inkMeasure_ = std::move(measure); }
     void Cls() override;
     void EndDoc() override;
     void AbortDoc() override;
@@ -46,6 +54,7 @@ private:
     std::string Pen() const;
     double tpp_;
     std::vector<std::string> lines_;
+    InkMeasure inkMeasure_;
 };
 
 // A real number as traces write it: up to six decimals, trailing zeros dropped.

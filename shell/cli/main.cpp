@@ -127,6 +127,7 @@ int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSett
     try {
         if (opt.format == Format::Trace) {
             RecordingSurface trace(tpp);
+            trace.SetInkMeasure(GlyphInk); // decide as the picture does
             draw(trace, nullptr);
             const auto problem = WriteText(output, trace.Text());
             return problem ? Fail(*problem) : 0;
@@ -238,6 +239,7 @@ int Run(int argc, char** argv)
         DrawingSurface* surface = nullptr;
         if (opt.format == Format::Trace) {
             trace = std::make_unique<RecordingSurface>(kScreenTwipsPerPixel);
+            trace->SetInkMeasure(GlyphInk); // decide as the picture does
             surface = trace.get();
         } else {
             picture = std::make_unique<PreviewSurface>();
@@ -261,6 +263,7 @@ int Run(int argc, char** argv)
     const double tpp = kTwipsPerInch / opt.dpi;
     if (opt.format == Format::Trace) {
         RecordingSurface trace(tpp);
+        trace.SetInkMeasure(GlyphInk); // decide as the printed page does
         if (auto err = PrintCommand(panel, settings, places, &trace, ctx))
             return Fail(*err);
         const auto problem = WriteText(output, trace.Text());

@@ -6,6 +6,7 @@
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
 #include "data/Places.h"
+#include "platform/FontFaces.h"
 #include "platform/RecordingSurface.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ struct Bench {
     // radiusCm 8; twips per pixel 15 is the preview, anything else a printer.
     explicit Bench(double tpp = 15.0, int radiusCm = 8) : surface(std::make_unique<RecordingSurface>(tpp))
     {
+        surface->SetInkMeasure(GlyphInk); // as the program's traces measure text
         ctx.surface = surface.get();
         ctx.toPrinter = tpp != 15.0;
         if (ctx.toPrinter) {

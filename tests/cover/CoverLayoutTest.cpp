@@ -8,7 +8,12 @@ namespace sn::test {
 
 namespace {
 
-const Places kPlaces = MakePlaces({{1, 1, "北海道", "稚内市", 45.415, 141.673, "E141.40.23.0 N45.24.54.0"}});
+// 府中 at 35.7 deg N: its "北" stands clear of the captions, as everywhere south of
+// about 41 deg N. 稚内 at 45.4 deg N: the window's north point comes so near the
+// centre that "北" would stand on the edition.
+const Places kPlaces = MakePlaces({{13, 1, "東京都", "府中市", 35.669, 139.478, "E139.28.40.0 N35.40.08.0"},
+                                   {1, 1, "北海道", "稚内市", 45.415, 141.673, "E141.40.23.0 N45.24.54.0"},
+                                   {47, 1, "沖縄県", "那覇市", 26.2124, 127.6809, "E127.40.51.0 N26.12.45.0"}});
 
 struct Caption {
     int x, y, size;
@@ -47,9 +52,10 @@ bool HasCircle(const Bench& b, double x, double y, double r, const std::string& 
     return false;
 }
 
-Bench Sheet()
+Bench Sheet(int prefecture = 13)
 {
     Bench b;
+    b.s.prefectureNo = prefecture;
     b.s.windowTextColor = 0xFF0000; // blue
     b.s.starColor = 0x0000FF;       // red
     b.s.venusColor = 0x00FF00;
@@ -81,8 +87,8 @@ TEST(CoverLayout, AllSkyStandardCaptions)
                     {206, 161, 6, " の近似解による"},
                     {246, 272, 16, " 2025年版"},
                     {223, 244, 24, "星座早見盤"},
-                    {188, 275, 11, "北海道稚内市用"}, // 7 characters of 14 px
-                    {173, 264, 6, "(E141.40.23.0 N45.24.54.0)"},
+                    {188, 275, 11, "東京都府中市用"}, // 7 characters of 14 px
+                    {173, 264, 6, "(E139.28.40.0 N35.40.08.0)"},
                     {156, 292, 10, "ミナモ学習館"},
                     {142, 298, 10, "カササギ班"}},
                    "ＭＳ ゴシック");
@@ -132,6 +138,61 @@ TEST(CoverLayout, AllSkyEdoCaptions)
                        kanji ? "ＤＦ行書体" : "ＭＳ ゴシック");
         // No legends on the period sheet.
         EXPECT_FALSE(HasCircle(b, 251, 420, 3.4, "#FF0000"));
+    }
+}
+
+// Where "北" would stand on the edition, the caption block (edition to maker, or the
+// whole period block) moves left as one, and only as far as "北" needs; the legends
+// and the planet credit keep their places.
+TEST(CoverLayout, BlockMovesLeftOfTheNorthLetterAtHighLatitudes)
+{
+    for (bool edo : {false, true}) {
+        SCOPED_TRACE(edo ? "edo" : "standard");
+        Bench south = Sheet(13), north = Sheet(1);
+        south.s.edoEra = north.s.edoEra = edo;
+        DrawAllSkyCover(south.s, south.ctx, kPlaces, south.ctx.margin);
+        DrawAllSkyCover(north.s, north.ctx, kPlaces, north.ctx.margin);
+        const std::vector<TextOp> a = CaptionsOf(south), b = CaptionsOf(north);
+        ASSERT_EQ(a.size(), b.size());
+        const std::size_t firstMoved = edo ? 0 : 12; // legends and credit stay
+        const double shift = a[firstMoved].x - b[firstMoved].x;
+        EXPECT_GT(shift, 0);
+        EXPECT_LT(shift, 16); // less than the letter's height
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(b[i].y, a[i].y) << a[i].text;
+            EXPECT_EQ(a[i].x - b[i].x, i < firstMoved ? 0 : shift) << a[i].text;
+        }
+    }
+}
+
+// South of about 33.75 deg N the all-sky window runs into the hour ring's band: the
+// ring leaves out only what the window would cross, at 那覇 the inner parts of a few
+// hour ticks around noon; every label stays. Further north it keeps everything.
+TEST(CoverLayout, WindowInTheRingBandTakesOnlyWhatItCrosses)
+{
+    auto ring = [](const Bench& b) {
+        std::vector<std::string> labels;
+        for (const TextOp& t : Texts(*b.surface))
+            if (t.color == "#000000")
+                labels.push_back(t.text);
+        int ticks = 0;
+        for (const LineOp& l : Segments(*b.surface))
+            ticks += l.color == "#000000";
+        return std::pair{labels, ticks};
+    };
+    for (double tpp : {15.0, 2.4}) {
+        Bench fuchu(tpp), naha(tpp);
+        fuchu.s = Sheet(13).s;
+        naha.s = Sheet(47).s;
+        DrawAllSkyCover(fuchu.s, fuchu.ctx, kPlaces, fuchu.ctx.margin);
+        DrawAllSkyCover(naha.s, naha.ctx, kPlaces, naha.ctx.margin);
+        const auto [fuchuLabels, fuchuTicks] = ring(fuchu);
+        const auto [nahaLabels, nahaTicks] = ring(naha);
+        EXPECT_EQ(fuchuLabels.size(), 144u);
+        EXPECT_EQ(fuchuTicks, 144 + 24); // every tick, and the inner parts of the hour ticks
+        EXPECT_EQ(nahaLabels.size(), 144u);
+        EXPECT_LT(nahaTicks, fuchuTicks);
+        EXPECT_GE(nahaTicks, fuchuTicks - 7) << "no more than the inner ticks of 9 to 15時";
     }
 }
 

@@ -1,0 +1,203 @@
+#include "cover/KeepOut.h"
+
+#include "core/Numeric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sn {
+
+namespace {
+
+PagePoint Sub(PagePoint a, PagePoint b) { return {a.x - b.x, a.y - b.y}; }
+double Dot(PagePoint a, PagePoint b) { return a.x * b.x + a.y * b.y; }
+double Cross(PagePoint a, PagePoint b) { return a.x * b.y - a.y * b.x; }
+
+double PointSegment(PagePoint p, PagePoint a, PagePoint b)
+{
+    const PagePoint d = Sub(b, a);
+    const double l2 = Dot(d, d);
+    const double t = l2 > 0 ? std::clamp(Dot(Sub(p, a), d) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + t * d.x), p.y - (a.y + t * d.y));
+}
+
+bool Crosses(PagePoint a, PagePoint b, PagePoint c, PagePoint d)
+{
+    const double d1 = Cross(Sub(b, a), Sub(c, a)), d2 = Cross(Sub(b, a), Sub(d, a));
+    const double d3 = Cross(Sub(d, c), Sub(a, c)), d4 = Cross(Sub(d, c), Sub(b, c));
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+double SegmentSegment(PagePoint a, PagePoint b, PagePoint c, PagePoint d)
+{
+    if (Crosses(a, b, c, d))
+        return 0;
+    return std::min({PointSegment(a, c, d), PointSegment(b, c, d), PointSegment(c, a, b), PointSegment(d, a, b)});
+}
+
+bool InsideQuad(const Quad& q, PagePoint p)
+{
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double c = Cross(Sub(q.p[(i + 1) % 4], q.p[i]), Sub(p, q.p[i]));
+        if (c == 0)
+            return false; // on an edge, or an empty cell
+        const int s = c > 0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+    }
+    return true;
+}
+
+double SegmentQuad(PagePoint a, PagePoint b, const Quad& q)
+{
+    if (InsideQuad(q, a) || InsideQuad(q, b))
+        return 0;
+    double d = SegmentSegment(a, b, q.p[0], q.p[1]);
+    for (int i = 1; i < 4; ++i)
+        d = std::min(d, SegmentSegment(a, b, q.p[i], q.p[(i + 1) % 4]));
+    return d;
+}
+
+bool QuadsWithin(const Quad& u, const Quad& v, double gap)
+{
+    if (InsideQuad(u, v.p[0]) || InsideQuad(v, u.p[0]))
+        return true;
+    for (int i = 0; i < 4; ++i)
+        if (SegmentQuad(u.p[i], u.p[(i + 1) % 4], v) < gap)
+            return true;
+    return false;
+}
+
+// How deep two convex boxes overlap: the least overlap of their projections on the
+// directions of their edges; 0 or less when they are apart.
+double OverlapDepth(const Quad& u, const Quad& v)
+{
+    double depth = 1e300;
+    for (const Quad* q : {&u, &v})
+        for (int i = 0; i < 2; ++i) {
+            const PagePoint e = Sub(q->p[i + 1], q->p[i]);
+            const double len = std::hypot(e.x, e.y);
+            if (len == 0)
+                return 0;
+            const PagePoint axis{e.x / len, e.y / len};
+            double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+            for (const PagePoint& p : u.p)
+                u0 = std::min(u0, Dot(p, axis)), u1 = std::max(u1, Dot(p, axis));
+            for (const PagePoint& p : v.p)
+                v0 = std::min(v0, Dot(p, axis)), v1 = std::max(v1, Dot(p, axis));
+            depth = std::min(depth, std::min(u1, v1) - std::max(u0, v0));
+        }
+    return depth;
+}
+
+} // namespace
+
+Quad QuadOf(const InkBox& b) { return {{{{b[0].x, b[0].y}, {b[1].x, b[1].y}, {b[2].x, b[2].y}, {b[3].x, b[3].y}}}}; }
+
+std::vector<Quad> QuadsOf(const std::vector<InkGlyph>& ink)
+{
+    std::vector<Quad> quads;
+    quads.reserve(ink.size());
+    for (const InkGlyph& g : ink)
+        quads.push_back(QuadOf(g.box));
+    return quads;
+}
+
+namespace {
+
+PagePoint P(InkCorner c) { return {c.x, c.y}; }
+
+bool InFill(const InkGlyph& g, InkCorner p)
+{
+    bool in = false; // even-odd over all contours
+    for (const std::vector<InkCorner>& c : g.contours)
+        for (std::size_t i = 0, j = c.size() - 1; i < c.size(); j = i++)
+            if ((c[i].y > p.y) != (c[j].y > p.y) &&
+                p.x < (c[j].x - c[i].x) * (p.y - c[i].y) / (c[j].y - c[i].y) + c[i].x)
+                in = !in;
+    return in;
+}
+
+} // namespace
+
+bool InkOverlaps(const InkGlyph& a, const InkGlyph& b)
+{
+    for (const std::vector<InkCorner>& ca : a.contours)
+        for (std::size_t i = 1; i < ca.size(); ++i)
+            for (const std::vector<InkCorner>& cb : b.contours)
+                for (std::size_t j = 1; j < cb.size(); ++j)
+                    if (Crosses(P(ca[i - 1]), P(ca[i]), P(cb[j - 1]), P(cb[j])))
+                        return true;
+    // No edges cross: either apart, or one glyph's contours lie wholly in the other's ink.
+    for (const std::vector<InkCorner>& c : a.contours)
+        if (!c.empty() && InFill(b, c.front()))
+            return true;
+    for (const std::vector<InkCorner>& c : b.contours)
+        if (!c.empty() && InFill(a, c.front()))
+            return true;
+    return false;
+}
+
+KeepOut::KeepOut(std::vector<PagePoint> window, std::vector<Quad> letters, std::vector<InkGlyph> groundedLetters,
+                 double clearance)
+    : window_(std::move(window)), letters_(std::move(letters)), grounded_(std::move(groundedLetters)),
+      clearance_(clearance)
+{
+    minX_ = minY_ = 1e300;
+    maxX_ = maxY_ = -1e300;
+    for (const PagePoint& p : window_) {
+        minX_ = std::min(minX_, p.x), maxX_ = std::max(maxX_, p.x);
+        minY_ = std::min(minY_, p.y), maxY_ = std::max(maxY_, p.y);
+    }
+}
+
+bool KeepOut::InsideWindow(PagePoint p) const
+{
+    bool in = false;
+    for (std::size_t i = 0, j = window_.size() - 1; i < window_.size(); j = i++)
+        if ((window_[i].y > p.y) != (window_[j].y > p.y) &&
+            p.x < (window_[j].x - window_[i].x) * (p.y - window_[i].y) / (window_[j].y - window_[i].y) + window_[i].x)
+            in = !in;
+    return in;
+}
+
+bool KeepOut::Hits(PagePoint a, PagePoint b) const
+{
+    for (const Quad& q : letters_)
+        if (SegmentQuad(a, b, q) < clearance_)
+            return true;
+    return HitsWindow(a, b);
+}
+
+bool KeepOut::HitsWindow(PagePoint a, PagePoint b) const
+{
+    const double c = clearance_;
+    if (std::max(a.x, b.x) < minX_ - c || std::min(a.x, b.x) > maxX_ + c || std::max(a.y, b.y) < minY_ - c ||
+        std::min(a.y, b.y) > maxY_ + c)
+        return false;
+    if (InsideWindow(a) || InsideWindow(b))
+        return true;
+    for (std::size_t i = 1; i < window_.size(); ++i)
+        if (SegmentSegment(a, b, window_[i - 1], window_[i]) < c)
+            return true;
+    return false;
+}
+
+bool KeepOut::Hits(const InkGlyph& g) const
+{
+    const Quad q = QuadOf(g.box);
+    for (const Quad& l : letters_)
+        if (QuadsWithin(q, l, clearance_))
+            return true;
+    for (const InkGlyph& l : grounded_)
+        if (OverlapDepth(q, QuadOf(l.box)) > 0 && InkOverlaps(g, l))
+            return true;
+    for (int i = 0; i < 4; ++i)
+        if (HitsWindow(q.p[i], q.p[(i + 1) % 4]))
+            return true;
+    return false;
+}
+
+} // namespace sn
