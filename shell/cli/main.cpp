@@ -152,7 +152,7 @@ int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSett
             const bool ok = opt.format == Format::Bmp ? picture.SaveBmp(output, &problem) : picture.SavePng(output, &problem);
             return ok ? 0 : Fail(problem.toStdString());
         }
-        const QPageSize page = opt.page.empty() ? SquarePage(PictureSide(scale), opt.dpi) : *PageNamed(opt.page);
+        const QPageSize page = opt.page.empty() ? SquarePage(PictureSide(scale), opt.dpi) : PageNamed(opt.page)->size;
         const DocumentFormat format = opt.format == Format::Pdf   ? DocumentFormat::Pdf
                                       : opt.format == Format::Svg ? DocumentFormat::Svg
                                       : opt.format == Format::Bmp ? DocumentFormat::Bmp
