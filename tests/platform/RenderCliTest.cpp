@@ -194,7 +194,7 @@ TEST(RenderCli, PageKitKeepsFiveMillimetresOfWhite)
     for (const bool guide : {true, false}) {
         SCOPED_TRACE(guide ? "--guide" : "--no-guide");
         const QString pdf = dir.filePath(guide ? "guide.pdf" : "plain.pdf");
-        const CliRun run = Render({"--version", "both", "--cover", "--page", "A4",
+        const CliRun run = Render({"--sheets", "both", "--cover", "--page", "A4",
                                    guide ? "--guide" : "--no-guide", "-o", pdf});
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         const std::vector<QImage> pages = Raster(pdf, kDpi);
