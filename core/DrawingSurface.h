@@ -101,6 +101,8 @@ public:
     virtual void EndDoc() = 0;
     // Printer: throw away an unfinished document instead of sending half a sheet.
     virtual void AbortDoc() {}
+    // Printer: the name the next document goes out under (the print job's title).
+    virtual void NameDocument(const std::string& /*name*/) {}
 
     virtual double TwipsPerPixelX() const = 0;
     virtual double TwipsPerPixelY() const = 0;

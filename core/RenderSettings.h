@@ -30,6 +30,7 @@ struct RenderSettings {
     bool edoEra = false;
     bool kanjiDateTime = false;
     bool preciseDates = false; // date ring by the year's true sidereal time
+    bool assemblyGuide = false; // names, cut lines, check bar and a guide page on paper
     bool showVenus = false;
     bool showMars = false;
     bool showJupiter = false;

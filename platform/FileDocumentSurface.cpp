@@ -40,6 +40,13 @@ QPageSize SquarePage(int sidePixels, int dpi)
     return QPageSize(QSizeF(inches, inches), QPageSize::Inch, QString(), QPageSize::ExactMatch);
 }
 
+PageArea FilePage(const QPageSize& page, int dpi, const std::string& name)
+{
+    const QSizeF inches = page.size(QPageSize::Inch);
+    const double w = inches.width() * dpi, h = inches.height() * dpi;
+    return {name, w, h, 0, 0, w, h};
+}
+
 FileDocumentSurface::FileDocumentSurface(const QString& path, DocumentFormat format, int dpi,
                                          const QPageSize& pageSize)
     : path_(path), format_(format), dpi_(dpi), pageSize_(pageSize)

@@ -5,6 +5,7 @@
 //   (raster files on a white paper ground).
 #pragma once
 
+#include "core/PageArea.h"
 #include "platform/DocumentSurface.h"
 
 #include <QPageSize>
@@ -56,5 +57,8 @@ private:
 
 // A page whose side is `sidePixels` at `dpi`: the sheet's square at true size.
 QPageSize SquarePage(int sidePixels, int dpi);
+
+// A file page as paper: pixels at `dpi`, printable to its edges.
+PageArea FilePage(const QPageSize& page, int dpi, const std::string& name);
 
 } // namespace sn

@@ -1,5 +1,6 @@
 #include "platform/PrinterSurface.h"
 
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -9,7 +10,8 @@ namespace sn {
 
 PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer), outputFileName_(printer.outputFileName())
 {
-    printer_.setFullPage(true);
+    // A printer cannot reach its paper's edges: pixel (0, 0) is where it can begin.
+    printer_.setFullPage(false);
 }
 
 double PrinterSurface::TwipsPerPixelX() const { return kTwipsPerInch / printer_.resolution(); }
@@ -19,6 +21,9 @@ void PrinterSurface::SendDocument(int number, const std::vector<PaintStep>& step
 {
     if (!outputFileName_.isEmpty())
         printer_.setOutputFileName(NumberedFileName(outputFileName_, number));
+    if (!documentName_.isEmpty())
+        printer_.setDocName(documentName_);
+    documentName_.clear();
     QPainter p;
     if (!p.begin(&printer_))
         throw std::runtime_error("印刷を開始できません: " + printer_.printerName().toStdString());
@@ -27,6 +32,20 @@ void PrinterSurface::SendDocument(int number, const std::vector<PaintStep>& step
         step(p);
     if (!p.end())
         throw std::runtime_error("印刷を終了できません: " + printer_.printerName().toStdString());
+}
+
+PageArea PrinterPage(QPrinter& printer)
+{
+    printer.setFullPage(false);
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
+    return {printer.pageLayout().pageSize().name().toStdString(),
+            paper.width(),
+            paper.height(),
+            printable.left() - paper.left(),
+            printable.top() - paper.top(),
+            printable.width(),
+            printable.height()};
 }
 
 } // namespace sn

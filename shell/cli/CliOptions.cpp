@@ -34,7 +34,8 @@ ParseResult Refuse(std::string message) { return {std::nullopt, std::move(messag
 std::string UsageText()
 {
     return "usage: soranowa-render [--sheets allsky|southern|both] [--cover] [--target preview|printer]\n"
-           "                       [--dpi N] [--format png|bmp|pdf|svg|trace] [--page A4|A3|...]\n"
+           "                       [--dpi N] [--format png|bmp|pdf|svg|trace] [--page A4|A3|B4|B5|Letter]\n"
+           "                       [--guide|--no-guide]\n"
            "                       [--set FIELD=VALUE]... [--at YYYY-MM-DDTHH:MM] -o FILE\n"
            "       soranowa-render --help | --version\n"
            "\n"
@@ -51,8 +52,13 @@ std::string UsageText()
            std::to_string(kMinDpi) + ".." + std::to_string(kMaxDpi) + " (default " + std::to_string(kDefaultDpi) +
            "; printer target only)\n"
            "  --format    output format (default from the extension of -o; .trace or .txt for trace)\n"
-           "  --page      page of a pdf, svg or raster sheet (A4, A3, Letter, ...; default: the sheet's\n"
-           "              square at true size); the sheet sits at the page's top-left\n"
+           "  --page      paper of a pdf, svg or raster sheet (A4, A3, B4, B5, Letter, ...; B sizes are\n"
+           "              JIS; default: the sheet's square at true size); each sheet is centred with at\n"
+           "              least 5 mm of white on every side, and a sheet that does not fit is refused\n"
+           "  --guide     on --page: the sheet's name, place and year, the cut line, a pivot cross, a\n"
+           "              10 cm check bar and a last page of assembly steps (default, as the panel's\n"
+           "              組み立て案内; same as --set assemblyGuide=1)\n"
+           "  --no-guide  on --page: the sheets alone\n"
            "  --set       set one field of the panel; may be repeated\n"
            "  --at        組み立てた早見盤: 星図盤を日本標準時のこの日時（2000〜2050年）に回し、\n"
            "              切り抜いた窓盤を重ねて描く（盤の年はこの日時の年）。版は allsky か southern\n"
@@ -121,7 +127,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
     const QCommandLineOption setOpt(QStringLiteral("set"), {}, QStringLiteral("FIELD=VALUE"));
     const QCommandLineOption outputOpt({QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FILE"));
     const QCommandLineOption atOpt(QStringLiteral("at"), {}, QStringLiteral("YYYY-MM-DDTHH:MM"));
+    const QCommandLineOption guide(QStringLiteral("guide"), {});
+    const QCommandLineOption noGuide(QStringLiteral("no-guide"), {});
     p.addOptions({help, version, sheets, cover, targetOpt, dpiOpt, formatOpt, pageOpt, setOpt, outputOpt, atOpt});
+    p.addOptions({guide, noGuide});
     if (!p.parse(argv))
         return Refuse(p.errorText().toStdString() + " (see --help)");
     if (!p.positionalArguments().isEmpty())
@@ -170,6 +179,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
     }
     for (const QString& v : p.values(setOpt))
         o.sets.push_back(v.toStdString());
+    if (p.isSet(guide) && p.isSet(noGuide))
+        return Refuse("--guide and --no-guide cannot both be given");
+    if (p.isSet(guide) || p.isSet(noGuide))
+        o.sets.push_back(p.isSet(guide) ? "assemblyGuide=1" : "assemblyGuide=0");
     if (p.isSet(outputOpt))
         o.output = last(outputOpt);
     if (p.isSet(atOpt)) {

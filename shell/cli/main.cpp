@@ -11,6 +11,7 @@
 #include "platform/PreviewSurface.h"
 #include "platform/RecordingSurface.h"
 #include "render/AssembledView.h"
+#include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/cli/CliOptions.h"
@@ -41,16 +42,27 @@ int CurrentYear()
     return local.tm_year + 1900;
 }
 
-std::optional<QPageSize> PageNamed(const std::string& name)
+struct NamedPage {
+    QPageSize size;
+    std::string name; // as messages write it
+};
+
+std::optional<NamedPage> PageNamed(const std::string& name)
 {
     const QString wanted = QString::fromStdString(name);
+    // In Japan B4 and B5 are the JIS sizes, a little larger than the ISO ones.
+    const std::pair<const char*, QPageSize::PageSizeId> japanese[] = {{"B4", QPageSize::JisB4},
+                                                                      {"B5", QPageSize::JisB5}};
+    for (const auto& [key, id] : japanese)
+        if (wanted.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+            return NamedPage{QPageSize(id), key};
     for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
         const auto pid = static_cast<QPageSize::PageSizeId>(id);
         // "Custom" names no size at all (it would fall back to A4).
         if (pid == QPageSize::Custom)
             continue;
         if (QPageSize::key(pid).compare(wanted, Qt::CaseInsensitive) == 0)
-            return QPageSize(pid);
+            return NamedPage{QPageSize(pid), QPageSize::key(pid).toStdString()};
     }
     return std::nullopt;
 }
@@ -141,7 +153,7 @@ int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSett
             const bool ok = opt.format == Format::Bmp ? picture.SaveBmp(output, &problem) : picture.SavePng(output, &problem);
             return ok ? 0 : Fail(problem.toStdString());
         }
-        const QPageSize page = opt.page.empty() ? SquarePage(PictureSide(scale), opt.dpi) : *PageNamed(opt.page);
+        const QPageSize page = opt.page.empty() ? SquarePage(PictureSide(scale), opt.dpi) : PageNamed(opt.page)->size;
         const DocumentFormat format = opt.format == Format::Pdf   ? DocumentFormat::Pdf
                                       : opt.format == Format::Svg ? DocumentFormat::Svg
                                       : opt.format == Format::Bmp ? DocumentFormat::Bmp
@@ -203,7 +215,7 @@ int Run(int argc, char** argv)
         return 0;
     }
 
-    std::optional<QPageSize> namedPage;
+    std::optional<NamedPage> namedPage;
     if (!opt.page.empty() && !(namedPage = PageNamed(opt.page)))
         return Usage("--page: 知らない用紙サイズです: " + ShownField(opt.page));
 
@@ -270,19 +282,16 @@ int Run(int argc, char** argv)
         return problem ? Fail(*problem) : 0;
     }
 
-    QPageSize page;
-    if (opt.page.empty()) {
-        // The sheet's square at true size.
-        page = SquarePage(PictureSide(PrinterScale(settings.radiusCm, tpp)), opt.dpi);
-    } else {
-        page = *namedPage;
-    }
+    // The sheet's square at true size, or the paper it is laid out on.
+    const QPageSize page =
+        namedPage ? namedPage->size : SquarePage(PictureSide(PrinterScale(settings.radiusCm, tpp)), opt.dpi);
     const DocumentFormat format = opt.format == Format::Pdf   ? DocumentFormat::Pdf
                                   : opt.format == Format::Svg ? DocumentFormat::Svg
                                   : opt.format == Format::Bmp ? DocumentFormat::Bmp
                                                               : DocumentFormat::Png;
     FileDocumentSurface files(output, format, opt.dpi, page);
-    auto err = PrintCommand(panel, settings, places, &files, ctx);
+    auto err = namedPage ? PrintOnPaper(panel, settings, places, &files, FilePage(page, opt.dpi, namedPage->name), ctx)
+                         : PrintCommand(panel, settings, places, &files, ctx);
     if (!err) {
         try {
             files.Finish();

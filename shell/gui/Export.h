@@ -1,6 +1,7 @@
 // "書き出し…": the sheets of the ticked versions as files, drawn by the print path
 // onto the same document surfaces as soranowa-render: a PDF with one page a sheet
-// (at the sheet's true size, or on A4 or A3 from the paper's corner), or one PNG or
+// (at the sheet's true size, or on A4 or A3 laid out as printed: centred, with the
+// assembly guide when the panel asks for it), or one PNG or
 // SVG file a sheet.
 #pragma once
 

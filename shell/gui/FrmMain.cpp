@@ -6,6 +6,7 @@
 #include "platform/FileDocumentSurface.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
+#include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/gui/AssembledView.h"
@@ -353,6 +354,11 @@ void FrmMain::BuildGeneralFrames(QWidget* central)
     QLabel* note = Label(e, QStringLiteral("幕府天文方鷹野一雲選定の星座(一部)を表示(開発中)"), 6, 34, 175, 28);
     note->setWordWrap(true);
     note->setFont(SmallFont(this, 7.5));
+    // The kit's names, cut lines, check bar and guide page: in this frame's free title
+    // row, in the small face, as 精密な日付目盛り sits in the planet frame's.
+    QCheckBox* guide = Check(e, "CheckKumitate", QStringLiteral("組み立て案内"), 60, 0, panel_.checkKumitate);
+    guide->setFont(SmallFont(this, 7.5));
+    guide->setGeometry(60, 0, guide->sizeHint().width(), kTitleRow);
 }
 
 void FrmMain::BuildPlanetFrame(QWidget* central)
@@ -574,11 +580,17 @@ void FrmMain::PrintCommand()
     }
     if (!VersionChosen() || !PlaceChosen())
         return;
+    CaptureForRender();
+    PrinterSurface surface(*printer);
+    const PageArea page = PrinterPage(*printer);
+    // A sheet the paper cannot hold is told before the question, and nothing is sent.
+    if (const KitLayout kit = LayOutKit(settings_, page, surface.TwipsPerPixelX()); kit.refusal) {
+        prompter_.Tell(this, FromUtf8(*kit.refusal));
+        return;
+    }
     if (!prompter_.Ask(this, QStringLiteral("印刷しますか？")))
         return;
-    PrinterSurface surface(*printer);
-    CaptureForRender();
-    const std::optional<std::string> error = sn::PrintCommand(panel_, settings_, places_, &surface, ctx_);
+    const std::optional<std::string> error = PrintOnPaper(panel_, settings_, places_, &surface, page, ctx_);
     if (error)
         prompter_.Tell(this, QStringLiteral("印刷できませんでした：\n") + FromUtf8(*error));
 }
@@ -592,10 +604,11 @@ void FrmMain::PrintPreview()
     }
     if (!VersionChosen() || !PlaceChosen())
         return;
-    printer->setFullPage(true); // as the print command draws: from the paper's corner
+    // As the print command draws: from the printable area, laid out on the paper.
+    const PageArea page = PrinterPage(*printer);
     SheetCollector sheets(kTwipsPerInch / printer->resolution());
     CaptureForRender();
-    if (const std::optional<std::string> error = sn::PrintCommand(panel_, settings_, places_, &sheets, ctx_)) {
+    if (const std::optional<std::string> error = PrintOnPaper(panel_, settings_, places_, &sheets, page, ctx_)) {
         prompter_.Tell(this, QStringLiteral("印刷プレビューを作れませんでした：\n") + FromUtf8(*error));
         return;
     }
@@ -621,7 +634,11 @@ FrmMain::ExportResult FrmMain::ExportTo(const QString& path, const ExportChoice&
     const QPageSize page = choice.paper ? QPageSize(*choice.paper)
                                         : SquarePage(PictureSide(PrinterScale(settings_.radiusCm, tpp)), choice.dpi);
     FileDocumentSurface files(path, choice.format, choice.dpi, page);
-    std::optional<std::string> error = sn::PrintCommand(panel_, settings_, places_, &files, ctx_);
+    // On a paper the sheets are laid out as printed, with the guide as the panel says.
+    std::optional<std::string> error =
+        choice.paper ? PrintOnPaper(panel_, settings_, places_, &files,
+                                    FilePage(page, choice.dpi, QPageSize::key(*choice.paper).toStdString()), ctx_)
+                     : sn::PrintCommand(panel_, settings_, places_, &files, ctx_);
     try {
         files.Finish();
     } catch (const std::exception& e) {

@@ -73,8 +73,8 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter& printer, QWidget* owner)
 void PrintPreviewWindow::Show(std::vector<std::vector<PaintStep>> sheets)
 {
     sheets_ = std::move(sheets);
-    // The sheets are drawn from the paper's corner, with no margin, as they print.
-    printer_.setFullPage(true);
+    // The sheets are drawn from the printable area's corner, as they print.
+    printer_.setFullPage(false);
     pages_->updatePreview();
     pages_->fitInView();
     const QString paper = printer_.pageLayout().pageSize().name();

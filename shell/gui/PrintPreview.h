@@ -30,8 +30,8 @@ private:
     std::vector<std::vector<PaintStep>> sheets_;
 };
 
-// Paints the sheets onto `printer`'s pages, from the paper's top-left corner as the
-// printer draws them.
+// Paints the sheets onto `printer`'s pages, from the printable area's top-left corner
+// as the printer draws them.
 void PaintSheets(QPrinter& printer, const std::vector<std::vector<PaintStep>>& sheets);
 
 class PrintPreviewWindow : public QWidget {

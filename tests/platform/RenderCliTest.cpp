@@ -148,6 +148,94 @@ TEST(RenderCli, PrinterSheetsAsPdfPagesSvgFilesAndTrace)
     EXPECT_TRUE(t.contains("circle 2245 2245 1890 color=#000000 width=2 style=solid fill=none\n"));
 }
 
+namespace {
+
+// The pages of a PDF as grey images at `dpi`.
+std::vector<QImage> Raster(const QString& pdf, int dpi)
+{
+    QProcess p;
+    const QString stem = pdf + QStringLiteral("-page");
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                        QStringLiteral("-png"), pdf, stem});
+    p.waitForFinished(120000);
+    std::vector<QImage> pages;
+    for (int n = 1;; ++n) {
+        const QImage page(stem + QStringLiteral("-%1.png").arg(n));
+        if (page.isNull())
+            break;
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+// Grey levels below this are ink, antialiased edges included.
+constexpr int kInk = 250;
+
+QRect Ink(const QImage& page)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < kInk)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+// On A4 with the guide: four sheets and the guide page, none with ink within 5 mm of
+// an edge; without it, the four sheets alone, each centred.
+TEST(RenderCli, PageKitKeepsFiveMillimetresOfWhite)
+{
+    constexpr int kDpi = 100;
+    constexpr double kMmPerInch = 25.4;
+    const int white = static_cast<int>(5 / kMmPerInch * kDpi); // whole pixels inside 5 mm
+    QTemporaryDir dir;
+    for (const bool guide : {true, false}) {
+        SCOPED_TRACE(guide ? "--guide" : "--no-guide");
+        const QString pdf = dir.filePath(guide ? "guide.pdf" : "plain.pdf");
+        const CliRun run = Render({"--sheets", "both", "--cover", "--page", "A4",
+                                   guide ? "--guide" : "--no-guide", "-o", pdf});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const std::vector<QImage> pages = Raster(pdf, kDpi);
+        ASSERT_EQ(pages.size(), guide ? 5u : 4u);
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            const QRect ink = Ink(pages[i]);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_GE(ink.left(), white);
+            EXPECT_GE(ink.top(), white);
+            EXPECT_LT(ink.right(), pages[i].width() - white);
+            EXPECT_LT(ink.bottom(), pages[i].height() - white);
+            if (!guide) {
+                // The sheet alone is its cut circle: its box centred on the paper.
+                EXPECT_NEAR(ink.center().x(), pages[i].width() / 2.0, 2);
+                EXPECT_NEAR(ink.center().y(), pages[i].height() / 2.0, 2);
+            }
+        }
+    }
+}
+
+TEST(RenderCli, ASheetTooLargeForThePageIsRefusedAndWritesNothing)
+{
+    QTemporaryDir dir;
+    const CliRun run = Render({"--set", "radiusCm=12", "--page", "A4", "-o", dir.filePath("big.pdf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(
+        QStringLiteral("星野半径 12 cm の盤は A4 に入りません。A3 を選ぶか、星野半径を 8 cm 以下にしてください。")))
+        << run.err.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    // B5 is the JIS size (182 x 257 mm): 7 cm fits it.
+    const CliRun b5 = Render({"--set", "radiusCm=7", "--page", "b5", "-o", dir.filePath("b5.pdf")});
+    ASSERT_EQ(b5.status, 0) << b5.err.toStdString();
+    const QString info = PdfInfo(dir.filePath("b5.pdf"));
+    const auto size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    constexpr double kPointsPerMm = 72 / 25.4;
+    EXPECT_NEAR(size.captured(1).toDouble(), 182 * kPointsPerMm, 1.0);
+    EXPECT_NEAR(size.captured(2).toDouble(), 257 * kPointsPerMm, 1.0);
+}
+
 TEST(RenderCli, RefusesBadCommandLinesWithStatus2)
 {
     QTemporaryDir dir;
@@ -167,6 +255,7 @@ TEST(RenderCli, RefusesBadCommandLinesWithStatus2)
         {"-o", dir.filePath("x.gif")},
         {"--target", "preview", "-o", dir.filePath("x.pdf")},
         {"--page", "Z9", "-o", dir.filePath("x.pdf")},
+        {"--guide=yes", "-o", out},
         {"--set", "radiusCm=8"},
     };
     for (const QStringList& args : refused) {

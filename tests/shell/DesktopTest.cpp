@@ -354,13 +354,17 @@ TEST(Desktop, PrinterWindowSetsCopiesAndPreviewsTheSheets)
     copies = f.window->PrinterWindow()->findChild<QSpinBox*>(QStringLiteral("Copies"));
     EXPECT_EQ(copies->value(), 3);
 
-    // One page a sheet: the all-sky disc, then both versions with their covers.
+    // One page a sheet and the guide page: the all-sky disc, then both versions with
+    // their covers; without the guide the sheets alone.
     f.Select("ComboR", RadiusIndex(5));
     f.window->PrinterWindow()->findChild<QPushButton*>(QStringLiteral("cmdPreview"))->click();
     ASSERT_NE(f.window->PrintPreviewer(), nullptr);
-    EXPECT_EQ(f.window->PrintPreviewer()->PageCount(), 1);
+    EXPECT_EQ(f.window->PrintPreviewer()->PageCount(), 2);
     f.Find<QCheckBox>("Check9")->click();
     f.Find<QCheckBox>("Check5")->click();
+    f.window->PrintPreview();
+    EXPECT_EQ(f.window->PrintPreviewer()->PageCount(), 5);
+    f.Find<QCheckBox>("CheckKumitate")->click();
     f.window->PrintPreview();
     EXPECT_EQ(f.window->PrintPreviewer()->PageCount(), 4);
     EXPECT_TRUE(f.window->PrintPreviewer()->isVisible());

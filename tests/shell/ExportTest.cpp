@@ -94,11 +94,12 @@ TEST(Export, PdfHasOnePageASheetOfTheChosenSize)
     struct Case {
         std::optional<QPageSize::PageSizeId> paper;
         double width, height; // points
+        int pages;            // on paper the guide page follows the sheets
     };
     const Case cases[] = {
-        {std::nullopt, trueSide, trueSide},
-        {QPageSize::A4, 595.276, 841.89},
-        {QPageSize::A3, 841.89, 1190.55},
+        {std::nullopt, trueSide, trueSide, 4},
+        {QPageSize::A4, 595.276, 841.89, 5},
+        {QPageSize::A3, 841.89, 1190.55, 5},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("盤-%1.pdf").arg(c.width));
@@ -109,7 +110,7 @@ TEST(Export, PdfHasOnePageASheetOfTheChosenSize)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.read(5) == "%PDF-");
         const PdfInfo info = ReadPdfInfo(path);
-        EXPECT_EQ(info.pages, 4) << path.toStdString();
+        EXPECT_EQ(info.pages, c.pages) << path.toStdString();
         EXPECT_NEAR(info.width, c.width, 0.5);
         EXPECT_NEAR(info.height, c.height, 0.5);
     }
@@ -152,7 +153,7 @@ TEST(Export, TheFileDialogRemembersItsFolderAndType)
     EXPECT_EQ(chooser.startFilters.front(), 0);
     // The name without a suffix gets the type's.
     const QString written = dir.filePath(QStringLiteral("作品/星座盤.pdf"));
-    EXPECT_EQ(ReadPdfInfo(written).pages, 1);
+    EXPECT_EQ(ReadPdfInfo(written).pages, 2); // the disc and the guide page
     ASSERT_EQ(f.prompter.notices.size(), 1);
     EXPECT_TRUE(f.prompter.notices.front().startsWith(QStringLiteral("書き出しました")));
     EXPECT_TRUE(f.prompter.notices.front().contains(written));

@@ -1,12 +1,15 @@
 // The real print path: both versions with the cover, from the main window's print
-// command to the CUPS queue "PDF" (cups-pdf), four jobs, four PDFs whose circles have
-// the requested size. Runs when scripts/cups-test-printer.sh has set the queue up.
+// command to the CUPS queue "PDF" (cups-pdf), one job a sheet (and the guide page),
+// on a page with margins. Runs when scripts/cups-test-printer.sh has set the queue up.
 #include "ShellFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -110,26 +113,65 @@ bool InkAtRadius(const Page& page, double cx, double cy, double radiusMm)
     return left && right;
 }
 
-} // namespace
-
-TEST(Print, BothVersionsWithTheCoverGiveFourPdfsOfTheRightSize)
+// The title a job arrived under, as the PDF's /Title literal string (cups-pdf writes
+// the job name's UTF-8 bytes as octal escapes).
+QString JobTitle(const QString& pdf)
 {
-    if (QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull())
-        GTEST_SKIP() << "no CUPS queue \"PDF\" (scripts/cups-test-printer.sh start)";
-    const QString out = OutFolder();
-    ASSERT_TRUE(QFileInfo(out).isDir()) << out.toStdString();
-    const QStringList before = Pdfs(out);
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = f.readAll();
+    const qsizetype at = data.indexOf("/Title");
+    if (at < 0)
+        return {};
+    qsizetype i = data.indexOf('(', at);
+    QByteArray bytes;
+    int depth = 0;
+    for (++i; i < data.size(); ++i) {
+        const char c = data[i];
+        if (c == '\\' && i + 1 < data.size()) {
+            const char n = data[++i];
+            if (n >= '0' && n <= '7') {
+                int v = 0;
+                for (int k = 0; k < 3 && i < data.size() && data[i] >= '0' && data[i] <= '7'; ++k, ++i)
+                    v = v * 8 + (data[i] - '0');
+                --i;
+                bytes += char(v);
+            } else {
+                bytes += n;
+            }
+        } else if (c == '(') {
+            ++depth;
+            bytes += c;
+        } else if (c == ')') {
+            if (depth-- == 0)
+                break;
+            bytes += c;
+        } else {
+            bytes += c;
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
 
-    MainFixture f;
-    ASSERT_TRUE(f.window->Printers().Choose(QStringLiteral("PDF")));
-    f.Find<QCheckBox>("Check9")->click(); // southern version too
-    f.Find<QCheckBox>("Check5")->click(); // with the cover sheet
-    f.Select("ComboR", kRadiusCm - 5);
+// The PDFs of `folder` that arrived under this program's job names.
+QStringList OwnPdfs(const QString& folder)
+{
+    QStringList own;
+    for (const QString& pdf : Pdfs(folder))
+        if (JobTitle(QDir(folder).filePath(pdf)).contains(QStringLiteral("ソラノワ舎 ")))
+            own << pdf;
+    return own;
+}
+
+// Runs the print command (answering yes) and waits for its `count` PDFs, in job order.
+// Other programs print to the same queue: only jobs under this program's names count.
+QStringList PrintAndCollect(MainFixture& f, int count)
+{
+    const QString out = OutFolder();
+    const QStringList before = Pdfs(out);
     f.prompter.answers = {true};
     f.window->PrintCommand();
-    EXPECT_EQ(f.prompter.questions, QStringList{QStringLiteral("印刷しますか？")});
-    ASSERT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
-
     // cups-pdf writes each job about half a second after it arrives.
     QStringList fresh;
     QElapsedTimer clock;
@@ -137,26 +179,69 @@ TEST(Print, BothVersionsWithTheCoverGiveFourPdfsOfTheRightSize)
     while (clock.elapsed() < 60000) {
         fresh.clear();
         for (const QString& pdf : Pdfs(out))
-            if (!before.contains(pdf))
+            if (!before.contains(pdf) && JobTitle(QDir(out).filePath(pdf)).contains(QStringLiteral("ソラノワ舎 ")))
                 fresh << pdf;
-        if (fresh.size() >= 4)
+        if (fresh.size() >= count)
             break;
         QTest::qWait(250);
     }
-    ASSERT_EQ(fresh.size(), 4) << fresh.join(" ").toStdString();
     std::sort(fresh.begin(), fresh.end(), [](const QString& a, const QString& b) { return JobNumber(a) < JobNumber(b); });
     QTest::qWait(1000); // let the last file be complete
+    for (QString& pdf : fresh)
+        pdf = QDir(out).filePath(pdf);
+    return fresh;
+}
 
-    // Order: all-sky disc, all-sky cover, southern disc, southern cover.
+} // namespace
+
+// A printer whose page has margins (uneven, so a swapped axis shows): the drawing
+// origin is the printable area's corner, so every sheet must come out centred on the
+// paper and every mark, guide included, inside the imageable area.
+TEST(Print, SheetsAreCentredOnThePaperAndInsideTheImageableArea)
+{
+    if (QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull())
+        GTEST_SKIP() << "no CUPS queue \"PDF\" (scripts/cups-test-printer.sh start)";
+    ASSERT_TRUE(QFileInfo(OutFolder()).isDir()) << OutFolder().toStdString();
+
+    MainFixture f;
+    ASSERT_TRUE(f.window->Printers().Choose(QStringLiteral("PDF")));
+    QPrinter* printer = f.window->Printers().Current();
+    ASSERT_NE(printer, nullptr);
+    const QMarginsF margins(8, 12, 10, 14); // mm: left, top, right, bottom
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    ASSERT_TRUE(printer->setPageMargins(margins, QPageLayout::Millimeter));
+    constexpr double kPaperW = 210, kPaperH = 297;
+    f.Find<QCheckBox>("Check9")->click(); // southern version too
+    f.Find<QCheckBox>("Check5")->click(); // with the cover sheet
+    f.Select("ComboR", kRadiusCm - 5);
+
+    auto insideImageable = [&](const Page& page, const Ink& ink) {
+        EXPECT_GE(Mm(ink.left), margins.left() - kToleranceMm);
+        EXPECT_GE(Mm(ink.top), margins.top() - kToleranceMm);
+        EXPECT_GE(Mm(page.width - 1 - ink.right), margins.right() - kToleranceMm);
+        EXPECT_GE(Mm(page.height - 1 - ink.bottom), margins.bottom() - kToleranceMm);
+    };
+
+    // The sheets alone: the ink is the cut circle, centred on the paper.
+    f.Find<QCheckBox>("CheckKumitate")->click();
+    const QStringList plain = PrintAndCollect(f, 4);
+    EXPECT_EQ(f.prompter.questions, QStringList{QStringLiteral("印刷しますか？")});
+    ASSERT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
+    ASSERT_EQ(plain.size(), 4) << plain.join(" ").toStdString();
     const double r = kRadiusCm * 10.0;
     for (int i = 0; i < 4; ++i) {
-        const bool disc = i % 2 == 0;
-        SCOPED_TRACE(fresh[i].toStdString());
-        const Page page = Render(QDir(out).filePath(fresh[i]));
+        const bool disc = i % 2 == 0; // all-sky disc, all-sky cover, southern disc, southern cover
+        SCOPED_TRACE(plain[i].toStdString());
+        const Page page = Render(plain[i]);
         ASSERT_GT(page.width, 0);
+        EXPECT_NEAR(Mm(page.width), kPaperW, 1.0);
+        EXPECT_NEAR(Mm(page.height), kPaperH, 1.0);
         const Ink ink = InkBox(page);
         ASSERT_GE(ink.right, 0) << "blank page";
+        insideImageable(page, ink);
         const double cx = (ink.left + ink.right) / 2.0, cy = (ink.top + ink.bottom) / 2.0;
+        EXPECT_NEAR(Mm(cx), kPaperW / 2, kToleranceMm);
+        EXPECT_NEAR(Mm(cy), kPaperH / 2, kToleranceMm);
         // The cut circle: R + margin around the disc, R around the cover.
         const double cut = disc ? r + kMarginMm : r;
         EXPECT_NEAR(Mm(ink.right - ink.left + 1) / 2, cut, kToleranceMm);
@@ -166,6 +251,46 @@ TEST(Print, BothVersionsWithTheCoverGiveFourPdfsOfTheRightSize)
         else
             EXPECT_TRUE(InkAtRadius(page, cx, cy, r - kMarginMm)) << "no hour ring's inner circle at R - margin";
     }
+
+    // With the guide: a fifth job, every mark still inside, each job under its name.
+    f.Find<QCheckBox>("CheckKumitate")->click();
+    f.prompter.questions.clear();
+    const QStringList guided = PrintAndCollect(f, 5);
+    ASSERT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
+    ASSERT_EQ(guided.size(), 5) << guided.join(" ").toStdString();
+    const QString names[] = {QStringLiteral("ソラノワ舎 星の盤 全天用 "), QStringLiteral("ソラノワ舎 星野窓の盤 全天用 "),
+                             QStringLiteral("ソラノワ舎 星の盤 南天用 "), QStringLiteral("ソラノワ舎 星野窓の盤 南天用 "),
+                             QStringLiteral("ソラノワ舎 組み立て案内 ")};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(guided[i].toStdString());
+        EXPECT_TRUE(JobTitle(guided[i]).contains(names[i])) << JobTitle(guided[i]).toStdString();
+        const Page page = Render(guided[i]);
+        ASSERT_GT(page.width, 0);
+        const Ink ink = InkBox(page);
+        ASSERT_GE(ink.right, 0) << "blank page";
+        insideImageable(page, ink);
+        if (i < 4) // the marks reach beyond the cut circle, towards the top and bottom
+            EXPECT_GT(Mm(ink.bottom - ink.top), 2 * (r + kMarginMm) + 10);
+    }
+}
+
+TEST(Print, ASheetThePaperCannotHoldIsToldAndNothingIsSent)
+{
+    if (QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull())
+        GTEST_SKIP() << "no CUPS queue \"PDF\" (scripts/cups-test-printer.sh start)";
+    const QStringList before = OwnPdfs(OutFolder());
+    MainFixture f;
+    ASSERT_TRUE(f.window->Printers().Choose(QStringLiteral("PDF")));
+    f.window->Printers().Current()->setPageSize(QPageSize(QPageSize::A4));
+    f.Select("ComboR", 12 - 5);
+    f.prompter.answers = {true};
+    f.window->PrintCommand();
+    EXPECT_TRUE(f.prompter.questions.isEmpty()); // told before asking
+    ASSERT_EQ(f.prompter.notices.size(), 1);
+    EXPECT_TRUE(f.prompter.notices.front().startsWith(QStringLiteral("星野半径 12 cm の盤は A4 に入りません。A3 を選ぶか")))
+        << f.prompter.notices.front().toStdString();
+    QTest::qWait(1500);
+    EXPECT_EQ(OwnPdfs(OutFolder()), before);
 }
 
 TEST(Print, NoAnswerPrintsNothing)
@@ -178,14 +303,14 @@ TEST(Print, NoAnswerPrintsNothing)
         return;
     }
     const QString out = OutFolder();
-    const QStringList before = Pdfs(out);
+    const QStringList before = OwnPdfs(out);
     MainFixture f;
     f.prompter.answers = {false};
     f.window->PrintCommand();
     EXPECT_EQ(f.prompter.questions, QStringList{QStringLiteral("印刷しますか？")});
     EXPECT_EQ(f.window->Context().discRadius, 0);
     QTest::qWait(1500);
-    EXPECT_EQ(Pdfs(out), before);
+    EXPECT_EQ(OwnPdfs(out), before);
 }
 
 } // namespace sn::test

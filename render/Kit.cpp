@@ -1,0 +1,237 @@
+#include "render/Kit.h"
+
+#include "core/ProgramInfo.h"
+#include "core/RotatedText.h"
+#include "render/RenderSheets.h"
+#include "data/Places.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace sn {
+
+namespace {
+
+constexpr double kTwipsPerMm = kTwipsPerCm / 10.0;
+constexpr double kMarginMm = kMarginTwips / kTwipsPerMm; // the disc's date-ring band
+constexpr double kPenAllowanceMm = 0.5; // the outline pen and the rounding of R to pixels
+// The radii the panel offers (ComboR).
+constexpr int kSmallestRadiusCm = 5;
+constexpr int kLargestRadiusCm = 50;
+
+struct Paper {
+    const char* name;
+    double width, height; // mm, portrait
+};
+// The papers a class is likely to have, smallest first (B sizes are the JIS ones).
+constexpr Paper kPapers[] = {
+    {"B5", 182, 257}, {"Letter", 215.9, 279.4}, {"A4", 210, 297}, {"B4", 257, 364}, {"A3", 297, 420},
+};
+
+struct Box {
+    double left, top, right, bottom;
+};
+
+// The part of the paper a sheet may use: 5 mm in from its edges and inside what the
+// printer reaches. Units as the page's.
+Box UsableBox(const PageArea& page, double white)
+{
+    return {std::max(white, page.left), std::max(white, page.top),
+            std::min(page.paperWidth - white, page.left + page.width),
+            std::min(page.paperHeight - white, page.top + page.height)};
+}
+
+double CutRadiusMm(int radiusCm) { return radiusCm * 10.0 + kMarginMm + kPenAllowanceMm; }
+
+std::string WholeNumber(int n) { return std::to_string(n); }
+
+} // namespace
+
+void OffsetSurface::Sync()
+{
+    inner_.SetForeColor(ForeColor());
+    inner_.SetDrawWidth(DrawWidth());
+    inner_.SetDrawStyle(DrawStyle());
+    inner_.SetFillStyle(FillStyle());
+    inner_.SetFillColor(FillColor());
+}
+
+void OffsetSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,
+                           std::optional<double> aspect)
+{
+    Sync();
+    inner_.Circle(x + dx_, y + dy_, r, c, arc, aspect);
+}
+
+void OffsetSurface::Line(double x1, double y1, double x2, double y2, std::optional<Color> c)
+{
+    Sync();
+    inner_.Line(x1 + dx_, y1 + dy_, x2 + dx_, y2 + dy_, c);
+}
+
+void OffsetSurface::FilledBox(double x1, double y1, double dx, double dy, Color c)
+{
+    Sync();
+    inner_.FilledBox(x1 + dx_, y1 + dy_, dx, dy, c);
+}
+
+void OffsetSurface::PSet(double x, double y, std::optional<Color> c)
+{
+    Sync();
+    inner_.PSet(x + dx_, y + dy_, c);
+}
+
+void OffsetSurface::TextOut(const TextRun& run)
+{
+    Sync();
+    TextRun moved = run;
+    moved.x += dx_;
+    moved.y += dy_;
+    inner_.TextOut(moved);
+}
+
+void OffsetSurface::EndDoc()
+{
+    if (endOfSheet_)
+        endOfSheet_();
+    inner_.EndDoc();
+}
+
+bool SheetFits(int radiusCm, bool guide, const PageArea& page)
+{
+    const Box box = UsableBox(page, kPaperWhiteMm);
+    const double cx = page.paperWidth / 2, cy = page.paperHeight / 2;
+    const double e = CutRadiusMm(radiusCm);
+    const double above = guide ? kGuideTopBandMm : 0;
+    const double below = guide ? kGuideBottomBandMm : 0;
+    const bool barFits = !guide || box.right - box.left >= kCheckBarMm;
+    return barFits && cx - e >= box.left && cx + e <= box.right && cy - e - above >= box.top &&
+           cy + e + below <= box.bottom;
+}
+
+std::string DoesNotFitMessage(int radiusCm, bool guide, const PageArea& page)
+{
+    std::string paper;
+    for (const Paper& p : kPapers) {
+        const PageArea whole{p.name, p.width, p.height, 0, 0, p.width, p.height};
+        if (p.name != page.name && p.width * p.height > page.paperWidth * page.paperHeight &&
+            SheetFits(radiusCm, guide, whole)) {
+            paper = p.name;
+            break;
+        }
+    }
+    int largest = 0;
+    for (int r = kSmallestRadiusCm; r <= kLargestRadiusCm; ++r)
+        if (SheetFits(r, guide, page))
+            largest = r;
+
+    std::string message = "星野半径 " + WholeNumber(radiusCm) + " cm の盤は " + page.name + " に入りません。";
+    if (!paper.empty() && largest > 0)
+        message += paper + " を選ぶか、星野半径を " + WholeNumber(largest) + " cm 以下にしてください。";
+    else if (largest > 0)
+        message += "星野半径を " + WholeNumber(largest) + " cm 以下にしてください。";
+    else if (!paper.empty())
+        message += paper + " を選んでください。";
+    else
+        message += "もっと大きな用紙を選んでください。";
+    return message;
+}
+
+KitLayout LayOutKit(const RenderSettings& s, const PageArea& page, double twipsPerPixel)
+{
+    KitLayout kit;
+    const double pxPerMm = kTwipsPerMm / twipsPerPixel;
+    const PageArea mm{page.name,          page.paperWidth / pxPerMm, page.paperHeight / pxPerMm,
+                      page.left / pxPerMm, page.top / pxPerMm,        page.width / pxPerMm,
+                      page.height / pxPerMm};
+    if (!SheetFits(s.radiusCm, s.assemblyGuide, mm)) {
+        kit.refusal = DoesNotFitMessage(s.radiusCm, s.assemblyGuide, mm);
+        return kit;
+    }
+    const Scale scale = PrinterScale(s.radiusCm, twipsPerPixel);
+    // Whole pixels, so every sheet lands on the same grid as on its own square.
+    kit.offsetX = std::round(page.paperWidth / 2 - page.left - scale.center);
+    kit.offsetY = std::round(page.paperHeight / 2 - page.top - scale.center);
+    kit.centerX = scale.center + kit.offsetX;
+    kit.centerY = scale.center + kit.offsetY;
+    kit.cutRadius = scale.discRadius + scale.margin;
+    const Box box = UsableBox(page, kPaperWhiteMm * pxPerMm);
+    kit.area = {box.left - page.left, box.top - page.top, box.right - page.left, box.bottom - page.top};
+    return kit;
+}
+
+std::string SheetName(bool isAllSky, bool cover)
+{
+    return std::string(cover ? "星野窓の盤" : "星の盤") + (isAllSky ? "（全天用）" : "（南天用）");
+}
+
+std::string PlaceAndYear(const RenderSettings& s, const Places& places)
+{
+    return PrefectureName(places.table, s.prefectureNo) +
+           MunicipalityName(places.table, s.prefectureNo, s.municipalityNo) + "　" + WholeNumber(s.year) + "年";
+}
+
+std::string JobName(const RenderSettings& s, const Places& places, const std::string& what)
+{
+    return std::string(kProgramName) + " " + what + " " +
+           MunicipalityName(places.table, s.prefectureNo, s.municipalityNo) + " " + WholeNumber(s.year) + "年";
+}
+
+std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                        DrawingSurface* printer, const PageArea& page, RenderContext& ctx)
+{
+    if (!printer)
+        return std::string(kNoPrinterMessage);
+    if (!AnyVersionTicked(panel))
+        return std::nullopt;
+    if (panel.combo4.selected < 0)
+        return std::string(kNoMunicipalityMessage);
+    const double tpp = printer->TwipsPerPixelX();
+    const KitLayout kit = LayOutKit(s, page, tpp);
+    if (kit.refusal)
+        return kit.refusal;
+
+    const Scale scale = PrinterScale(s.radiusCm, tpp);
+    const std::string place = PlaceAndYear(s, places);
+    RenderContext paper;
+    paper.surface = printer;
+    paper.toPrinter = true;
+
+    bool isAllSky = true;
+    bool cover = false;
+    OffsetSurface sheet(*printer, kit.offsetX, kit.offsetY);
+    sheet.OnEndOfSheet([&] {
+        if (s.assemblyGuide) {
+            // The cover is cut along its hour ring's outer circle, the disc outside its date ring.
+            const double cut = cover ? scale.discRadius : kit.cutRadius;
+            DrawSheetGuide(paper, {SheetName(isAllSky, cover), place, kit.centerX, kit.centerY, cut, kit.area});
+        }
+        const std::string version = isAllSky ? "全天用" : "南天用";
+        printer->NameDocument(JobName(s, places, std::string(cover ? "星野窓の盤 " : "星の盤 ") + version));
+        cover = true;
+    });
+    try {
+        for (const bool allSky : {true, false}) {
+            if (!(allSky ? panel.check8 : panel.check9))
+                continue;
+            isAllSky = allSky;
+            cover = false;
+            ctx = SheetContext(sheet, scale, true, allSky);
+            RenderSheets(s, places, ctx);
+        }
+        ctx.surface = printer;
+        if (s.assemblyGuide) {
+            DrawAssemblyGuide(paper, {place, panel.check8, panel.check9, s.makeCover, kit.area});
+            printer->NameDocument(JobName(s, places, "組み立て案内"));
+            printer->EndDoc();
+        }
+    } catch (const std::exception& e) {
+        ctx.surface = printer;
+        printer->AbortDoc();
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+} // namespace sn

@@ -1,0 +1,83 @@
+// A printed kit: the print command's sheets laid out on paper. Each sheet is centred
+// on the paper with at least 5 mm of white on every side and inside the printable
+// area; with the assembly guide ticked each page also carries the sheet's name, the
+// place and year, the cut label, a pivot cross and a 10 cm check bar, and the job ends
+// with a page of assembly steps. A sheet that does not fit is refused before anything
+// is drawn.
+#pragma once
+
+#include "core/DrawingSurface.h"
+#include "core/PageArea.h"
+#include "core/PanelModel.h"
+#include "core/RenderContext.h"
+#include "core/RenderSettings.h"
+#include "cover/Guide.h"
+#include "data/Places.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sn {
+
+// White kept on every side of the paper, whatever the printer could reach.
+inline constexpr double kPaperWhiteMm = 5;
+
+// Draws on `inner` what is drawn on it, moved by (dx, dy): the sheet's layers draw in
+// the sheet's own coordinates, as on the true-size square, and land centred on the
+// paper. Its drawing state is its own, so marks drawn on `inner` around a sheet leave
+// the state the layers hand on untouched.
+class OffsetSurface : public DrawingSurface {
+public:
+    OffsetSurface(DrawingSurface& inner, double dx, double dy) : inner_(inner), dx_(dx), dy_(dy) {}
+
+    void Circle(double x, double y, double r, std::optional<Color> c = std::nullopt,
+                std::optional<ArcAngles> arc = std::nullopt, std::optional<double> aspect = std::nullopt) override;
+    void Line(double x1, double y1, double x2, double y2, std::optional<Color> c = std::nullopt) override;
+    void FilledBox(double x1, double y1, double dx, double dy, Color c) override;
+    void PSet(double x, double y, std::optional<Color> c = std::nullopt) override;
+    void TextOut(const TextRun& run) override;
+    void Cls() override { inner_.Cls(); }
+    void EndDoc() override;
+    void AbortDoc() override { inner_.AbortDoc(); }
+    void NameDocument(const std::string& name) override { inner_.NameDocument(name); }
+    double TwipsPerPixelX() const override { return inner_.TwipsPerPixelX(); }
+    double TwipsPerPixelY() const override { return inner_.TwipsPerPixelY(); }
+
+    // Called before each EndDoc reaches `inner`: the sheet's marks go in here.
+    void OnEndOfSheet(std::function<void()> f) { endOfSheet_ = std::move(f); }
+
+private:
+    void Sync();
+    DrawingSurface& inner_;
+    double dx_, dy_;
+    std::function<void()> endOfSheet_;
+};
+
+// Where the sheets of a render sit on `page` (pixels at `twipsPerPixel`), or why not.
+struct KitLayout {
+    double centerX = 0, centerY = 0; // the sheets' centre in the surface's pixels
+    double offsetX = 0, offsetY = 0; // added to the sheet's own coordinates
+    double cutRadius = 0;            // the disc's cut circle, the largest
+    GuideArea area;
+    std::optional<std::string> refusal;
+};
+KitLayout LayOutKit(const RenderSettings& s, const PageArea& page, double twipsPerPixel);
+
+// Whether a sheet of `radiusCm` fits a page given in millimetres, and the message
+// that says what fits when it does not.
+bool SheetFits(int radiusCm, bool guide, const PageArea& pageMm);
+std::string DoesNotFitMessage(int radiusCm, bool guide, const PageArea& pageMm);
+
+// The sheet names on paper and in the print queue.
+std::string SheetName(bool isAllSky, bool cover);         // 星の盤（全天用）
+std::string PlaceAndYear(const RenderSettings& s, const Places& places); // 北海道稚内市　2026年
+std::string JobName(const RenderSettings& s, const Places& places, const std::string& what); // ソラノワ舎 … 稚内市 2026年
+
+// The print command on paper: as PrintCommand, every sheet laid out by LayOutKit and,
+// with s.assemblyGuide, the marks and the guide page. A sheet that does not fit
+// returns its message with nothing drawn.
+std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                        DrawingSurface* printer, const PageArea& page, RenderContext& ctx);
+
+} // namespace sn
