@@ -269,8 +269,9 @@ TEST(Print, SheetsAreCentredOnThePaperAndInsideTheImageableArea)
         const Ink ink = InkBox(page);
         ASSERT_GE(ink.right, 0) << "blank page";
         insideImageable(page, ink);
-        if (i < 4) // the marks reach beyond the cut circle, towards the top and bottom
+        if (i < 4) { // the marks reach beyond the cut circle, towards the top and bottom
             EXPECT_GT(Mm(ink.bottom - ink.top), 2 * (r + kMarginMm) + 10);
+        }
     }
 }
 
