@@ -1,7 +1,10 @@
 // soranowa-render end to end: the files it writes and the command lines it refuses.
+#include "core/PanelModel.h"
 #include "core/ProgramInfo.h"
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
+#include "data/Places.h"
+#include "platform/PreviewSurface.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +91,41 @@ QString Read(const QString& file)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The preview the command line would write, drawn in this process, whose font
+// configuration is the system's whole one.
+QImage PreviewInProcess(const std::vector<std::string>& sets)
+{
+    const Places places = LoadPlaces();
+    const MunicipalityLister lister = [&places](int p) {
+        std::vector<std::string> names;
+        for (int m = 1; m <= MunicipalityCount(places.table, p); ++m)
+            names.push_back(MunicipalityName(places.table, p, m));
+        return names;
+    };
+    std::vector<std::string> prefectures;
+    for (int p = 1; p <= kPrefectureCount; ++p)
+        prefectures.push_back(PrefectureName(places.table, p));
+    PanelModel panel = InitialPanel(2010);
+    FillPlaceLists(panel, prefectures, lister);
+    RenderSettings settings;
+    EXPECT_EQ(ApplySettings(sets, panel, settings, lister), std::nullopt);
+    panel.check8 = true;
+    panel.check9 = false;
+    PreviewSurface picture;
+    struct Viewport : PreviewViewport {
+        PreviewSurface* p;
+        void ResizePicture(int w, int h) override { p->ResizePicture(w, h); }
+        int ViewportWidth() const override { return 673; }
+        int ViewportHeight() const override { return 673; }
+        void SetScrollMaxima(int, int) override {}
+    } viewport;
+    viewport.p = &picture;
+    RenderContext ctx;
+    RenderJob job{&panel, &settings, &ctx, &places, &picture, &viewport, nullptr};
+    EXPECT_EQ(PreviewCommand(job), std::nullopt);
+    return picture.Image().copy();
+}
+
 } // namespace
 
 TEST(RenderCli, PreviewPictureAsPngBmpAndTrace)
@@ -146,6 +184,29 @@ TEST(RenderCli, PrinterSheetsAsPdfPagesSvgFilesAndTrace)
     const QString t = Read(dir.filePath("p.trace"));
     EXPECT_EQ(t.count("\nenddoc\n"), 4);
     EXPECT_TRUE(t.contains("circle 2245 2245 1890 color=#000000 width=2 style=solid fill=none\n"));
+}
+
+// The command line knows only the two faces of the sheets; every text still comes
+// out in the same pixels as with the system's whole font configuration. The Milky
+// Way is random and stays off.
+TEST(RenderCli, PreviewTextIsTheSameWithOnlyTheTwoFaces)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"year=2010", "showConstellationNames=1", "showVenus=1"},                 // Gothic names and labels
+        {"year=2010", "makeCover=1"},                                             // Gothic captions
+        {"year=2010", "showConstellationNames=1", "edoEra=1", "kanjiDateTime=1"}, // the brush face
+        {"year=2010", "makeCover=1", "edoEra=1", "kanjiDateTime=1"},
+    };
+    for (const auto& sets : cases) {
+        QTemporaryDir dir;
+        QStringList args;
+        for (const std::string& a : sets)
+            args << "--set" << QString::fromStdString(a);
+        const CliRun cli = Render(args << "-o" << dir.filePath("p.png"));
+        ASSERT_EQ(cli.status, 0) << cli.err.toStdString();
+        const QImage got = QImage(dir.filePath("p.png")).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(got, PreviewInProcess(sets).convertToFormat(QImage::Format_RGB32)) << args.join(' ').toStdString();
+    }
 }
 
 TEST(RenderCli, RefusesBadCommandLinesWithStatus2)
