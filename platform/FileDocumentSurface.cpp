@@ -4,6 +4,7 @@
 
 #include "platform/ImageFiles.h"
 #include "platform/OutputFile.h"
+#include "platform/PdfDeflate.h"
 #include "platform/RasterMemory.h"
 
 #include <QImage>
@@ -58,6 +59,7 @@ double FileDocumentSurface::TwipsPerPixelY() const { return kTwipsPerInch / dpi_
 void FileDocumentSurface::Finish()
 {
     if (pdfPainter_) {
+        const PdfDeflateScope fastPages;
         const bool ended = pdfPainter_->end();
         pdfPainter_.reset();
         pdf_.reset();
@@ -111,6 +113,7 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
             PreparePainter(*pdfPainter_);
             files_ << path_;
         } else {
+            const PdfDeflateScope fastPages; // the page before goes out now
             pdf_->newPage();
         }
         for (const PaintStep& step : steps)

@@ -1,5 +1,7 @@
 #include "platform/PrinterSurface.h"
 
+#include "platform/PdfDeflate.h"
+
 #include <QPainter>
 #include <QPrinter>
 
@@ -19,6 +21,7 @@ void PrinterSurface::SendDocument(int number, const std::vector<PaintStep>& step
 {
     if (!outputFileName_.isEmpty())
         printer_.setOutputFileName(NumberedFileName(outputFileName_, number));
+    const PdfDeflateScope fastPages;
     QPainter p;
     if (!p.begin(&printer_))
         throw std::runtime_error("印刷を開始できません: " + printer_.printerName().toStdString());
