@@ -5,6 +5,8 @@
 #include "data/DataFiles.h"
 #include "data/Places.h"
 #include "platform/PreviewSurface.h"
+#include "render/PanelPlaces.h"
+#include "render/RenderSheets.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,33 +98,16 @@ QString Read(const QString& file)
 QImage PreviewInProcess(const std::vector<std::string>& sets)
 {
     const Places places = LoadPlaces();
-    const MunicipalityLister lister = [&places](int p) {
-        std::vector<std::string> names;
-        for (int m = 1; m <= MunicipalityCount(places.table, p); ++m)
-            names.push_back(MunicipalityName(places.table, p, m));
-        return names;
-    };
-    std::vector<std::string> prefectures;
-    for (int p = 1; p <= kPrefectureCount; ++p)
-        prefectures.push_back(PrefectureName(places.table, p));
     PanelModel panel = InitialPanel(2010);
-    FillPlaceLists(panel, prefectures, lister);
+    FillPanelPlaces(panel, places);
     RenderSettings settings;
-    EXPECT_EQ(ApplySettings(sets, panel, settings, lister), std::nullopt);
-    panel.check8 = true;
-    panel.check9 = false;
+    EXPECT_EQ(ApplySettings(sets, panel, settings, MunicipalityListerOf(places)), std::nullopt);
+    CaptureRenderSettings(panel, settings);
     PreviewSurface picture;
-    struct Viewport : PreviewViewport {
-        PreviewSurface* p;
-        void ResizePicture(int w, int h) override { p->ResizePicture(w, h); }
-        int ViewportWidth() const override { return 673; }
-        int ViewportHeight() const override { return 673; }
-        void SetScrollMaxima(int, int) override {}
-    } viewport;
-    viewport.p = &picture;
+    const int side = PictureSide(PreviewScale(settings.radiusCm));
+    picture.ResizePicture(side, side);
     RenderContext ctx;
-    RenderJob job{&panel, &settings, &ctx, &places, &picture, &viewport, nullptr};
-    EXPECT_EQ(PreviewCommand(job), std::nullopt);
+    EXPECT_EQ(PreviewCommand(panel, settings, places, picture, ctx), std::nullopt);
     return picture.Image().copy();
 }
 
