@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -408,24 +409,24 @@ TEST(RenderCli, BrokenDataFilesAreNamedWithThePathTriedAndTheReason)
     }
 }
 
-TEST(RenderCli, ARasterBeyondTheMemoryAvailableIsRefusedBeforeDrawing)
+TEST(RenderCli, ARasterSheetBeyondTheMemoryAvailableIsDrawnInBands)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
 #else
-    // 1 GiB of data for the process; a 30 cm sheet at 1200 dpi needs about 3.6 GiB.
+    // 512 MiB of data for the process; a 12 cm sheet at 1200 dpi, (709 + 5670 + 5) * 2
+    // = 12768 pixels square, needs 622 MiB whole but one band of 128 MiB at a time.
     QTemporaryDir dir;
-    const CliRun r = Render({"--target", "printer", "--format", "png", "--dpi", "1200", "--set", "radiusCm=30", "-o",
+    const CliRun r = Render({"--target", "printer", "--format", "png", "--dpi", "1200", "--set", "radiusCm=12", "-o",
                              dir.filePath("big.png")},
                             TestDataRoot(), [] {
                                 struct rlimit r {};
                                 ::getrlimit(RLIMIT_DATA, &r);
-                                r.rlim_cur = rlim_t{1} << 30;
+                                r.rlim_cur = rlim_t{512} << 20;
                                 ::setrlimit(RLIMIT_DATA, &r);
                             });
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains("PDF") && r.err.contains("メモリー")) << r.err.toStdString();
-    EXPECT_TRUE(Entries(dir.path()).isEmpty());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(QImageReader(dir.filePath("big-1.png")).size(), QSize(12768, 12768));
 #endif
 }
 
