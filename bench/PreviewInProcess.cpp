@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ constexpr int kYear = 2025;
 
 int main(int argc, char** argv)
 {
-    SetExecutablePath(argv[0]);
+    // scripts/bench.sh runs it from the checkout, which holds DATA/.
+    if (std::filesystem::exists("DATA"))
+        SetDataRoot(std::filesystem::current_path());
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

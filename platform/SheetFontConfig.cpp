@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <string>
 
 namespace sn {
@@ -25,6 +27,10 @@ const char* const kSystemCache = "/var/cache/fontconfig";
 
 bool UseSheetFontsOnly()
 {
+    // A configuration the environment names was chosen on purpose (and says which
+    // faces exist): it is kept.
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH"))
+        return false;
     std::string xml = "<?xml version=\"1.0\"?><fontconfig>";
     std::string accept;
     for (const FaceFile& f : kFaceFiles) {

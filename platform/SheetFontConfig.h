@@ -8,8 +8,8 @@
 namespace sn {
 
 // Makes the configuration current. Call before the GUI application is created. False
-// (and the system's configuration stays) when a face's file is missing or the
-// configuration cannot be built.
+// (and the system's configuration stays) when FONTCONFIG_FILE or FONTCONFIG_PATH names
+// one, a face's file is missing or the configuration cannot be built.
 bool UseSheetFontsOnly();
 
 } // namespace sn
