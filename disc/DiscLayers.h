@@ -6,6 +6,7 @@
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
 #include "data/Records.h"
+#include "data/SeriesFiles.h"
 #include "disc/DiscPoints.h"
 #include "disc/PlanetTable.h"
 
@@ -21,8 +22,8 @@ void DrawFigures(const RenderSettings& s, RenderContext& ctx, const DiscPointArr
 void DrawStars(const RenderSettings& s, RenderContext& ctx, const DiscPointArray& stars);
 void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const NameArray& names,
                const DiscPointArray& stars, const SkyArray& starRecords);
-// Reads the planet's series files at every mark; months indexed 1..12.
+// The marks of one planet from its series as the render read them; months indexed 1..12.
 void DrawPlanetPositions(const RenderSettings& s, RenderContext& ctx, Planet planet, int year, int month, int day,
-                         const MonthFlags& months, bool isAllSky);
+                         const MonthFlags& months, bool isAllSky, const PlanetSeriesTerms& series);
 
 } // namespace sn

@@ -24,7 +24,7 @@ constexpr double kLabelStartDivisor = 2.2;     // label begins s - hf/2.2 out
 } // namespace
 
 void DrawPlanetPositions(const RenderSettings& s, RenderContext& ctx, Planet planet, int year, int month, int day,
-                         const MonthFlags& months, bool isAllSky)
+                         const MonthFlags& months, bool isAllSky, const PlanetSeriesTerms& series)
 {
     const PlanetInfo& p = PlanetOf(planet);
     const Color color = s.*p.color;
@@ -34,8 +34,6 @@ void DrawPlanetPositions(const RenderSettings& s, RenderContext& ctx, Planet pla
     const double R = ctx.discRadius;
 
     for (const auto& [i, d] : PlanetDates(year, month, day, months)) {
-        // The files are read again for every mark, so a file changed meanwhile shows.
-        const PlanetSeriesTerms series = ReadPlanetSeries(p.seriesStem);
         const EquatorialDirection pos =
             PlanetPosition(series.u, series.v, series.w, DateToCenturies(year, i, d, 0, 0, 0));
         const double a = isAllSky ? pos.ra : -pos.ra, de = isAllSky ? pos.dec : -pos.dec;

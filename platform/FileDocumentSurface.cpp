@@ -2,8 +2,10 @@
 
 #include "core/ProgramInfo.h"
 
+#include "platform/BandedRaster.h"
 #include "platform/ImageFiles.h"
 #include "platform/OutputFile.h"
+#include "platform/PdfDeflate.h"
 #include "platform/RasterMemory.h"
 
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -65,6 +68,7 @@ double FileDocumentSurface::TwipsPerPixelY() const { return kTwipsPerInch / dpi_
 void FileDocumentSurface::Finish()
 {
     if (pdfPainter_) {
+        const PdfDeflateScope fastPages;
         const bool ended = pdfPainter_->end();
         pdfPainter_.reset();
         pdf_.reset();
@@ -118,6 +122,7 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
             PreparePainter(*pdfPainter_);
             files_ << path_;
         } else {
+            const PdfDeflateScope fastPages; // the page before goes out now
             pdf_->newPage();
         }
         for (const PaintStep& step : steps)
@@ -128,7 +133,11 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
     const QString file = NumberedFileName(path_, number);
     if (format_ != DocumentFormat::Svg) {
         // Refused before anything is drawn or written, while the message can still help.
-        if (const auto problem = RasterTooLarge(pixels, AvailableMemoryBytes()))
+        // A raster sheet is held one band at a time.
+        const QSize held = format_ == DocumentFormat::Svg
+                               ? pixels
+                               : QSize(pixels.width(), std::min(pixels.height(), BandRows(pixels.width())));
+        if (const auto problem = RasterTooLarge(held, AvailableMemoryBytes()))
             throw std::runtime_error(problem->toStdString());
     }
     pending_.push_back(OpenOutput(file));
@@ -149,20 +158,17 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
         if (!p.end() || !out.Ok())
             throw WriteError(out);
     } else {
-        QImage image(pixels, QImage::Format_RGB32);
-        if (image.isNull())
-            throw std::runtime_error(OutputError(file, QStringLiteral("画像のメモリーを確保できません")).toStdString());
-        image.fill(Qt::white);
+        // Drawn in bands and written as they are done: a sheet at true size can be far
+        // larger than memory.
         const int dpm = static_cast<int>(std::lround(dpi_ / kMetresPerInch));
-        image.setDotsPerMeterX(dpm);
-        image.setDotsPerMeterY(dpm);
-        QPainter p(&image);
-        PreparePainter(p);
-        for (const PaintStep& step : steps)
-            step(p);
-        p.end();
-        const bool written = format_ == DocumentFormat::Png ? WritePng(image, out) : WriteBmp(image, out);
-        if (!written || !out.Ok())
+        const ByteSink sink = [&out](const void* data, std::size_t size) { return out.Write(data, size); };
+        auto rows = format_ == DocumentFormat::Png ? PngRowEncoder(sink, pixels.width(), pixels.height(), dpm, dpm)
+                                                   : BmpRowEncoder(sink, pixels.width(), pixels.height(), dpm, dpm);
+        const auto draw = [&steps](QPainter& p) {
+            for (const PaintStep& step : steps)
+                step(p);
+        };
+        if (!rows || !DrawInBands(pixels, dpm, Qt::white, draw, *rows) || !rows->Finish() || !out.Ok())
             throw WriteError(out);
     }
     files_ << file;

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <compare>
+#include <map>
 
 namespace sn {
 
@@ -47,8 +49,68 @@ void PreparePainter(QPainter& p)
     p.setBackgroundMode(Qt::TransparentMode);
 }
 
+namespace {
+
+// Small whole circles at whole-pixel centres on a raster image: the stars, a
+// thousand on a preview, most of them of a handful of sizes. Each shape of one size,
+// pen and fill is rasterised once into a sprite and then blended in place. The
+// rasteriser itself gives a circle slightly different edge pixels at different places
+// on the picture (a 2-pixel ring of radius 2 covers its centre 42/255 at one place,
+// 51/255 at another); a sprite stays within that.
+constexpr double kLargestSpriteRadius = 32;
+constexpr int kSpriteMargin = 2; // pixels round the pen's outer edge
+
+struct SpriteKey {
+    double r;
+    int width;
+    bool dotted;
+    Color pen;
+    bool filled;
+    Color fill;
+    auto operator<=>(const SpriteKey&) const = default;
+};
+
+bool IsWhole(double v) { return v == std::floor(v); }
+
+bool SpriteApplies(const QPainter& p, const PenState& s, double x, double y, double r)
+{
+    if (r > kLargestSpriteRadius || !IsWhole(x) || !IsWhole(y) || !p.device() ||
+        p.device()->devType() != QInternal::Image)
+        return false;
+    const QTransform& t = p.worldTransform();
+    return t.type() <= QTransform::TxTranslate && IsWhole(t.dx()) && IsWhole(t.dy()) && s.drawWidth >= 1;
+}
+
+} // namespace
+
 void PaintCircle(QPainter& p, const PenState& s, double x, double y, double r, std::optional<Color> c,
                  std::optional<ArcAngles> arc, std::optional<double> aspect)
+{
+    if (arc || aspect || !SpriteApplies(p, s, x, y, r)) {
+        PaintCircleShape(p, s, x, y, r, c, arc, aspect);
+        return;
+    }
+    static std::map<SpriteKey, QImage> sprites;
+    const Color pen = c.value_or(s.foreColor);
+    const bool filled = s.fillStyle == kFillSolid;
+    const SpriteKey key{r, s.drawWidth, s.drawStyle == kDot && s.drawWidth <= 1, pen, filled,
+                        filled ? s.fillColor : kBlack};
+    const int centre = static_cast<int>(std::ceil(r + s.drawWidth)) + kSpriteMargin;
+    auto it = sprites.find(key);
+    if (it == sprites.end()) {
+        QImage sprite(2 * centre + 1, 2 * centre + 1, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter sp(&sprite);
+        PreparePainter(sp);
+        PaintCircleShape(sp, s, centre, centre, r, c, std::nullopt, std::nullopt);
+        sp.end();
+        it = sprites.emplace(key, std::move(sprite)).first;
+    }
+    p.drawImage(QPoint(static_cast<int>(x) - centre, static_cast<int>(y) - centre), it->second);
+}
+
+void PaintCircleShape(QPainter& p, const PenState& s, double x, double y, double r, std::optional<Color> c,
+                      std::optional<ArcAngles> arc, std::optional<double> aspect)
 {
     double rx = r, ry = r;
     if (aspect) {

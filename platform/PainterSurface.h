@@ -70,6 +70,10 @@ void PreparePainter(QPainter& p);
 // The steps themselves, usable on any painter.
 void PaintCircle(QPainter& p, const PenState& s, double x, double y, double r, std::optional<Color> c,
                  std::optional<ArcAngles> arc, std::optional<double> aspect);
+// PaintCircle always rasterising the shape itself; PaintCircle blends small whole
+// circles at whole pixels on raster images from a sprite made with this.
+void PaintCircleShape(QPainter& p, const PenState& s, double x, double y, double r, std::optional<Color> c,
+                      std::optional<ArcAngles> arc, std::optional<double> aspect);
 void PaintLine(QPainter& p, const PenState& s, double x1, double y1, double x2, double y2, std::optional<Color> c);
 void PaintFilledBox(QPainter& p, const PenState& s, double x1, double y1, double dx, double dy, Color c);
 void PaintPSet(QPainter& p, const PenState& s, double x, double y, std::optional<Color> c);

@@ -1,5 +1,7 @@
 #include "platform/PrinterSurface.h"
 
+#include "platform/PdfDeflate.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -24,6 +26,7 @@ void PrinterSurface::SendDocument(int number, const std::vector<PaintStep>& step
     if (!documentName_.isEmpty())
         printer_.setDocName(documentName_);
     documentName_.clear();
+    const PdfDeflateScope fastPages;
     QPainter p;
     if (!p.begin(&printer_))
         throw std::runtime_error("印刷を開始できません: " + printer_.printerName().toStdString());

@@ -44,7 +44,9 @@ RenderContext SheetContext(DrawingSurface& surface, const Scale& scale, bool toP
     return ctx;
 }
 
-void DrawDiscSheet(const RenderSettings& s, RenderContext& ctx)
+void DrawDiscSheet(const RenderSettings& s, RenderContext& ctx) { DrawDiscSheet(s, ReadShownPlanetSeries(s), ctx); }
+
+void DrawDiscSheet(const RenderSettings& s, const PlanetSeriesSet& series, RenderContext& ctx)
 {
     const bool isAllSky = ctx.isAllSky;
     DrawingSurface& surf = *ctx.surface;
@@ -86,9 +88,10 @@ void DrawDiscSheet(const RenderSettings& s, RenderContext& ctx)
     if (s.showConstellationNames)
         DrawNames(s, ctx, isAllSky, ReadNameFile(s.edoEra), stars, starRecords);
 
-    for (const PlanetInfo& p : kPlanets)
-        if (s.*p.shown)
-            DrawPlanetPositions(s, ctx, p.planet, s.year, s.month, s.day, s.*p.months, isAllSky);
+    for (std::size_t i = 0; i < kPlanets.size(); ++i)
+        if (s.*kPlanets[i].shown)
+            DrawPlanetPositions(s, ctx, kPlanets[i].planet, s.year, s.month, s.day, s.*kPlanets[i].months, isAllSky,
+                                series[i]);
 }
 
 void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& places)
@@ -99,11 +102,25 @@ void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& p
         DrawSouthernCover(s, ctx, places, ctx.margin);
 }
 
+PlanetSeriesSet ReadShownPlanetSeries(const RenderSettings& s)
+{
+    PlanetSeriesSet series;
+    for (std::size_t i = 0; i < kPlanets.size(); ++i)
+        if (s.*kPlanets[i].shown)
+            series[i] = ReadPlanetSeries(kPlanets[i].seriesStem);
+    return series;
+}
+
 void RenderSheets(const RenderSettings& s, const Places& places, RenderContext& ctx)
+{
+    RenderSheets(s, places, ReadShownPlanetSeries(s), ctx);
+}
+
+void RenderSheets(const RenderSettings& s, const Places& places, const PlanetSeriesSet& series, RenderContext& ctx)
 {
     ctx.surface->SetDrawWidth(OutlinePenWidth(ctx));
     try {
-        DrawDiscSheet(s, ctx);
+        DrawDiscSheet(s, series, ctx);
         if (ctx.toPrinter)
             ctx.surface->EndDoc();
         if (!s.makeCover)
@@ -130,11 +147,14 @@ std::optional<std::string> RunVersions(const PanelModel& panel, const RenderSett
     if (AnyVersionTicked(panel) && panel.combo4.selected < 0)
         return std::string(kNoMunicipalityMessage);
     const Scale scale = toPrinter ? PrinterScale(s.radiusCm, surface.TwipsPerPixelX()) : PreviewScale(s.radiusCm);
+    PlanetSeriesSet series;
     auto draw = [&](bool isAllSky) {
         ctx = SheetContext(surface, scale, toPrinter, isAllSky);
-        RenderSheets(s, places, ctx);
+        RenderSheets(s, places, series, ctx);
     };
     try {
+        if (AnyVersionTicked(panel))
+            series = ReadShownPlanetSeries(s);
         if (panel.check8)
             draw(true);
         if (panel.check9)

@@ -8,6 +8,9 @@
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
 #include "data/Places.h"
+#include "data/SeriesFiles.h"
+
+#include <array>
 
 #include <optional>
 #include <string>
@@ -40,15 +43,25 @@ void CaptureRenderSettings(const PanelModel& panel, RenderSettings& s);
 // The context of one version on `surface` at `scale`, read by every layer.
 RenderContext SheetContext(DrawingSurface& surface, const Scale& scale, bool toPrinter, bool isAllSky);
 
+// The series of the planets a render marks, read once when it starts (in the panel's
+// planet order), so every mark of every sheet of one command comes from the files as
+// they were then. A planet that is not shown has no terms.
+using PlanetSeriesSet = std::array<PlanetSeriesTerms, 4>;
+PlanetSeriesSet ReadShownPlanetSeries(const RenderSettings& s);
+
 // The two sheets of version ctx.isAllSky, each alone: the disc (background, date
 // ring, sky layers) and the cover layout. The disc expects the outline pen width set.
+// Without `series` the disc reads them first.
 void DrawDiscSheet(const RenderSettings& s, RenderContext& ctx);
+void DrawDiscSheet(const RenderSettings& s, const PlanetSeriesSet& series, RenderContext& ctx);
 void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& places);
 
 // Draws one version (the disc, then the cover when s.makeCover) as `ctx` says. A data
 // error or a failed drawing abandons the render: an unfinished print document is
-// aborted, not sent, and the exception propagates to the command.
+// aborted, not sent, and the exception propagates to the command. Without `series`
+// it reads them first.
 void RenderSheets(const RenderSettings& s, const Places& places, RenderContext& ctx);
+void RenderSheets(const RenderSettings& s, const Places& places, const PlanetSeriesSet& series, RenderContext& ctx);
 
 inline constexpr const char* kNoMunicipalityMessage = "市町村を選んでください";
 inline constexpr const char* kNoPrinterMessage = "プリンタがありません";
@@ -57,7 +70,7 @@ inline constexpr const char* kNoPrinterMessage = "プリンタがありません
 bool AnyVersionTicked(const PanelModel& panel);
 
 // The preview and print commands: one RenderSheets per version ticked on `panel`,
-// with settings already captured. The picture must already have the preview's size
+// with settings already captured and the planet series read once for all of them. The picture must already have the preview's size
 // (PictureSide of PreviewScale). They return the message of a failed render (nothing
 // is shown here), or nothing; with no municipality chosen they draw nothing and return
 // kNoMunicipalityMessage. `ctx` is left as the last version was drawn.

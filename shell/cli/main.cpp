@@ -10,6 +10,7 @@
 #include "platform/OutputFile.h"
 #include "platform/PreviewSurface.h"
 #include "platform/RecordingSurface.h"
+#include "platform/SheetFontConfig.h"
 #include "render/AssembledView.h"
 #include "render/Kit.h"
 #include "render/PanelPlaces.h"
@@ -234,6 +235,8 @@ int Run(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     RemoveOutputsOnTermination();
     qInstallMessageHandler(QuietMessages);
+    // Sheets are all this program draws: it needs no other face.
+    UseSheetFontsOnly();
     // Never deleted: the process ends in main without tearing the toolkit down.
     new QGuiApplication(argc, argv);
     if (const QString missing = MissingFontsMessage(); !missing.isEmpty())

@@ -11,6 +11,9 @@
 namespace sn::test {
 namespace {
 
+// The series as a render reads them, from the files the test wrote.
+PlanetSeriesTerms SeriesOf(Planet p) { return ReadPlanetSeries(PlanetOf(p).seriesStem); }
+
 using Dates = std::vector<std::pair<int, int>>;
 
 MonthFlags Flags(std::initializer_list<int> months)
@@ -80,7 +83,7 @@ TEST_F(PlanetsTest, AMarkAtRightAscensionZeroAndItsLabel)
     Series("VENUS", "1,1,0,0,0\r\n", "");
     Series("SATURN", "1,1,0,0,0\r\n", "");
     preview.SetFillStyle(kFillSolid); // as filled stars leave it
-    DrawPlanetPositions(s, ctx, kVenus, 2001, 5, 1, Flags({}), true);
+    DrawPlanetPositions(s, ctx, kVenus, 2001, 5, 1, Flags({}), true, SeriesOf(kVenus));
     const auto lines = preview.Lines();
     ASSERT_EQ(lines.size(), 6u); // two marks of two circles and a label each
     // s = round(7 * 272 / 400) = 5, hf = 8; h = pi: the label runs left, upside
@@ -92,7 +95,7 @@ TEST_F(PlanetsTest, AMarkAtRightAscensionZeroAndItsLabel)
     // Saturn's label starts from its reduced size 4: 4 - 8/2.2 rounds to 0.
     preview.Clear();
     s.edoEra = s.kanjiDateTime = true;
-    DrawPlanetPositions(s, ctx, kSaturn, 2001, 0, 1, Flags({8}), true);
+    DrawPlanetPositions(s, ctx, kSaturn, 2001, 0, 1, Flags({8}), true, SeriesOf(kSaturn));
     ASSERT_EQ(preview.Lines().size(), 3u);
     EXPECT_EQ(preview.Lines()[0], "circle 188 324 4 color=#00FFFF width=2 style=solid fill=none");
     EXPECT_EQ(preview.Lines()[2], "text 188 328 size=6 h=8 w=4 esc=1800 face=\"ＭＳ ゴシック\" color=#00FFFF \" 8月\"");
@@ -103,12 +106,12 @@ TEST_F(PlanetsTest, LabelsRunOutwardOnBothDiscs)
     // U = 0, V = 1: alpha = 6 h. All-sky: above the centre, label up (rho 900);
     // southern: mirrored below the centre, label down (rho -900).
     Series("VENUS", "", "1,1,0,0,0\r\n");
-    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 1, Flags({1}), true);
+    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 1, Flags({1}), true, SeriesOf(kVenus));
     EXPECT_EQ(Lines("circle").at(0).substr(0, 18), "circle 324 188 5 c");
     EXPECT_EQ(Lines("text").at(0).substr(0, 28), "text 320 187 size=6 h=8 w=4 ");
     EXPECT_EQ(Attr(Lines("text").at(0), "esc"), "900");
     preview.Clear();
-    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 1, Flags({1}), false);
+    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 1, Flags({1}), false, SeriesOf(kVenus));
     EXPECT_EQ(Lines("circle").at(0).substr(0, 18), "circle 324 460 5 c");
     EXPECT_EQ(Lines("text").at(0).substr(0, 28), "text 328 461 size=6 h=8 w=4 ");
     EXPECT_EQ(Attr(Lines("text").at(0), "esc"), "-900");
@@ -119,15 +122,15 @@ TEST_F(PlanetsTest, Day31OfA30DayMonthIsPlacedOnTheFirstOfTheNext)
     // alpha = 3652500 degrees per century: 100 degrees a day, so a day off shows.
     const std::string u = "1,1,0,3652500,0\r\n", v = "1,1,0,3652500,-90\r\n";
     Series("VENUS", u, v);
-    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 31, Flags({4}), true);
+    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 31, Flags({4}), true, SeriesOf(kVenus));
     const std::string april31 = Lines("circle").at(0);
     const std::string label = TextOf(Lines("text").at(0));
     preview.Clear();
-    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 1, Flags({5}), true);
+    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 1, Flags({5}), true, SeriesOf(kVenus));
     EXPECT_EQ(Lines("circle").at(0), april31);
     EXPECT_EQ(label, " 4月");
     preview.Clear();
-    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 30, Flags({4}), true);
+    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 30, Flags({4}), true, SeriesOf(kVenus));
     EXPECT_NE(Lines("circle").at(0), april31);
 }
 
@@ -135,7 +138,7 @@ TEST_F(PlanetsTest, WidthScalesOnThePrinter)
 {
     Series("VENUS", "1,1,0,0,0\r\n", "");
     UsePrinter();
-    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 1, Flags({1}), true);
+    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 1, Flags({1}), true, SeriesOf(kVenus));
     // R 1890: s = round(33.075) = 33; text h = 6 * 20 / 2 = 60.
     EXPECT_EQ(printer.Lines().at(0), "circle 1300 2245 33 color=#FFFF00 width=5 style=solid fill=none");
     EXPECT_EQ(Attr(printer.Lines().at(2), "h"), "60");
@@ -157,7 +160,7 @@ TEST_F(PlanetsTest, EachPlanetReadsItsOwnSeriesAndDrawsInItsOwnColour)
                                 "circle 460 324 5 color=#000003", "circle 324 460 4 color=#040400"};
     for (std::size_t j = 0; j < kPlanets.size(); ++j) {
         preview.Clear();
-        DrawPlanetPositions(s, ctx, kPlanets[j].planet, 2001, 0, 1, Flags({1}), true);
+        DrawPlanetPositions(s, ctx, kPlanets[j].planet, 2001, 0, 1, Flags({1}), true, SeriesOf(kPlanets[j].planet));
         EXPECT_EQ(Lines("circle").at(0).substr(0, want[j].size()), want[j]) << kPlanets[j].seriesStem;
         EXPECT_EQ(Attr(Lines("text").at(0), "color"), want[j].substr(want[j].size() - 7)) << kPlanets[j].seriesStem;
     }
@@ -172,7 +175,7 @@ TEST_F(PlanetsTest, APrinterFinerThan2880DpiSetsLabelsByTheirDrawnHeight)
     ctx.toPrinter = true;
     ctx.discRadius = 18144;
     ctx.centerX = ctx.centerY = 21547;
-    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 1, Flags({1}), true);
+    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 1, Flags({1}), true, SeriesOf(kVenus));
     ASSERT_EQ(fine.Lines().size(), 3u);
     // s = round(317.52) = 318; the label starts 318 - 120/2.2 out, 60 px across.
     EXPECT_EQ(fine.Lines()[0], "circle 12475 21547 318 color=#FFFF00 width=5 style=solid fill=none");

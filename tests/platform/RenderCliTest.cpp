@@ -1,11 +1,17 @@
 // soranowa-render end to end: the files it writes and the command lines it refuses.
+#include "core/PanelModel.h"
 #include "core/ProgramInfo.h"
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
+#include "data/Places.h"
+#include "platform/PreviewSurface.h"
+#include "render/PanelPlaces.h"
+#include "render/RenderSheets.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -86,6 +92,24 @@ QString Read(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The preview the command line would write, drawn in this process, whose font
+// configuration is the system's whole one.
+QImage PreviewInProcess(const std::vector<std::string>& sets)
+{
+    const Places places = LoadPlaces();
+    PanelModel panel = InitialPanel(2010);
+    FillPanelPlaces(panel, places);
+    RenderSettings settings;
+    EXPECT_EQ(ApplySettings(sets, panel, settings, MunicipalityListerOf(places)), std::nullopt);
+    CaptureRenderSettings(panel, settings);
+    PreviewSurface picture;
+    const int side = PictureSide(PreviewScale(settings.radiusCm));
+    picture.ResizePicture(side, side);
+    RenderContext ctx;
+    EXPECT_EQ(PreviewCommand(panel, settings, places, picture, ctx), std::nullopt);
+    return picture.Image().copy();
 }
 
 } // namespace
@@ -234,6 +258,29 @@ TEST(RenderCli, ASheetTooLargeForThePageIsRefusedAndWritesNothing)
     constexpr double kPointsPerMm = 72 / 25.4;
     EXPECT_NEAR(size.captured(1).toDouble(), 182 * kPointsPerMm, 1.0);
     EXPECT_NEAR(size.captured(2).toDouble(), 257 * kPointsPerMm, 1.0);
+}
+
+// The command line knows only the two faces of the sheets; every text still comes
+// out in the same pixels as with the system's whole font configuration. The Milky
+// Way is random and stays off.
+TEST(RenderCli, PreviewTextIsTheSameWithOnlyTheTwoFaces)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"year=2010", "showConstellationNames=1", "showVenus=1"},                 // Gothic names and labels
+        {"year=2010", "makeCover=1"},                                             // Gothic captions
+        {"year=2010", "showConstellationNames=1", "edoEra=1", "kanjiDateTime=1"}, // the brush face
+        {"year=2010", "makeCover=1", "edoEra=1", "kanjiDateTime=1"},
+    };
+    for (const auto& sets : cases) {
+        QTemporaryDir dir;
+        QStringList args;
+        for (const std::string& a : sets)
+            args << "--set" << QString::fromStdString(a);
+        const CliRun cli = Render(args << "-o" << dir.filePath("p.png"));
+        ASSERT_EQ(cli.status, 0) << cli.err.toStdString();
+        const QImage got = QImage(dir.filePath("p.png")).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(got, PreviewInProcess(sets).convertToFormat(QImage::Format_RGB32)) << args.join(' ').toStdString();
+    }
 }
 
 TEST(RenderCli, RefusesBadCommandLinesWithStatus2)
@@ -451,24 +498,24 @@ TEST(RenderCli, BrokenDataFilesAreNamedWithThePathTriedAndTheReason)
     }
 }
 
-TEST(RenderCli, ARasterBeyondTheMemoryAvailableIsRefusedBeforeDrawing)
+TEST(RenderCli, ARasterSheetBeyondTheMemoryAvailableIsDrawnInBands)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
 #else
-    // 1 GiB of data for the process; a 30 cm sheet at 1200 dpi needs about 3.6 GiB.
+    // 512 MiB of data for the process; a 12 cm sheet at 1200 dpi, (709 + 5670 + 5) * 2
+    // = 12768 pixels square, needs 622 MiB whole but one band of 128 MiB at a time.
     QTemporaryDir dir;
-    const CliRun r = Render({"--target", "printer", "--format", "png", "--dpi", "1200", "--set", "radiusCm=30", "-o",
+    const CliRun r = Render({"--target", "printer", "--format", "png", "--dpi", "1200", "--set", "radiusCm=12", "-o",
                              dir.filePath("big.png")},
                             TestDataRoot(), [] {
                                 struct rlimit r {};
                                 ::getrlimit(RLIMIT_DATA, &r);
-                                r.rlim_cur = rlim_t{1} << 30;
+                                r.rlim_cur = rlim_t{512} << 20;
                                 ::setrlimit(RLIMIT_DATA, &r);
                             });
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains("PDF") && r.err.contains("メモリー")) << r.err.toStdString();
-    EXPECT_TRUE(Entries(dir.path()).isEmpty());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(QImageReader(dir.filePath("big-1.png")).size(), QSize(12768, 12768));
 #endif
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace sn {
 
@@ -134,18 +135,76 @@ TEST(RenderSheets, MissingPrinterIsReportedNotDrawn)
     EXPECT_TRUE(b.preview.Lines().empty());
 }
 
+// A printer that rewrites Venus's series as soon as the first sheet is sent.
+class SeriesChangingPrinter : public RecordingSurface {
+public:
+    SeriesChangingPrinter(std::filesystem::path data) : RecordingSurface(2.4), data_(std::move(data)) {}
+    void EndDoc() override
+    {
+        RecordingSurface::EndDoc();
+        if (changed_)
+            return;
+        changed_ = true;
+        // U = 0, V = 1: right ascension 6 h, wherever the shipped series put it.
+        std::ofstream(data_ / "DATA" / "VENUSU.DAT", std::ios::trunc) << "changed\r\n";
+        std::ofstream(data_ / "DATA" / "VENUSV.DAT", std::ios::trunc) << "changed\r\n1,1,0,0,0\r\n";
+    }
+
+private:
+    std::filesystem::path data_;
+    bool changed_ = false;
+};
+
+// The planet series are read once when a command starts: a file changed while it
+// draws does not reach its later sheets; the next command sees the change.
+TEST(RenderSheets, PlanetSeriesAreReadOnceWhenTheCommandStarts)
+{
+    const auto data = std::filesystem::temp_directory_path() / "soranowa-series-once";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::filesystem::copy(std::filesystem::path(SORANOWA_SOURCE_DIR) / "DATA", data / "DATA");
+    SetDataRoot(data);
+    Bench b;
+    b.panel.check9 = true; // both versions: the southern disc is drawn after the first EndDoc
+    ASSERT_FALSE(b.Print().has_value());
+    const std::vector<std::string> unchanged = b.printer.Lines(); // Venus is marked by default
+    ASSERT_FALSE(unchanged.empty());
+
+    SeriesChangingPrinter changing(data);
+    b.printerTarget = &changing;
+    ASSERT_FALSE(b.Print().has_value());
+    EXPECT_EQ(changing.Lines(), unchanged);
+
+    changing.Clear();
+    ASSERT_FALSE(b.Print().has_value());
+    EXPECT_NE(changing.Lines(), unchanged);
+    SetDataRoot(SORANOWA_SOURCE_DIR);
+    std::filesystem::remove_all(data);
+}
+
 TEST(RenderSheets, DataErrorAbortsTheDocumentAndReturnsTheMessage)
 {
     Bench b;
     const auto empty = std::filesystem::temp_directory_path() / "soranowa-no-data";
     std::filesystem::create_directories(empty / "DATA");
     SetDataRoot(empty);
+    // Without planets the first file read is the star file, in the middle of the disc.
+    b.panel.checkKinse = b.panel.checkKase = b.panel.checkMokuse = b.panel.checkDose = false;
     const auto err = b.Print();
+    // With a planet its series are read first, before anything is drawn.
+    b.panel.checkKinse = true;
+    RecordingSurface untouched{2.4};
+    b.printerTarget = &untouched;
+    const auto seriesErr = b.Print();
     SetDataRoot(SORANOWA_SOURCE_DIR);
     ASSERT_TRUE(err.has_value());
     EXPECT_NE(err->find("KOSEI.DAT"), std::string::npos) << *err;
+    ASSERT_FALSE(b.printer.Lines().empty());
     EXPECT_EQ(b.printer.Lines().back(), "abortdoc");
     EXPECT_TRUE(b.printer.LinesOf("enddoc").empty()); // half a sheet is never sent
+    ASSERT_TRUE(seriesErr.has_value());
+    EXPECT_NE(seriesErr->find("VENUSU.DAT"), std::string::npos) << *seriesErr;
+    EXPECT_TRUE(untouched.Lines().empty());
     std::filesystem::remove_all(empty);
 }
 

@@ -1,0 +1,225 @@
+#include "platform/RasterRows.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace sn {
+
+namespace {
+
+constexpr int kBytesPerPixel = 3; // both files keep three channels; no alpha
+// Level 1: sheets and previews are mostly flat colour, where more effort hardly
+// shrinks the file but costs several times the time.
+constexpr int kPngDeflateLevel = 1;
+constexpr std::size_t kIdatChunkBytes = 1 << 18;
+constexpr std::uint8_t kPngFilterSub = 1;
+
+void Put16(std::vector<std::uint8_t>& b, std::uint16_t v)
+{
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& b, std::uint32_t v)
+{
+    for (int s = 0; s < 32; s += 8)
+        b.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+void Put32Big(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
+}
+
+class PngRows : public RowEncoder {
+public:
+    PngRows(ByteSink sink, int width, int height) : sink_(std::move(sink)), width_(width), rowsLeft_(height) {}
+    ~PngRows() override
+    {
+        if (started_)
+            deflateEnd(&z_);
+    }
+
+    bool Start(int dpmX, int dpmY)
+    {
+        constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        constexpr std::uint8_t kColourTypeRgb = 2;
+        constexpr std::uint8_t kBitsPerChannel = 8;
+        constexpr std::uint8_t kPhysUnitMetre = 1;
+        std::uint8_t ihdr[13] = {};
+        Put32Big(ihdr, static_cast<std::uint32_t>(width_));
+        Put32Big(ihdr + 4, static_cast<std::uint32_t>(rowsLeft_));
+        ihdr[8] = kBitsPerChannel;
+        ihdr[9] = kColourTypeRgb;
+        std::uint8_t phys[9] = {};
+        Put32Big(phys, static_cast<std::uint32_t>(dpmX));
+        Put32Big(phys + 4, static_cast<std::uint32_t>(dpmY));
+        phys[8] = kPhysUnitMetre;
+        if (!Sink(kSignature, sizeof kSignature) || !Chunk("IHDR", ihdr, sizeof ihdr) ||
+            !Chunk("pHYs", phys, sizeof phys))
+            return false;
+        if (deflateInit(&z_, kPngDeflateLevel) != Z_OK)
+            return false;
+        started_ = true;
+        row_.resize(1 + static_cast<std::size_t>(width_) * kBytesPerPixel);
+        out_.resize(kIdatChunkBytes);
+        z_.next_out = out_.data();
+        z_.avail_out = static_cast<uInt>(out_.size());
+        return true;
+    }
+
+    bool BottomUp() const override { return false; }
+
+    bool PutRow(const QRgb* px) override
+    {
+        if (!ok_ || rowsLeft_ == 0)
+            return ok_ = false;
+        --rowsLeft_;
+        // "Sub": each byte less the same channel of the pixel to its left, so runs of
+        // one colour become runs of zeros.
+        row_[0] = kPngFilterSub;
+        std::uint8_t* o = row_.data() + 1;
+        QRgb left = 0;
+        for (int x = 0; x < width_; ++x, o += kBytesPerPixel) {
+            const QRgb p = px[x];
+            o[0] = static_cast<std::uint8_t>(qRed(p) - qRed(left));
+            o[1] = static_cast<std::uint8_t>(qGreen(p) - qGreen(left));
+            o[2] = static_cast<std::uint8_t>(qBlue(p) - qBlue(left));
+            left = p;
+        }
+        z_.next_in = row_.data();
+        z_.avail_in = static_cast<uInt>(row_.size());
+        return ok_ = Pump(Z_NO_FLUSH);
+    }
+
+    bool Finish() override
+    {
+        ok_ = ok_ && rowsLeft_ == 0 && Pump(Z_FINISH) && Chunk("IEND", nullptr, 0);
+        return ok_;
+    }
+
+private:
+    bool Sink(const void* data, std::size_t size) { return sink_(data, size); }
+
+    bool Chunk(const char* type, const std::uint8_t* data, std::size_t size)
+    {
+        std::uint8_t head[8];
+        Put32Big(head, static_cast<std::uint32_t>(size));
+        std::copy(type, type + 4, head + 4);
+        uLong crc = crc32(0, head + 4, 4);
+        if (size > 0)
+            crc = crc32(crc, data, static_cast<uInt>(size));
+        std::uint8_t tail[4];
+        Put32Big(tail, static_cast<std::uint32_t>(crc));
+        return Sink(head, sizeof head) && (size == 0 || Sink(data, size)) && Sink(tail, sizeof tail);
+    }
+
+    // Deflates what is given; a full output buffer becomes one IDAT chunk.
+    bool Pump(int flush)
+    {
+        for (;;) {
+            const int r = deflate(&z_, flush);
+            if (r == Z_STREAM_ERROR)
+                return false;
+            if (z_.avail_out == 0 || (flush == Z_FINISH && r == Z_STREAM_END)) {
+                if (!Chunk("IDAT", out_.data(), out_.size() - z_.avail_out))
+                    return false;
+                z_.next_out = out_.data();
+                z_.avail_out = static_cast<uInt>(out_.size());
+            }
+            if (flush == Z_FINISH ? r == Z_STREAM_END : z_.avail_in == 0)
+                return true;
+        }
+    }
+
+    ByteSink sink_;
+    int width_;
+    int rowsLeft_;
+    z_stream z_{};
+    bool started_ = false;
+    bool ok_ = true;
+    std::vector<std::uint8_t> row_;
+    std::vector<std::uint8_t> out_;
+};
+
+class BmpRows : public RowEncoder {
+public:
+    BmpRows(ByteSink sink, int width, int height)
+        : sink_(std::move(sink)), width_(width), rowsLeft_(height),
+          row_((static_cast<std::size_t>(width) * kBytesPerPixel + 3) & ~std::size_t{3}, 0)
+    {
+    }
+
+    bool Start(int dpmX, int dpmY)
+    {
+        constexpr std::uint32_t kFileHeaderBytes = 14;
+        constexpr std::uint32_t kInfoHeaderBytes = 40;
+        const std::uint64_t pixelBytes = static_cast<std::uint64_t>(row_.size()) * rowsLeft_;
+        if (pixelBytes + kFileHeaderBytes + kInfoHeaderBytes > UINT32_MAX)
+            return false; // beyond what the header's 32-bit sizes can say
+        std::vector<std::uint8_t> head;
+        head.push_back('B');
+        head.push_back('M');
+        Put32(head, kFileHeaderBytes + kInfoHeaderBytes + static_cast<std::uint32_t>(pixelBytes));
+        Put32(head, 0); // reserved
+        Put32(head, kFileHeaderBytes + kInfoHeaderBytes);
+        Put32(head, kInfoHeaderBytes);
+        Put32(head, static_cast<std::uint32_t>(width_));
+        Put32(head, static_cast<std::uint32_t>(rowsLeft_)); // positive: rows bottom-up
+        Put16(head, 1);                                     // planes
+        Put16(head, kBytesPerPixel * 8);
+        Put32(head, 0); // no compression
+        Put32(head, static_cast<std::uint32_t>(pixelBytes));
+        Put32(head, static_cast<std::uint32_t>(dpmX));
+        Put32(head, static_cast<std::uint32_t>(dpmY));
+        Put32(head, 0); // colours used
+        Put32(head, 0); // important colours
+        return sink_(head.data(), head.size());
+    }
+
+    bool BottomUp() const override { return true; }
+
+    bool PutRow(const QRgb* px) override
+    {
+        if (!ok_ || rowsLeft_ == 0)
+            return ok_ = false;
+        --rowsLeft_;
+        std::uint8_t* o = row_.data();
+        for (int x = 0; x < width_; ++x, o += kBytesPerPixel) {
+            o[0] = static_cast<std::uint8_t>(qBlue(px[x]));
+            o[1] = static_cast<std::uint8_t>(qGreen(px[x]));
+            o[2] = static_cast<std::uint8_t>(qRed(px[x]));
+        }
+        return ok_ = sink_(row_.data(), row_.size());
+    }
+
+    bool Finish() override { return ok_ = ok_ && rowsLeft_ == 0; }
+
+private:
+    ByteSink sink_;
+    int width_;
+    int rowsLeft_;
+    std::vector<std::uint8_t> row_;
+    bool ok_ = true;
+};
+
+} // namespace
+
+std::unique_ptr<RowEncoder> PngRowEncoder(ByteSink sink, int width, int height, int dpmX, int dpmY)
+{
+    auto e = std::make_unique<PngRows>(std::move(sink), width, height);
+    return width > 0 && height > 0 && e->Start(dpmX, dpmY) ? std::move(e) : nullptr;
+}
+
+std::unique_ptr<RowEncoder> BmpRowEncoder(ByteSink sink, int width, int height, int dpmX, int dpmY)
+{
+    auto e = std::make_unique<BmpRows>(std::move(sink), width, height);
+    return width > 0 && height > 0 && e->Start(dpmX, dpmY) ? std::move(e) : nullptr;
+}
+
+} // namespace sn

@@ -1,0 +1,39 @@
+// Raster files written a row at a time, so a sheet never has to be held whole: the
+// caller hands rows over as they are drawn, in the order the file keeps them.
+//   PNG: 8-bit RGB, no interlace, each row filtered with "Sub", deflated at zlib
+//        level 1, the resolution in pHYs; rows top to bottom.
+//   BMP: 24-bit, 40-byte header, BI_RGB; rows bottom to top.
+#pragma once
+
+#include <QRgb>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+namespace sn {
+
+// Where the file's bytes go; false when they could not be written.
+using ByteSink = std::function<bool(const void* data, std::size_t size)>;
+
+class RowEncoder {
+public:
+    virtual ~RowEncoder() = default;
+    // True when the file keeps its bottom row first: rows must then come bottom-up.
+    virtual bool BottomUp() const = 0;
+    // One row of `width` RGB32 pixels, the next in the file's order. False once the
+    // sink has failed; later rows are then ignored.
+    virtual bool PutRow(const QRgb* pixels) = 0;
+    // Ends the file after the last row; false when it could not be written or rows
+    // are missing.
+    virtual bool Finish() = 0;
+};
+
+// The encoders write their header at once; null when the sink refuses it. Sizes and
+// resolutions (dots per metre) must be positive.
+std::unique_ptr<RowEncoder> PngRowEncoder(ByteSink sink, int width, int height, int dotsPerMeterX,
+                                          int dotsPerMeterY);
+std::unique_ptr<RowEncoder> BmpRowEncoder(ByteSink sink, int width, int height, int dotsPerMeterX,
+                                          int dotsPerMeterY);
+
+} // namespace sn
