@@ -135,6 +135,11 @@ QString FrmMain::DefaultHelpFile()
     return QString::fromStdString((DataRoot() / "help" / "soranowa.html").string());
 }
 
+namespace {
+// The line of the panel file that keeps the export dialog's folder.
+constexpr const char* kExportFolderKey = "exportFolder";
+} // namespace
+
 FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidget* parent)
     : QMainWindow(parent), places_(std::move(places)), prompter_(prompter),
       panel_(InitialPanel(ClampedYear(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")).toStdString()))),
@@ -507,11 +512,30 @@ void FrmMain::UsePanelFile(const QString& path)
     // may come from another version of the program.
     panel_ = RestorePanel(*text, initialPanel_, settings_, MunicipalityListerOf(places_));
     ShowPanel();
+    // The export dialog's folder is kept beside the panel (a line the panel's own
+    // reader passes over); a folder that is gone leaves the default.
+    const std::string key = std::string(kExportFolderKey) + "=";
+    std::size_t at = 0;
+    while (at < text->size()) {
+        const std::size_t end = std::min(text->find('\n', at), text->size());
+        std::string line = text->substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind(key, 0) == 0) {
+            const QString folder = QString::fromStdString(line.substr(key.size()));
+            if (!folder.isEmpty() && QDir(folder).exists())
+                exportFolder_ = folder;
+        }
+        at = end + 1;
+    }
 }
 
 bool FrmMain::StorePanelFile() const
 {
-    return !panelFile_.isEmpty() && WritePanelFile(panelFile_, StorePanel(panel_));
+    if (panelFile_.isEmpty())
+        return false;
+    const std::string text = StorePanel(panel_) + kExportFolderKey + "=" + exportFolder_.toStdString() + "\n";
+    return WritePanelFile(panelFile_, text);
 }
 
 void FrmMain::ResetPanel()
@@ -639,15 +663,16 @@ FrmMain::ExportResult FrmMain::ExportTo(const QString& path, const ExportChoice&
         choice.paper ? PrintOnPaper(panel_, settings_, places_, &files,
                                     FilePage(page, choice.dpi, QPageSize::key(*choice.paper).toStdString()), ctx_)
                      : sn::PrintCommand(panel_, settings_, places_, &files, ctx_);
-    try {
-        files.Finish();
-    } catch (const std::exception& e) {
-        if (!error)
+    if (!error) {
+        try {
+            files.Finish();
+        } catch (const std::exception& e) {
             error = e.what();
+        }
     }
     if (error) {
-        for (const QString& f : files.Files())
-            QFile::remove(f);
+        // Nothing of a failed job is put in place: files of the same name stay as they were.
+        files.Abandon();
         return {{}, FromUtf8(*error)};
     }
     return {files.Files(), {}};

@@ -180,3 +180,39 @@ TEST(Export, AnUnwritableFileIsToldAndLeavesNothing)
 }
 
 } // namespace sn::test
+
+namespace sn::test {
+
+// The export dialog's folder is kept with the panel, so the next start offers it
+// again; a kept folder that has gone since leaves the default.
+TEST(Export, TheFolderComesBackAtTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString panel = dir.filePath(QStringLiteral("config/panel.txt"));
+    const QString works = dir.filePath(QStringLiteral("作品"));
+    ASSERT_TRUE(QDir().mkpath(works));
+    {
+        MainFixture first;
+        first.window->UsePanelFile(panel);
+        ScriptedFileChooser chooser;
+        first.window->SetFileChooser(&chooser);
+        chooser.answers = {{QDir(works).filePath(QStringLiteral("盤")), 0}};
+        first.window->ExportCommand();
+        first.window->show();
+        first.window->close();
+    }
+    {
+        MainFixture next;
+        next.window->UsePanelFile(panel);
+        EXPECT_EQ(next.window->ExportFolder(), works);
+        next.window->show();
+        next.window->close();
+    }
+    ASSERT_TRUE(QDir(works).removeRecursively());
+    MainFixture later;
+    const QString fallback = later.window->ExportFolder();
+    later.window->UsePanelFile(panel);
+    EXPECT_EQ(later.window->ExportFolder(), fallback);
+}
+
+} // namespace sn::test
