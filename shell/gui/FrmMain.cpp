@@ -595,14 +595,20 @@ void FrmMain::PreviewCommand()
         prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
 }
 
-void FrmMain::PrintCommand()
+QPrinter* FrmMain::PrinterForSheets()
 {
     QPrinter* printer = printers_.Current();
     if (!printer) {
         prompter_.Tell(this, QStringLiteral("プリンタがインストールされていません"));
-        return;
+        return nullptr;
     }
-    if (!VersionChosen() || !PlaceChosen())
+    return VersionChosen() && PlaceChosen() ? printer : nullptr;
+}
+
+void FrmMain::PrintCommand()
+{
+    QPrinter* printer = PrinterForSheets();
+    if (!printer)
         return;
     CaptureForRender();
     PrinterSurface surface(*printer);
@@ -621,12 +627,8 @@ void FrmMain::PrintCommand()
 
 void FrmMain::PrintPreview()
 {
-    QPrinter* printer = printers_.Current();
-    if (!printer) {
-        prompter_.Tell(this, QStringLiteral("プリンタがインストールされていません"));
-        return;
-    }
-    if (!VersionChosen() || !PlaceChosen())
+    QPrinter* printer = PrinterForSheets();
+    if (!printer)
         return;
     // As the print command draws: from the printable area, laid out on the paper.
     const PageArea page = PrinterPage(*printer);

@@ -122,6 +122,9 @@ private:
     bool CaptureForRender();
     // True when a version box is ticked; otherwise tells the user so.
     bool VersionChosen();
+    // The current printer for a print or its preview, or null once the user has been
+    // told why not (no printer, no version ticked, no place chosen).
+    QPrinter* PrinterForSheets();
 
     Places places_;
     Prompter& prompter_;
