@@ -165,8 +165,8 @@ const std::vector<SettingsField>& SettingsFields()
             Colour("jupiterColor", &RS::jupiterColor),
             Colour("saturnColor", &RS::saturnColor),
 
-            Derived("discOutlineOnly", "true while discColor is its first option OptionR_white", DeriveOutlineOnly),
-            Derived("edoFontName", "always \"ＤＦ行書体\"", nullptr),
+            Derived("discOutlineOnly", "discColor が最初の選択肢 OptionR_white のとき 1", DeriveOutlineOnly),
+            Derived("edoFontName", "つねに \"ＤＦ行書体\"", nullptr),
         };
     }();
     return fields;
@@ -239,7 +239,7 @@ std::vector<int> ListValues(const SettingsField& f, const PanelList& list)
 std::string RangeText(std::vector<int> values)
 {
     if (values.empty())
-        return "(no entries)";
+        return "（項目なし）";
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
     if (values.back() - values.front() + 1 == static_cast<int>(values.size()))
@@ -368,10 +368,10 @@ std::optional<std::string> ApplyList(const SettingsField& f, const std::string& 
 {
     const auto v = ParseInt(value);
     if (!v)
-        return name + ": '" + value + "' is not a whole number";
+        return name + ": '" + value + "' は整数ではありません";
     if (SelectOnPanel(f, *v, panel, municipalities))
         return std::nullopt;
-    return name + ": " + value + " is out of range (" + RangeText(ListValues(f, panel.*f.list)) + ")";
+    return name + ": " + value + " は範囲（" + RangeText(ListValues(f, panel.*f.list)) + "）の外です";
 }
 
 std::optional<std::string> ApplyMonths(const SettingsField& f, const std::string& name, const std::string& value,
@@ -380,7 +380,7 @@ std::optional<std::string> ApplyMonths(const SettingsField& f, const std::string
     std::string bad;
     const auto flags = ParseMonths(value, &bad);
     if (!flags)
-        return name + ": '" + bad + "' is not a month 1..12 (give months as 1,3,5 or nothing)";
+        return name + ": '" + bad + "' は 1〜12 の月ではありません（月は 1,3,5 のように書くか、空にしてください）";
     panel.months[static_cast<std::size_t>(f.planet)] = *flags;
     return std::nullopt;
 }
@@ -393,13 +393,15 @@ std::optional<std::string> ApplyColour(const SettingsField& f, const std::string
     const int option = OptionNamed(group, value);
     if (option >= 0) {
         if (group.Option(option)->isUser)
-            return name + ": the user option takes a colour (#RRGGBB or &H00BBGGRR)";
+            return name + ": " + group.Option(option)->control +
+                   " は選べません。好きな色は #RRGGBB か &H00BBGGRR で書いてください";
         panel.colorOption[gi] = option;
         return std::nullopt;
     }
     const auto c = ParseColour(value);
     if (!c)
-        return name + ": '" + value + "' is no colour (#RRGGBB, &H00BBGGRR or one of " + OptionNames(group) + ")";
+        return name + ": '" + value + "' は色ではありません（#RRGGBB、&H00BBGGRR、または " + OptionNames(group) +
+               " のどれかにしてください）";
     // The group's user option, as if the colour had been picked in the chooser.
     panel.colorOption[gi] = group.UserOption();
     panel.userSwatch[gi] = *c;
@@ -422,18 +424,18 @@ std::optional<std::string> ApplySetting(const std::string& assignment, PanelMode
 {
     const auto eq = assignment.find('=');
     if (eq == std::string::npos)
-        return "'" + assignment + "': expected FIELD=VALUE";
+        return "'" + assignment + "': 項目=値 の形で書いてください";
     const std::string name = assignment.substr(0, eq);
     const std::string value = assignment.substr(eq + 1);
     const SettingsField* f = FindSettingsField(name);
     if (!f)
-        return "unknown field '" + name + "' (see --help for the list)";
+        return "知らない項目です: '" + name + "'（項目の一覧は --help で見られます）";
 
     switch (f->kind) {
     case FieldKind::Switch: {
         const auto on = ParseSwitch(value);
         if (!on)
-            return name + ": '" + value + "' is not 0 or 1";
+            return name + ": '" + value + "' は使えません。0 か 1 にしてください";
         panel.*f->box = *on;
         return std::nullopt;
     }
@@ -446,7 +448,7 @@ std::optional<std::string> ApplySetting(const std::string& assignment, PanelMode
     case FieldKind::Derived:
         break;
     }
-    return name + " cannot be set: " + f->caption;
+    return name + " は設定できません: " + f->caption;
 }
 
 std::optional<std::string> ApplySettings(const std::vector<std::string>& assignments, PanelModel& panel,
@@ -480,9 +482,9 @@ std::string SettingsHelp(const PanelModel& initial)
             start = std::to_string(s.*f.number);
             break;
         case FieldKind::Months: {
-            range = "months 1..12, e.g. 1,3,5 (empty: none)";
+            range = "1..12 の月、例 1,3,5（空ならなし）";
             const std::string months = MonthsText(s.*f.months);
-            start = months.empty() ? "(none)" : months;
+            start = months.empty() ? "（なし）" : months;
             break;
         }
         case FieldKind::Colour: {
@@ -492,10 +494,10 @@ std::string SettingsHelp(const PanelModel& initial)
             break;
         }
         case FieldKind::Derived:
-            out << "  " << f.name << "  (not settable: " << f.caption << ")\n";
+            out << "  " << f.name << "  （設定できません: " << f.caption << "）\n";
             continue;
         }
-        out << "  " << f.name << "=" << range << "  initial " << start << "  [" << f.caption;
+        out << "  " << f.name << "=" << range << "  初期値 " << start << "  [" << f.caption;
         if (*f.control)
             out << ", " << f.control;
         out << "]\n";

@@ -211,7 +211,7 @@ int Run(int argc, char** argv)
     FillPanelPlaces(panel, places);
 
     if (opt.help) {
-        std::cout << UsageText() << "\nFields of --set (FIELD=RANGE  initial VALUE  [panel control]):\n"
+        std::cout << UsageText() << "\n--set の項目（項目=範囲  初期値 値  [パネルの表示, 部品]）:\n"
                   << SettingsHelp(panel);
         return 0;
     }

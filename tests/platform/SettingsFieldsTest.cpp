@@ -151,11 +151,11 @@ TEST(SettingsFields, HelpListsEveryFieldWithRangeAndInitialValue)
     const std::string help = SettingsHelp(f.panel);
     for (const SettingsField& field : SettingsFields())
         EXPECT_NE(help.find(std::string("  ") + field.name), std::string::npos) << field.name;
-    for (const char* line : {"radiusCm=5..50  initial 8", "faintestMagnitude=0..5  initial 5",
-                             "month=0..12  initial 0", "year=2000..2050  initial 2026",
-                             "prefectureNo=1..47  initial 25", "municipalityNo=1..25  initial 11",
-                             "initial 1,3,5,7,9,12", "starColor=#RRGGBB | &H00BBGGRR | OptionK_black",
-                             "initial #000000 (OptionK_black)", "showConstellationLines=0|1  initial 1"})
+    for (const char* line : {"radiusCm=5..50  初期値 8", "faintestMagnitude=0..5  初期値 5",
+                             "month=0..12  初期値 0", "year=2000..2050  初期値 2026",
+                             "prefectureNo=1..47  初期値 25", "municipalityNo=1..25  初期値 11",
+                             "初期値 1,3,5,7,9,12", "starColor=#RRGGBB | &H00BBGGRR | OptionK_black",
+                             "初期値 #000000 (OptionK_black)", "showConstellationLines=0|1  初期値 1"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
 }
 
