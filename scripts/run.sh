@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the program and starts it from the repository, where DATA/ lies.
+# Builds the program and starts it from the build tree (DATA/ and help/ are copied beside it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
