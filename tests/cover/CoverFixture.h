@@ -3,6 +3,7 @@
 // trace lines the layers leave.
 #pragma once
 
+#include "tests/Polygon.h"
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
 #include "data/Places.h"
@@ -150,9 +151,6 @@ inline std::vector<LineOp> Segments(const RecordingSurface& s) { return ParseAll
 inline std::vector<CircleOp> Circles(const RecordingSurface& s) { return ParseAll<CircleOp>(s, "circle", ParseCircle); }
 
 // The drawn window outline: the dot of point 0, then the first end of every line.
-struct Pt {
-    double x, y;
-};
 inline std::vector<Pt> OutlineOf(const RecordingSurface& s)
 {
     std::vector<Pt> pts;

@@ -83,16 +83,6 @@ SkyArray SyntheticSky(int count)
     return sky;
 }
 
-bool Inside(const std::vector<Pt>& poly, double x, double y)
-{
-    bool in = false;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
-        if ((poly[i].y > y) != (poly[j].y > y) &&
-            x < (poly[j].x - poly[i].x) * (y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
-            in = !in;
-    return in;
-}
-
 double AngleOf(const Bench& b, double x, double y) { return std::atan2(b.ctx.centerY - y, b.ctx.centerX - x); }
 
 struct Result {

@@ -2,6 +2,7 @@
 // read as a user would read the paper: where every star is, and where the window's
 // edge is. The sky is computed here on its own (catalogue positions, a mean sidereal
 // time formula, the altitude), not by the program.
+#include "tests/Polygon.h"
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Places.h"
@@ -110,19 +111,8 @@ double RingSiderealTime(bool allSky, const Moment& t, double longitude)
     return clock + L + (n + 103) * 2 * M_PI / D;
 }
 
-struct Pt {
-    double x, y;
-};
-
-bool Inside(const std::vector<Pt>& poly, double x, double y)
-{
-    bool in = false;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
-        if ((poly[i].y > y) != (poly[j].y > y) &&
-            x < (poly[j].x - poly[i].x) * (y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
-            in = !in;
-    return in;
-}
+using test::Inside;
+using test::Pt;
 
 // What the trace shows: the star circles in drawing order and the window outline
 // (from its first dot, the last one of the trace, through the lines after it).
