@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sn {
 
@@ -140,6 +141,38 @@ bool InkOverlaps(const InkGlyph& a, const InkGlyph& b)
     return false;
 }
 
+namespace {
+
+// How much farther apart than the clearance two things must lie before the tests below
+// skip them, in pixels. The distances they would compute carry rounding below 1e-9 px
+// on pages of some ten thousand pixels, so a skipped pair is one the exact tests would
+// have passed as clear. (Their crossing test, being signs of products, could call
+// segments this far apart crossed only if all four ends lay on one line to within
+// rounding, as the window's own bounds test has always taken for granted.)
+constexpr double kSkipSlack = 1.0;
+constexpr std::size_t kRunSegments = 8; // outline segments under one set of bounds
+constexpr std::size_t kBands = 64;      // horizontal bands of the inside test
+
+} // namespace
+
+KeepOut::Bounds KeepOut::BoundsOf(const PagePoint* p, std::size_t n)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    Bounds b{inf, -inf, inf, -inf};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y))
+            return {-inf, inf, -inf, inf};
+        b.minX = std::min(b.minX, p[i].x), b.maxX = std::max(b.maxX, p[i].x);
+        b.minY = std::min(b.minY, p[i].y), b.maxY = std::max(b.maxY, p[i].y);
+    }
+    return b;
+}
+
+bool KeepOut::Apart(const Bounds& u, const Bounds& v, double gap)
+{
+    return u.maxX + gap < v.minX || v.maxX + gap < u.minX || u.maxY + gap < v.minY || v.maxY + gap < u.minY;
+}
+
 KeepOut::KeepOut(std::vector<PagePoint> window, std::vector<Quad> letters, std::vector<InkGlyph> groundedLetters,
                  double clearance)
     : window_(std::move(window)), letters_(std::move(letters)), grounded_(std::move(groundedLetters)),
@@ -151,22 +184,76 @@ KeepOut::KeepOut(std::vector<PagePoint> window, std::vector<Quad> letters, std::
         minX_ = std::min(minX_, p.x), maxX_ = std::max(maxX_, p.x);
         minY_ = std::min(minY_, p.y), maxY_ = std::max(maxY_, p.y);
     }
+
+    // Nothing closer than the clearance can meet it, and a point inside a letter's
+    // box or the window lies within their bounds; a clearance that is not a number
+    // skips nothing.
+    reach_ = std::max(clearance_, 0.0) + kSkipSlack;
+    for (const Quad& q : letters_)
+        letterBounds_.push_back(BoundsOf(q.p.data(), q.p.size()));
+
+    const std::size_t n = window_.size();
+    segmentBounds_.resize(n);
+    for (std::size_t i = 1; i < n; ++i)
+        segmentBounds_[i] = BoundsOf(&window_[i - 1], 2);
+    for (std::size_t first = 1; first < n; first += kRunSegments) {
+        const std::size_t last = std::min(n, first + kRunSegments);
+        runs_.push_back({BoundsOf(&window_[first - 1], last - first + 1), first, last});
+    }
+
+    // An edge takes part in the inside test at height y exactly when one end lies above
+    // y and the other at or below it, so its band range holds every y it can count at;
+    // a level edge, or one with an end that is not a number, never counts.
+    const Bounds all = BoundsOf(window_.data(), n);
+    bandHeight_ = std::isfinite(all.maxY - all.minY) ? (all.maxY - all.minY) / kBands : 0;
+    const std::size_t bands = bandHeight_ > 0 ? kBands : 1;
+    std::vector<std::vector<std::size_t>> lists(bands);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double y0 = window_[i].y, y1 = window_[i == 0 ? n - 1 : i - 1].y;
+        if (!(y0 < y1 || y1 < y0))
+            continue;
+        const std::size_t hi = bandHeight_ > 0 ? Band(std::max(y0, y1)) : 0;
+        for (std::size_t k = bandHeight_ > 0 ? Band(std::min(y0, y1)) : 0; k <= hi; ++k)
+            lists[k].push_back(i);
+    }
+    bandStart_.push_back(0);
+    for (const std::vector<std::size_t>& l : lists) {
+        bandEdges_.insert(bandEdges_.end(), l.begin(), l.end());
+        bandStart_.push_back(bandEdges_.size());
+    }
+}
+
+// Rounds down, so it never decreases as y grows. Only for heights within the window's.
+std::size_t KeepOut::Band(double y) const
+{
+    return std::min(kBands - 1, static_cast<std::size_t>((y - minY_) / bandHeight_));
 }
 
 bool KeepOut::InsideWindow(PagePoint p) const
 {
+    std::size_t k = 0;
+    if (bandHeight_ > 0) {
+        if (!(p.y >= minY_ && p.y < maxY_))
+            return false; // no edge has an end above p and one at or below it
+        k = Band(p.y);
+    }
+    const std::size_t n = window_.size();
     bool in = false;
-    for (std::size_t i = 0, j = window_.size() - 1; i < window_.size(); j = i++)
+    for (std::size_t e = bandStart_[k]; e < bandStart_[k + 1]; ++e) {
+        const std::size_t i = bandEdges_[e], j = i == 0 ? n - 1 : i - 1;
         if ((window_[i].y > p.y) != (window_[j].y > p.y) &&
             p.x < (window_[j].x - window_[i].x) * (p.y - window_[i].y) / (window_[j].y - window_[i].y) + window_[i].x)
             in = !in;
+    }
     return in;
 }
 
 bool KeepOut::Hits(PagePoint a, PagePoint b) const
 {
-    for (const Quad& q : letters_)
-        if (SegmentQuad(a, b, q) < clearance_)
+    const PagePoint ends[2] = {a, b};
+    const Bounds tick = BoundsOf(ends, 2);
+    for (std::size_t k = 0; k < letters_.size(); ++k)
+        if (!Apart(tick, letterBounds_[k], reach_) && SegmentQuad(a, b, letters_[k]) < clearance_)
             return true;
     return HitsWindow(a, b);
 }
@@ -179,17 +266,24 @@ bool KeepOut::HitsWindow(PagePoint a, PagePoint b) const
         return false;
     if (InsideWindow(a) || InsideWindow(b))
         return true;
-    for (std::size_t i = 1; i < window_.size(); ++i)
-        if (SegmentSegment(a, b, window_[i - 1], window_[i]) < c)
-            return true;
+    const PagePoint ends[2] = {a, b};
+    const Bounds seg = BoundsOf(ends, 2);
+    for (const Run& r : runs_) {
+        if (Apart(seg, r.bounds, reach_))
+            continue;
+        for (std::size_t i = r.first; i < r.last; ++i)
+            if (!Apart(seg, segmentBounds_[i], reach_) && SegmentSegment(a, b, window_[i - 1], window_[i]) < c)
+                return true;
+    }
     return false;
 }
 
 bool KeepOut::Hits(const InkGlyph& g) const
 {
     const Quad q = QuadOf(g.box);
-    for (const Quad& l : letters_)
-        if (QuadsWithin(q, l, clearance_))
+    const Bounds box = BoundsOf(q.p.data(), q.p.size());
+    for (std::size_t k = 0; k < letters_.size(); ++k)
+        if (!Apart(box, letterBounds_[k], reach_) && QuadsWithin(q, letters_[k], clearance_))
             return true;
     for (const InkGlyph& l : grounded_)
         if (OverlapDepth(q, QuadOf(l.box)) > 0 && InkOverlaps(g, l))

@@ -9,6 +9,7 @@
 #include "core/DrawingSurface.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,43 @@ public:
     bool Hits(const InkGlyph& g) const;        // a glyph of a label
 
 private:
+    // Axis-aligned bounds; where a coordinate is not finite they span the whole page,
+    // so that nothing is ever skipped on their account.
+    struct Bounds {
+        double minX, maxX, minY, maxY;
+    };
+    // Consecutive outline segments first..last - 1 (segment i joins points i - 1 and i)
+    // and the bounds of them all.
+    struct Run {
+        Bounds bounds;
+        std::size_t first, last;
+    };
+
+    static Bounds BoundsOf(const PagePoint* p, std::size_t n);
+    // More than `gap` apart along x or y.
+    static bool Apart(const Bounds& u, const Bounds& v, double gap);
+
     bool InsideWindow(PagePoint p) const;
-    std::vector<PagePoint> window_;
     bool HitsWindow(PagePoint a, PagePoint b) const;
+    std::size_t Band(double y) const;
+
+    std::vector<PagePoint> window_;
     std::vector<Quad> letters_;
     std::vector<InkGlyph> grounded_;
     double clearance_;
     double minX_, maxX_, minY_, maxY_; // the window's bounds
+
+    // What lets the tests skip what lies clearly apart.
+    double reach_;                      // a gap beyond which no exact test can fire
+    std::vector<Bounds> letterBounds_;  // [k] for letters_[k]
+    std::vector<Bounds> segmentBounds_; // [i] for outline segment i
+    std::vector<Run> runs_;
+    // The inside test's edges by horizontal bands of the window: edge i pairs point i
+    // with the point before it (point 0 with the last) and is listed in every band its
+    // height range meets, band k at bandEdges_[bandStart_[k]] up to bandStart_[k + 1].
+    double bandHeight_; // 0: one band for the whole outline
+    std::vector<std::size_t> bandStart_;
+    std::vector<std::size_t> bandEdges_;
 };
 
 } // namespace sn
