@@ -189,7 +189,7 @@ void PaintText(QPainter& p, const PenState& s, const TextRun& run)
 {
     if (run.text.empty() || run.height <= 0)
         return;
-    const ReferenceFont& rf = ReferenceFontFor(run.faceName, run.bold);
+    const ReferenceFont& rf = ReferenceFontFor(run.faceName);
     const double ky = run.height / (rf.ascent + rf.descent);
     // A width of 0 asks for the face's own proportions.
     const double kx = run.width > 0 ? run.width / rf.averageCharWidth : ky;
