@@ -1,6 +1,7 @@
 #include "platform/FontFaces.h"
 
 #include "platform/FaceFiles.h"
+#include "platform/GlyphOutlines.h"
 
 #include <QFontMetricsF>
 
@@ -32,6 +33,22 @@ const ReferenceFont& ReferenceFontFor(const std::string& faceName)
     const QFontMetricsF m(f);
     ReferenceFont rf{f, m.ascent(), m.descent(), m.averageCharWidth()};
     return cache.emplace(family, std::move(rf)).first->second;
+}
+
+const QRawFont& RawFontOf(const LoadedFace& face)
+{
+    static std::map<const LoadedFace*, QRawFont> fonts;
+    auto it = fonts.find(&face);
+    if (it == fonts.end()) {
+        // Through the font database, so that documents embed the face as a font.
+        QFont f(QString::fromLatin1(face.source->family));
+        f.setPixelSize(kReferencePixelSize);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        f.setKerning(false);
+        f.setStyleStrategy(QFont::PreferOutline);
+        it = fonts.emplace(&face, QRawFont::fromFont(f)).first;
+    }
+    return it->second;
 }
 
 } // namespace sn

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 
 #include "core/DrawingSurface.h"
@@ -33,5 +34,9 @@ struct ReferenceFont {
 // building them costs a font-database lookup. Its metrics equal the face file's
 // (LoadedFaceFor), so the toolkit and the file surfaces fill the same cells.
 const ReferenceFont& ReferenceFontFor(const std::string& faceName);
+
+// The toolkit's font of a face file at kReferencePixelSize, hinting off, loaded once:
+// what text is drawn with, glyph by glyph.
+const QRawFont& RawFontOf(const LoadedFace& face);
 
 } // namespace sn

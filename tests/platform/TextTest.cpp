@@ -107,16 +107,17 @@ TEST(FaceFiles, MeasureTextAsTheToolkitDrawsIt)
     }
 
     // Drawn on a picture, every inked pixel lies in (or on the edge pixel of) a
-    // measured glyph box, and every box is inked.
+    // measured glyph box, and every box is inked (the brush face's small ku comes from
+    // the gothic face).
     for (const char* faceName : {kGothicFace, kEdoFace}) {
         PreviewSurface picture;
         RenderContext ctx;
         ctx.surface = &picture;
         picture.SetForeColor(kBlack);
-        const std::string text = "南 12時ｱ";
+        const std::string text = "南 12時ｱㇰ";
         DrawRotatedText(ctx, {30, faceName}, {40, 60}, text);
         const std::vector<InkGlyph> ink = picture.TextInk(RotatedTextRun(ctx, {30, faceName}, {40, 60}, text));
-        ASSERT_EQ(ink.size(), 5u) << faceName; // the blank has no ink
+        ASSERT_EQ(ink.size(), 6u) << faceName; // the blank has no ink
         std::vector<QRect> boxes;
         for (const InkGlyph& g : ink) {
             const QRect box(QPoint(static_cast<int>(std::floor(g.box[0].x)), static_cast<int>(std::floor(g.box[0].y))),
