@@ -32,7 +32,6 @@ struct TextRun {
     int height = 0;       // cell height (ascent + descent) in pixels
     int width = 0;        // average character width in pixels
     int escapement = 0;   // tenths of a degree, counter-clockwise on the page
-    bool bold = false;
     std::string faceName; // as the layers name it, e.g. "ＭＳ ゴシック"
     std::string text;     // UTF-8
 };

@@ -1,6 +1,7 @@
 #include "core/RotatedText.h"
 
 #include "core/Numeric.h"
+#include "core/Utf8.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -71,13 +72,7 @@ std::vector<InkGlyph> TextCellBoxes(const TextRun& run)
     const std::string& text = run.text;
     std::vector<InkGlyph> cells;
     double along = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0x7F >> n); // the lead byte's payload
-        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += n;
+    for (const char32_t cp : CodePoints(text)) {
         const double advance = IsHalfWidth(cp) ? run.width : 2.0 * run.width;
         if (cp != U' ' && cp != U'\u3000') {
             const InkBox box{at(along, 0), at(along + advance, 0), at(along + advance, run.height), at(along, run.height)};

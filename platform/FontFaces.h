@@ -1,5 +1,5 @@
-// The one place where the face names the layers use become installed font families,
-// and the reference fonts text is drawn with.
+// The toolkit's side of the two faces (platform/FaceFiles names them): the families
+// widgets and painters ask for, and the reference fonts text is drawn with.
 //
 // Text is drawn with a font at one large fixed pixel size and sized by the painter's
 // transform, because FreeType rounds a fractional em to whole pixels on raster devices
@@ -7,28 +7,21 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 
 #include "core/DrawingSurface.h"
+#include "platform/GlyphOutlines.h"
 
 #include <string>
 #include <vector>
 
 namespace sn {
 
-// "ＭＳ ゴシック" -> IPAGothic, "ＤＦ行書体" -> KouzanBrushFontGyousyo (a running-hand brush
-// face); any other name -> IPAGothic.
+// The installed family of FaceSourceFor(faceName).
 QString FontFamilyFor(const std::string& faceName);
-// Empty when both families resolve to themselves; else one line per missing family that
-// names the package to install. Needs the application's font database (after the
-// QGuiApplication is made).
-QString MissingFontsMessage();
 // Makes widgets and fonts asked for by `faceName` use FontFamilyFor(faceName).
 void SubstituteFace(const std::string& faceName);
-
-// Pixel size of the reference font: large enough that hinting-free outlines keep
-// their metrics to well under a thousandth of the cell.
-inline constexpr int kReferencePixelSize = 1024;
 
 struct ReferenceFont {
     QFont font;          // kReferencePixelSize pixels, hinting and kerning off
@@ -37,14 +30,13 @@ struct ReferenceFont {
     double averageCharWidth;
 };
 
-// The reference font for a face (bold: weight 700). Built once per face and weight:
-// the metrics are all a string needs, and building them costs a font-database lookup.
-const ReferenceFont& ReferenceFontFor(const std::string& faceName, bool bold);
+// The reference font for a face, built once: the metrics are all a string needs, and
+// building them costs a font-database lookup. Its metrics equal the face file's
+// (LoadedFaceFor), so the toolkit and the file surfaces fill the same cells.
+const ReferenceFont& ReferenceFontFor(const std::string& faceName);
 
-// The ink of `run` as PaintText draws it: each glyph's tight box and flattened
-// outline in the reference font, placed by the glyph advances (kerning off) and
-// carried to the page by the same translate, rotate and scale. What the painter surfaces answer for TextInk;
-// the recording surface takes it as its measure so that traces decide alike.
-std::vector<InkGlyph> GlyphInk(const TextRun& run);
+// The toolkit's font of a face file at kReferencePixelSize, hinting off, loaded once:
+// what text is drawn with, glyph by glyph.
+const QRawFont& RawFontOf(const LoadedFace& face);
 
 } // namespace sn

@@ -1,10 +1,12 @@
 #include "platform/PainterSurface.h"
 
 #include "core/Numeric.h"
+#include "core/Utf8.h"
 #include "platform/FontFaces.h"
 #include "platform/QtColor.h"
 
 #include <QPainter>
+#include <QGlyphRun>
 #include <QPainterPath>
 
 #include <cmath>
@@ -189,17 +191,41 @@ void PaintText(QPainter& p, const PenState& s, const TextRun& run)
 {
     if (run.text.empty() || run.height <= 0)
         return;
-    const ReferenceFont& rf = ReferenceFontFor(run.faceName, run.bold);
-    const double ky = run.height / (rf.ascent + rf.descent);
-    // A width of 0 asks for the face's own proportions.
-    const double kx = run.width > 0 ? run.width / rf.averageCharWidth : ky;
+    const LoadedFace* face = LoadedFaceFor(run.faceName);
+    if (!face)
+        return;
+    // The glyphs and pen positions GlyphInk measures, drawn as glyph runs: no shaping
+    // or font matching on the way, and ink and drawing cannot part.
+    struct Piece {
+        const LoadedFace* face;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    std::vector<Piece> pieces;
+    double pen = 0;
+    for (const char32_t c : CodePoints(run.text)) {
+        const FaceGlyph& g = GlyphFor(*face, c);
+        if (g.inked) {
+            if (pieces.empty() || pieces.back().face != g.face)
+                pieces.push_back({g.face, {}, {}});
+            pieces.back().indexes.append(g.index);
+            pieces.back().positions.append(QPointF(pen, face->ascent));
+        }
+        pen += g.advance;
+    }
+    const RunPlacement at = PlacementOf(run, *face);
     p.save();
     p.translate(run.x, run.y);
     p.rotate(-run.escapement / 10.0);
-    p.scale(kx, ky);
-    p.setFont(rf.font);
+    p.scale(at.kx, at.ky);
     p.setPen(ToQColor(s.foreColor));
-    p.drawText(QPointF(0, rf.ascent), QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size())));
+    for (Piece& piece : pieces) {
+        QGlyphRun glyphs;
+        glyphs.setRawFont(RawFontOf(*piece.face));
+        glyphs.setGlyphIndexes(piece.indexes);
+        glyphs.setPositions(piece.positions);
+        p.drawGlyphRun(QPointF(0, 0), glyphs);
+    }
     p.restore();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/SheetFontConfig.h"
 
+#include "platform/FaceFiles.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <unistd.h>
@@ -11,15 +13,6 @@
 namespace sn {
 
 namespace {
-// Where Debian's packages put the faces FontFaces.cpp names: folder and file.
-struct FaceFile {
-    const char* folder;
-    const char* file;
-};
-const FaceFile kFaceFiles[] = {
-    {"/usr/share/fonts/opentype/ipafont-gothic", "ipag.ttf"},                  // IPAGothic
-    {"/usr/share/fonts/truetype/kouzan-mouhitsu", "kouzan-mouhitsu-gyosho.ttf"}, // KouzanBrushFontGyousyo
-};
 // The system's caches of those folders: scanning the files afresh costs more than
 // the whole system configuration.
 const char* const kSystemCache = "/var/cache/fontconfig";
@@ -33,7 +26,7 @@ bool UseSheetFontsOnly()
         return false;
     std::string xml = "<?xml version=\"1.0\"?><fontconfig>";
     std::string accept;
-    for (const FaceFile& f : kFaceFiles) {
+    for (const FaceSource& f : FaceSources()) {
         const std::string path = std::string(f.folder) + "/" + f.file;
         if (access(path.c_str(), R_OK) != 0)
             return false;

@@ -7,7 +7,7 @@ PKGS=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-base-dev-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   liberfa-dev liberfa1 libeigen3-dev opencc libopencc-dev zlib1g-dev
-  fonts-ipafont-gothic fonts-kouzan-mouhitsu fontconfig libfontconfig-dev
+  fonts-ipafont-gothic fonts-kouzan-mouhitsu fontconfig libfontconfig-dev libfreetype-dev
   clang-14 libclang-rt-14-dev
   qt6-translations-l10n
   xvfb xauth imagemagick x11-utils poppler-utils openbox xdotool

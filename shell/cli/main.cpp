@@ -5,8 +5,9 @@
 #include "data/DataFiles.h"
 #include "data/Places.h"
 #include "data/FieldReader.h"
+#include "platform/FaceFiles.h"
 #include "platform/FileDocumentSurface.h"
-#include "platform/FontFaces.h"
+#include "platform/GlyphOutlines.h"
 #include "platform/OutputFile.h"
 #include "platform/PreviewSurface.h"
 #include "platform/RecordingSurface.h"
@@ -230,17 +231,21 @@ int Run(int argc, char** argv)
     if (auto err = ApplySettings(opt.sets, panel, settings, MunicipalityListerOf(places)))
         return Usage(*err);
 
-    // Text needs the font engine of a GUI application, never a display: always
-    // offscreen, whatever DISPLAY or QT_QPA_PLATFORM name (an unknown one would abort).
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     RemoveOutputsOnTermination();
     qInstallMessageHandler(QuietMessages);
-    // Sheets are all this program draws: it needs no other face.
-    UseSheetFontsOnly();
-    // Never deleted: the process ends in main without tearing the toolkit down.
-    new QGuiApplication(argc, argv);
-    if (const QString missing = MissingFontsMessage(); !missing.isEmpty())
-        return Fail(missing.toStdString());
+    if (const std::string missing = MissingFaceFilesMessage(); !missing.empty())
+        return Fail(missing);
+    // Traces measure text from the face files alone; pictures and documents are painted
+    // by the toolkit, whose text needs the font engine of a GUI application, never a
+    // display: always offscreen, whatever DISPLAY or QT_QPA_PLATFORM name (an unknown
+    // one would abort).
+    if (opt.format != Format::Trace) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Sheets are all this program draws: it needs no other face.
+        UseSheetFontsOnly();
+        // Never deleted: the process ends in main without tearing the toolkit down.
+        new QGuiApplication(argc, argv);
+    }
 
     CaptureRenderSettings(panel, settings);
     if (opt.at)

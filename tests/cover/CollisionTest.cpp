@@ -174,7 +174,7 @@ const GlyphMetrics& Glyph(const ReferenceFont& rf, QChar c)
 
 std::optional<Ink> InkOf(const TextRun& r)
 {
-    const ReferenceFont& rf = ReferenceFontFor(r.faceName, r.bold);
+    const ReferenceFont& rf = ReferenceFontFor(r.faceName);
     const double ky = r.height / (rf.ascent + rf.descent);
     const double kx = r.width > 0 ? r.width / rf.averageCharWidth : ky;
     const double phi = r.escapement / 10.0 * M_PI / 180.0;
@@ -307,7 +307,7 @@ struct Target {
 QPainterPath GlyphPath(const Ink& t, std::size_t i)
 {
     const TextRun& r = t.run;
-    const ReferenceFont& rf = ReferenceFontFor(r.faceName, r.bold);
+    const ReferenceFont& rf = ReferenceFontFor(r.faceName);
     const QString text = QString::fromStdString(r.text);
     double pen = 0;
     for (int k = 0; k < t.index[i]; ++k)

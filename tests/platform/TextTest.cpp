@@ -2,6 +2,7 @@
 #include "core/RenderSettings.h"
 #include "core/RotatedText.h"
 #include "platform/FontFaces.h"
+#include "platform/GlyphOutlines.h"
 #include "platform/PreviewSurface.h"
 #include "platform/PrinterSurface.h"
 #include "platform/RecordingSurface.h"
@@ -9,6 +10,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -56,15 +58,82 @@ TEST(FontFaces, OldFaceNamesResolveToTheInstalledJapaneseFaces)
     };
     for (const Case& c : {Case{kGothicFace, "IPAGothic"}, Case{kEdoFace, "KouzanBrushFontGyousyo"},
                           Case{"Unknown Face", "IPAGothic"}}) {
-        const ReferenceFont& rf = ReferenceFontFor(c.face, false);
+        const ReferenceFont& rf = ReferenceFontFor(c.face);
         EXPECT_EQ(QFontInfo(rf.font).family().toStdString(), c.family) << c.face;
         EXPECT_TRUE(QFontMetricsF(rf.font).inFont(QChar(0x661F))) << c.face; // 星
     }
     // The average character width is half a full-width character, so with w = h / 2
     // a full-width character advances h (h 12, w 6 -> 12).
-    const ReferenceFont& gothic = ReferenceFontFor(kGothicFace, false);
+    const ReferenceFont& gothic = ReferenceFontFor(kGothicFace);
     const double advance = QFontMetricsF(gothic.font).horizontalAdvance(QStringLiteral("星"));
     EXPECT_NEAR(advance * 6.0 / gothic.averageCharWidth, 12.0, 0.01);
+}
+
+// Traces and the layout measure text from the face files (FreeType), the pictures
+// and documents draw it with the toolkit's fonts: both must put the same glyphs in
+// the same cells, or a mark kept off a letter on paper would touch it.
+TEST(FaceFiles, MeasureTextAsTheToolkitDrawsIt)
+{
+    constexpr double kFixedPoint = 1.0 / 64; // the toolkit's metrics are 26.6 fixed point
+    const char32_t kSmallKu = 0x31F0; // in the gothic face only: the brush face falls back
+    const LoadedFace* gothic = LoadedFaceFor(kGothicFace);
+    ASSERT_NE(gothic, nullptr);
+    for (const char* faceName : {kGothicFace, kEdoFace}) {
+        const LoadedFace* face = LoadedFaceFor(faceName);
+        ASSERT_NE(face, nullptr) << faceName;
+        const ReferenceFont& rf = ReferenceFontFor(faceName);
+        EXPECT_NEAR(face->ascent, rf.ascent, kFixedPoint) << faceName;
+        EXPECT_NEAR(face->descent, rf.descent, kFixedPoint) << faceName;
+        EXPECT_NEAR(face->averageCharWidth, rf.averageCharWidth, kFixedPoint) << faceName;
+        const QFontMetricsF m(rf.font);
+        for (const char32_t c : {U'星', U'A', U'1', U'ｱ', U'日', U' ', kSmallKu}) {
+            const QString text = QString::fromUcs4(&c, 1);
+            const FaceGlyph& g = GlyphFor(*face, c);
+            EXPECT_NEAR(g.advance, m.horizontalAdvance(text), kFixedPoint) << faceName << " U+" << std::hex << static_cast<unsigned>(c);
+            if (!g.inked)
+                continue;
+            QPainterPath path;
+            path.addText(0, 0, rf.font, text);
+            const QRectF qt = path.boundingRect();
+            // Both flatten the same design outline; the boxes agree to a hundredth of
+            // a pixel on a 12-pixel cell.
+            constexpr double kOutlineAgreement = 1.0;
+            EXPECT_NEAR(g.left, qt.left(), kOutlineAgreement) << faceName << " U+" << std::hex << static_cast<unsigned>(c);
+            EXPECT_NEAR(g.right, qt.right(), kOutlineAgreement) << faceName << " U+" << std::hex << static_cast<unsigned>(c);
+            EXPECT_NEAR(g.top, qt.top(), kOutlineAgreement) << faceName << " U+" << std::hex << static_cast<unsigned>(c);
+            EXPECT_NEAR(g.bottom, qt.bottom(), kOutlineAgreement) << faceName << " U+" << std::hex << static_cast<unsigned>(c);
+        }
+        EXPECT_EQ(GlyphFor(*face, kSmallKu).face, gothic) << faceName;
+    }
+
+    // Drawn on a picture, every inked pixel lies in (or on the edge pixel of) a
+    // measured glyph box, and every box is inked (the brush face's small ku comes from
+    // the gothic face).
+    for (const char* faceName : {kGothicFace, kEdoFace}) {
+        PreviewSurface picture;
+        RenderContext ctx;
+        ctx.surface = &picture;
+        picture.SetForeColor(kBlack);
+        const std::string text = "南 12時ｱㇰ";
+        DrawRotatedText(ctx, {30, faceName}, {40, 60}, text);
+        const std::vector<InkGlyph> ink = picture.TextInk(RotatedTextRun(ctx, {30, faceName}, {40, 60}, text));
+        ASSERT_EQ(ink.size(), 6u) << faceName; // the blank has no ink
+        std::vector<QRect> boxes;
+        for (const InkGlyph& g : ink) {
+            const QRect box(QPoint(static_cast<int>(std::floor(g.box[0].x)), static_cast<int>(std::floor(g.box[0].y))),
+                            QPoint(static_cast<int>(std::floor(g.box[2].x)), static_cast<int>(std::floor(g.box[2].y))));
+            boxes.push_back(box);
+            EXPECT_FALSE(test::InkBox(picture.Image().copy(box), picture.Background()).isEmpty()) << faceName;
+        }
+        const QImage& img = picture.Image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (test::Inked(img, x, y, picture.Background())) {
+                    const bool inABox = std::any_of(boxes.begin(), boxes.end(),
+                                                    [&](const QRect& b) { return b.adjusted(-1, -1, 1, 1).contains(x, y); });
+                    EXPECT_TRUE(inABox) << faceName << ": ink at " << x << "," << y << " outside every glyph box";
+                }
+    }
 }
 
 namespace {
