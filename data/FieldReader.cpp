@@ -4,11 +4,6 @@
 #include "core/Numeric.h"
 #include "data/DataFiles.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 #include "data/WholeFile.h"
 
 #include <charconv>
@@ -65,22 +60,6 @@ double LeadingNumber(const std::string& text)
     return span.negative ? -v : v;
 }
 
-std::string DecodeShiftJis(const std::string& bytes)
-{
-    // Most fields are plain ASCII (numbers, position texts), which Shift-JIS and
-    // UTF-8 share byte for byte; the decoder is costly to create, so skip it then.
-    bool ascii = true;
-    for (const char c : bytes)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii)
-        return bytes;
-    // One decoder per thread, reset per field: creating it is the costly part.
-    thread_local QStringDecoder dec("Shift_JIS");
-    dec.resetState();
-    const QString s = dec.decode(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return s.toStdString();
-}
-
 std::string ShownField(const std::string& utf8)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -114,13 +93,6 @@ std::string ShownField(const std::string& utf8)
         }
     }
     return out + "」";
-}
-
-std::string EncodeShiftJis(const std::string& utf8)
-{
-    QStringEncoder enc("Shift_JIS");
-    const QByteArray b = enc.encode(QString::fromStdString(utf8));
-    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
 FieldReader::FieldReader(const std::string& name)

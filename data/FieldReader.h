@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sn {
@@ -30,8 +31,10 @@ struct LeadingNumberSpan {
 };
 LeadingNumberSpan ScanLeadingNumber(const std::string& text);
 
-// Decodes Shift-JIS (CP932) bytes to UTF-8.
-std::string DecodeShiftJis(const std::string& bytes);
+// Decodes Shift-JIS (CP932) bytes to UTF-8, by a table made from Qt's decoder (see
+// data/gen/MakeShiftJisTable.cpp): the same text that decoder gives, at a fraction
+// of its cost.
+std::string DecodeShiftJis(std::string_view bytes);
 // Encodes UTF-8 to Shift-JIS (CP932); characters without a CP932 form become '?'.
 std::string EncodeShiftJis(const std::string& utf8);
 
