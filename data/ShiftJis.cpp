@@ -5,47 +5,34 @@
 #include <QString>
 #include <QStringEncoder>
 
+#include <memory>
+
 namespace sn {
 
 namespace {
 #include "ShiftJisTable.inc"
 
-// Calls `put` with the UTF-16 unit of every character of `bytes`, read the way the
-// table's maker found the decoder reading them (data/gen/MakeShiftJisTable.cpp).
-template <typename Put> void ForEachUnit(std::string_view bytes, Put&& put)
+// Writes the UTF-8 of `bytes` at `out` (room for 3 bytes per input byte and
+// sjis::kPackedSlack more), read the way the table's maker found the decoder reading them
+// (data/gen/MakeShiftJisTable.cpp); returns the end of what it wrote.
+char* PutDecoded(std::string_view bytes, char* out)
 {
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (!sjis::IsLead(b)) {
-            put(kSingleUnits[b]);
+        const int row = sjis::kLeadRow[b];
+        if (row < 0) {
+            out = sjis::PutPacked(out, kSingleChars[b]);
             ++i;
         } else if (i + 1 == n) {
             break; // a lead byte cut off by the end of the text stands for nothing
-        } else if (const auto t = static_cast<unsigned char>(bytes[i + 1]); sjis::IsTrail(t)) {
-            put(kPairUnits[sjis::PairIndex(b, t)]);
+        } else if (const int column = sjis::kTrailColumn[static_cast<unsigned char>(bytes[i + 1])]; column >= 0) {
+            out = sjis::PutPacked(out, kPairChars[row + column]);
             i += 2;
         } else {
-            put(kBrokenPairUnit); // the byte after it is read on its own
+            out = sjis::PutPacked(out, kBrokenPairChar); // the byte after it is read on its own
             ++i;
         }
-    }
-}
-
-std::size_t Utf8Length(char16_t u) { return u < 0x80 ? 1 : u < 0x800 ? 2 : 3; }
-
-// The table holds no surrogates (its maker refuses them), so three bytes at most.
-char* PutUtf8(char* out, char16_t u)
-{
-    if (u < 0x80) {
-        *out++ = static_cast<char>(u);
-    } else if (u < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (u >> 6));
-        *out++ = static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xE0 | (u >> 12));
-        *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (u & 0x3F));
     }
     return out;
 }
@@ -53,20 +40,27 @@ char* PutUtf8(char* out, char16_t u)
 
 std::string DecodeShiftJis(std::string_view bytes)
 {
-    // Most fields are plain ASCII (numbers, position texts), which Shift-JIS and UTF-8 share
-    // byte for byte; such a field is taken as it is, control bytes too.
-    bool ascii = true;
-    for (const char c : bytes)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii)
+    // Most fields are plain ASCII (numbers, position texts), which Shift-JIS and
+    // UTF-8 share byte for byte; such a field is taken as it is, control bytes too.
+    // (With any other byte in it, its control bytes are read by the table, as the
+    // decoder read them.)
+    std::size_t firstOther = 0;
+    while (firstOther < bytes.size() && static_cast<unsigned char>(bytes[firstOther]) < 0x80)
+        ++firstOther;
+    if (firstOther == bytes.size())
         return std::string(bytes);
-    // Measured first, so the text is made at its final size in one allocation.
-    std::size_t length = 0;
-    ForEachUnit(bytes, [&](char16_t u) { length += Utf8Length(u); });
-    std::string out(length, '\0');
-    char* p = out.data();
-    ForEachUnit(bytes, [&](char16_t u) { p = PutUtf8(p, u); });
-    return out;
+    // Every byte gives at most 3 bytes of UTF-8 (a half-width katakana); a field
+    // of the usual size is decoded on the stack and copied out once.
+    constexpr std::size_t kStackField = 256;
+    char stack[3 * kStackField + sjis::kPackedSlack];
+    std::unique_ptr<char[]> heap;
+    char* buf = stack;
+    if (bytes.size() > kStackField) {
+        heap = std::make_unique<char[]>(3 * bytes.size() + sjis::kPackedSlack);
+        buf = heap.get();
+    }
+    const char* end = PutDecoded(bytes, buf);
+    return std::string(buf, static_cast<std::size_t>(end - buf));
 }
 
 std::string EncodeShiftJis(const std::string& utf8)

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -43,13 +44,23 @@ QString Decode(std::initializer_list<unsigned char> bytes)
 
 bool OneUnit(const QString& s) { return s.size() == 1 && !s[0].isSurrogate(); }
 
-void WriteUnits(std::ofstream& out, const char16_t* units, int count)
+// One character's UTF-8 bytes (at most 3 for a single UTF-16 unit) as the decoder
+// keeps them (sjis::PackedChar): "{b0, b1, b2, count}".
+std::string Packed(char16_t unit)
 {
-    for (int i = 0; i < count; ++i) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "0x%04X,%s", static_cast<unsigned>(units[i]), (i + 1) % 12 ? " " : "\n");
-        out << buf;
-    }
+    const QByteArray utf8 = QString(QChar(unit)).toUtf8();
+    unsigned b[sn::sjis::kMaxUtf8Bytes] = {};
+    for (qsizetype k = 0; k < utf8.size(); ++k)
+        b[k] = static_cast<unsigned char>(utf8[k]);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "{0x%02X, 0x%02X, 0x%02X, %d}", b[0], b[1], b[2], static_cast<int>(utf8.size()));
+    return buf;
+}
+
+void WriteCharacters(std::ofstream& out, const char16_t* units, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out << Packed(units[i]) << ((i + 1) % 4 ? ", " : ",\n");
     out << "\n";
 }
 
@@ -102,15 +113,14 @@ int main(int argc, char** argv)
 
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out << "// Made by data/gen/MakeShiftJisTable from Qt's Shift_JIS decoder; do not edit.\n";
-    out << "constexpr char16_t kSingleUnits[256] = {\n";
-    WriteUnits(out, single, 256);
+    out << "// Each entry: UTF-8 bytes, then their count (sjis::PackedChar).\n";
+    out << "constexpr sjis::PackedChar kSingleChars[256] = {\n";
+    WriteCharacters(out, single, 256);
     out << "};\n";
-    out << "constexpr char16_t kPairUnits[" << kLeadCount * kTrailCount << "] = {\n";
-    WriteUnits(out, pairs, kLeadCount * kTrailCount);
+    out << "constexpr sjis::PackedChar kPairChars[" << kLeadCount * kTrailCount << "] = {\n";
+    WriteCharacters(out, pairs, kLeadCount * kTrailCount);
     out << "};\n";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "constexpr char16_t kBrokenPairUnit = 0x%04X;\n", static_cast<unsigned>(badTrail));
-    out << buf;
+    out << "constexpr sjis::PackedChar kBrokenPairChar = " << Packed(badTrail) << ";\n";
     out.close();
     if (!out) {
         std::fprintf(stderr, "MakeShiftJisTable: cannot write %s\n", argv[1]);

@@ -65,10 +65,12 @@ TEST(ShiftJis, LongerTextsMixingWholeCutAndBrokenPairsDecodeAsQtDecodesThem)
                                     0x22, 0x0A, 0x3F, 0x41, 0x9E, 0xA5, 0xB1, 0xC0, 0xE5, 0xFB, 0x60, 0x00};
     std::mt19937 rng(20240611); // fixed seed: the same texts every run
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kBytes - 1), length(1, 16), any(0, 255);
+    // Now and then a text longer than a field usually is (decoded off the stack).
+    std::uniform_int_distribution<std::size_t> longLength(200, 1200);
     int differ = 0;
     for (int n = 0; n < 20000; ++n) {
         std::string text;
-        for (std::size_t i = length(rng); i > 0; --i)
+        for (std::size_t i = n % 100 == 0 ? longLength(rng) : length(rng); i > 0; --i)
             text += static_cast<char>(i % 5 == 0 ? any(rng) : kBytes[pick(rng)]);
         if (DecodeShiftJis(text) != Reference(text) && ++differ < 10)
             ADD_FAILURE() << Hex(text);
