@@ -19,7 +19,7 @@ namespace sn {
 // the first other character; 0 when the text does not begin with a number. A number
 // beyond the range of a double reads as an infinity of its sign, so that every range
 // check refuses it (it must never pass as 0).
-double LeadingNumber(const std::string& text);
+double LeadingNumber(std::string_view text);
 
 // Where the leading number of `text` lies: its digits and point run from `first` to
 // `end` (after the blanks and the sign); `found` is false when there is no digit.
@@ -29,7 +29,7 @@ struct LeadingNumberSpan {
     std::size_t first = 0;
     std::size_t end = 0;
 };
-LeadingNumberSpan ScanLeadingNumber(const std::string& text);
+LeadingNumberSpan ScanLeadingNumber(std::string_view text);
 
 // Decodes Shift-JIS (CP932) bytes to UTF-8, by a table made from Qt's decoder (see
 // data/gen/MakeShiftJisTable.cpp): the same text that decoder gives, at a fraction
