@@ -28,7 +28,10 @@ PlaceTextGrid ReadPlaceFields(FieldReader& in)
         }
         if (i > kMaxMunicipalities)
             in.Fail("都道府県 " + std::to_string(p) + " の市町村の数が上限 " + std::to_string(kMaxMunicipalities) + " を超えています");
-        grid[p][i] = PlaceTextEntry{std::move(f[2]), std::move(f[3]), std::move(f[4])};
+        PlaceTextEntry& cell = grid[p][i];
+        cell.name = std::move(f[2]);
+        cell.extraText = std::move(f[3]);
+        cell.coordText = std::move(f[4]);
         ++i;
         q = p;
     }
