@@ -13,8 +13,8 @@ namespace {
 #include "ShiftJisTable.inc"
 
 // Writes the UTF-8 of `bytes` at `out` (room for 3 bytes per input byte and
-// sjis::kPackedSlack more), read the way the table's maker found the decoder reading them
-// (data/gen/MakeShiftJisTable.cpp); returns the end of what it wrote.
+// sjis::kPackedSlack more), read the way the table's maker found the decoder
+// reading them (data/gen/MakeShiftJisTable.cpp); returns the end of what it wrote.
 char* PutDecoded(std::string_view bytes, char* out)
 {
     const std::size_t n = bytes.size();

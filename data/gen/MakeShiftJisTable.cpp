@@ -36,10 +36,20 @@ QString Decode(std::initializer_list<unsigned char> bytes)
     return dec.decode(b);
 }
 
-[[noreturn]] void Disagree(const char* what, int b1, int b2)
+[[noreturn]] void Disagree(const char* what, const char* bytes)
 {
-    std::fprintf(stderr, "MakeShiftJisTable: the Shift_JIS decoder does not read %02X %02X as %s\n", b1, b2, what);
+    std::fprintf(stderr, "MakeShiftJisTable: the Shift_JIS decoder does not read %s as %s\n", bytes, what);
     std::exit(1);
+}
+
+std::string Hex(int b1, int b2 = -1)
+{
+    char buf[16];
+    if (b2 < 0)
+        std::snprintf(buf, sizeof buf, "%02X", b1);
+    else
+        std::snprintf(buf, sizeof buf, "%02X %02X", b1, b2);
+    return buf;
 }
 
 bool OneUnit(const QString& s) { return s.size() == 1 && !s[0].isSurrogate(); }
@@ -79,10 +89,10 @@ int main(int argc, char** argv)
         const QString s = Decode({static_cast<unsigned char>(b)});
         if (IsLead(static_cast<unsigned char>(b))) {
             if (!s.isEmpty())
-                Disagree("a lead byte cut off (nothing)", b, 0);
+                Disagree("a lead byte cut off (nothing)", Hex(b).c_str());
         } else {
             if (!OneUnit(s))
-                Disagree("one character", b, 0);
+                Disagree("one character", Hex(b).c_str());
             single[b] = s[0].unicode();
         }
     }
@@ -96,18 +106,18 @@ int main(int argc, char** argv)
             const QString s = Decode({l, t});
             if (IsTrail(t)) {
                 if (!OneUnit(s))
-                    Disagree("one character", lead, trail);
+                    Disagree("one character", Hex(lead, trail).c_str());
                 pairs[PairIndex(l, t)] = s[0].unicode();
                 continue;
             }
             // A lead byte before a byte that cannot follow it: one substitute, then
             // that byte on its own (never itself a lead byte).
             if (IsLead(t) || s.size() != 2 || s[1].unicode() != single[trail])
-                Disagree("a substitute and the second byte alone", lead, trail);
+                Disagree("a substitute and the second byte alone", Hex(lead, trail).c_str());
             if (badTrail == 0)
                 badTrail = s[0].unicode();
             if (s[0].unicode() != badTrail || QChar(badTrail).isSurrogate())
-                Disagree("the same substitute as for other broken pairs", lead, trail);
+                Disagree("the same substitute as for other broken pairs", Hex(lead, trail).c_str());
         }
     }
 
