@@ -8,18 +8,44 @@
 namespace sn {
 
 namespace {
-// Degrees + minutes/60 + seconds/3600 from the fixed columns of a coordinate text.
-double Sexagesimal(const std::string& t, std::size_t d0, std::size_t d1, std::size_t m0, std::size_t m1,
-                   std::size_t s0, std::size_t s1)
-{
-    return LeadingNumber(Columns(t, d0, d1)) + LeadingNumber(Columns(t, m0, m1)) / 60 +
-           LeadingNumber(Columns(t, s0, s1)) / 60 / 60;
-}
+// The fixed character columns of a coordinate text (as Columns counts them), found
+// in one walk over its first characters rather than one walk per column.
+class CoordColumns {
+public:
+    static constexpr std::size_t kChars = 24; // the last column read: the latitude's seconds
+
+    explicit CoordColumns(std::string_view text) : text_(text)
+    {
+        std::size_t c = 1; // character 0 begins at byte 0
+        for (std::size_t p = 1; p < text.size() && c <= kChars; ++p)
+            if (BeginsChar(text, p))
+                start_[c++] = p;
+        for (; c <= kChars; ++c)
+            start_[c] = text.size();
+    }
+    // The leading number of characters `first` to `last` (1-based, inclusive).
+    double Number(std::size_t first, std::size_t last) const
+    {
+        return LeadingNumber(text_.substr(start_[first - 1], start_[last] - start_[first - 1]));
+    }
+    // Degrees + minutes/60 + seconds/3600.
+    double Sexagesimal(std::size_t d0, std::size_t d1, std::size_t m0, std::size_t m1, std::size_t s0,
+                       std::size_t s1) const
+    {
+        return Number(d0, d1) + Number(m0, m1) / 60 + Number(s0, s1) / 60 / 60;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t start_[kChars + 1] = {}; // byte where each character begins (size() past the end)
+};
 } // namespace
 
 PlaceTable BuildPlaceTable(const PlaceTextGrid& raw)
 {
-    PlaceTable table(kPrefectureSlots, std::vector<PlaceEntry>(kRowSlots));
+    PlaceTable table(kPrefectureSlots);
+    for (auto& rows : table)
+        rows.resize(kRowSlots);
     for (int p = 1; p <= kPrefectureCount && p < static_cast<int>(raw.size()); ++p) {
         const auto& rows = raw[p];
         if (rows.empty())
@@ -42,8 +68,9 @@ PlaceTable BuildPlaceTable(const PlaceTextGrid& raw)
             const PlaceTextEntry& cell = rows[m];
             PlaceEntry& out = table[p][m];
             out.name = cell.name;
-            out.longitude = Sexagesimal(cell.coordText, 2, 4, 6, 7, 9, 12);
-            out.latitude = Sexagesimal(cell.coordText, 15, 16, 18, 19, 21, 24);
+            const CoordColumns coord(cell.coordText);
+            out.longitude = coord.Sexagesimal(2, 4, 6, 7, 9, 12);
+            out.latitude = coord.Sexagesimal(15, 16, 18, 19, 21, 24);
             out.extraText = cell.extraText;
         }
     }

@@ -4,13 +4,9 @@
 #include "core/Numeric.h"
 #include "data/DataFiles.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 #include "data/WholeFile.h"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -19,37 +15,65 @@ namespace sn {
 
 namespace {
 bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-} // namespace
 
-LeadingNumberSpan ScanLeadingNumber(const std::string& text)
+// Bytes that end an unquoted field (a comma or a line end) and those that end a
+// quoted one (its closing quote or a line end), looked up per byte.
+constexpr std::array<bool, 256> ByteSet(std::string_view members)
 {
+    std::array<bool, 256> set{};
+    for (const char c : members)
+        set[static_cast<unsigned char>(c)] = true;
+    return set;
+}
+constexpr std::array<bool, 256> kEndsUnquoted = ByteSet(",\r\n");
+constexpr std::array<bool, 256> kEndsQuoted = ByteSet("\"\r\n");
+
+// Numbers of up to this many characters (digits and point) are read without from_chars.
+constexpr std::size_t kExactDigits = 15;
+
+// The span of the leading number, and its digits read as one integer with the count
+// of those after the point (the integer is only used while it is exact, see
+// LeadingNumber). One scan for both, inlined where most fields are read.
+struct ScannedNumber {
     LeadingNumberSpan span;
+    std::uint64_t digits = 0;
+    std::size_t decimals = 0;
+};
+
+inline ScannedNumber Scan(std::string_view text)
+{
+    ScannedNumber s;
+    const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
         ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        span.negative = text[i++] == '-';
-    span.first = i;
-    bool point = false, digits = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9')
-            digits = true;
-        else if (c == '.' && !point)
-            point = true;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        s.span.negative = text[i++] == '-';
+    const std::size_t first = i;
+    std::size_t point = std::string_view::npos;
+    std::uint64_t digits = 0; // wraps harmlessly when the number is long
+    for (; i < n; ++i) {
+        const unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (d <= 9)
+            digits = digits * 10 + d;
+        else if (text[i] == '.' && point == std::string_view::npos)
+            point = i;
         else
             break;
     }
-    span.end = i;
-    span.found = digits;
-    return span;
+    s.span.first = first;
+    s.span.end = i;
+    const bool hasPoint = point != std::string_view::npos;
+    s.span.found = i - first > (hasPoint ? 1u : 0u); // at least one digit
+    s.digits = digits;
+    s.decimals = hasPoint ? i - point - 1 : 0;
+    return s;
 }
 
-double LeadingNumber(const std::string& text)
+// A number longer than kExactDigits characters, read apart from the short ones so
+// that their path stays small.
+[[gnu::noinline]] double LongNumber(std::string_view text, const LeadingNumberSpan& span)
 {
-    const LeadingNumberSpan span = ScanLeadingNumber(text);
-    if (!span.found)
-        return 0.0;
     // The span holds only digits and one point, the fixed format of from_chars,
     // which reads it exactly and far faster than strtod.
     double v = 0.0;
@@ -64,21 +88,26 @@ double LeadingNumber(const std::string& text)
     }
     return span.negative ? -v : v;
 }
+} // namespace
 
-std::string DecodeShiftJis(const std::string& bytes)
+LeadingNumberSpan ScanLeadingNumber(std::string_view text) { return Scan(text).span; }
+
+double LeadingNumber(std::string_view text)
 {
-    // Most fields are plain ASCII (numbers, position texts), which Shift-JIS and
-    // UTF-8 share byte for byte; the decoder is costly to create, so skip it then.
-    bool ascii = true;
-    for (const char c : bytes)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii)
-        return bytes;
-    // One decoder per thread, reset per field: creating it is the costly part.
-    thread_local QStringDecoder dec("Shift_JIS");
-    dec.resetState();
-    const QString s = dec.decode(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return s.toStdString();
+    const ScannedNumber scanned = Scan(text);
+    const LeadingNumberSpan& span = scanned.span;
+    if (!span.found)
+        return 0.0;
+    // Up to 15 digits are an integer a double holds exactly, and so is a power of ten
+    // up to 10^15: their quotient is then the correctly rounded value, the same one
+    // from_chars gives, without its general machinery (most fields are short).
+    static constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (span.end - span.first <= kExactDigits) {
+        const double v = static_cast<double>(scanned.digits) / kPowersOfTen[scanned.decimals];
+        return span.negative ? -v : v;
+    }
+    return LongNumber(text, span);
 }
 
 std::string ShownField(const std::string& utf8)
@@ -114,13 +143,6 @@ std::string ShownField(const std::string& utf8)
         }
     }
     return out + "」";
-}
-
-std::string EncodeShiftJis(const std::string& utf8)
-{
-    QStringEncoder enc("Shift_JIS");
-    const QByteArray b = enc.encode(QString::fromStdString(utf8));
-    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
 FieldReader::FieldReader(const std::string& name)
@@ -159,31 +181,34 @@ bool FieldReader::AtEnd() const
 std::string FieldReader::ReadField()
 {
     line_ = nextLine_;
-    std::string raw;
+    // The field's bytes are found in place and decoded from there, with no copy of
+    // their own. Separators and line ends are found before decoding: no Shift-JIS
+    // trail byte is a comma, quote, blank or line end, so no character is cut.
+    std::size_t first = 0, last = 0; // the field's bytes: [first, last)
     std::size_t p = pos_;
     const std::size_t n = bytes_.size();
     while (p < n && (bytes_[p] == ' ' || bytes_[p] == '\t'))
         ++p;
     if (p < n && bytes_[p] == '"') {
         ++p;
-        const std::size_t start = p;
-        while (p < n && bytes_[p] != '"' && bytes_[p] != '\n' && bytes_[p] != '\r')
+        first = p;
+        while (p < n && !kEndsQuoted[static_cast<unsigned char>(bytes_[p])])
             ++p;
-        raw.assign(bytes_, start, p - start);
+        last = p;
         if (p < n && bytes_[p] == '"')
             ++p;
         // Anything after the closing quote up to the separator is dropped.
-        while (p < n && bytes_[p] != ',' && bytes_[p] != '\n' && bytes_[p] != '\r')
+        while (p < n && !kEndsUnquoted[static_cast<unsigned char>(bytes_[p])])
             ++p;
     } else {
-        const std::size_t start = p;
-        while (p < n && bytes_[p] != ',' && bytes_[p] != '\n' && bytes_[p] != '\r')
+        first = p;
+        while (p < n && !kEndsUnquoted[static_cast<unsigned char>(bytes_[p])])
             ++p;
-        raw.assign(bytes_, start, p - start);
+        last = p;
         // Blanks before the separator do not belong to an unquoted field (only a
         // quoted field can end in blanks).
-        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t'))
-            raw.pop_back();
+        while (last > first && (bytes_[last - 1] == ' ' || bytes_[last - 1] == '\t'))
+            --last;
     }
     endedLine_ = true;
     if (p < n) {
@@ -198,7 +223,7 @@ std::string FieldReader::ReadField()
         }
     }
     pos_ = p;
-    return DecodeShiftJis(raw);
+    return DecodeShiftJis(std::string_view(bytes_).substr(first, last - first));
 }
 
 std::vector<std::string> FieldReader::ReadRecord(int count)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sn {
@@ -18,7 +19,7 @@ namespace sn {
 // the first other character; 0 when the text does not begin with a number. A number
 // beyond the range of a double reads as an infinity of its sign, so that every range
 // check refuses it (it must never pass as 0).
-double LeadingNumber(const std::string& text);
+double LeadingNumber(std::string_view text);
 
 // Where the leading number of `text` lies: its digits and point run from `first` to
 // `end` (after the blanks and the sign); `found` is false when there is no digit.
@@ -28,10 +29,12 @@ struct LeadingNumberSpan {
     std::size_t first = 0;
     std::size_t end = 0;
 };
-LeadingNumberSpan ScanLeadingNumber(const std::string& text);
+LeadingNumberSpan ScanLeadingNumber(std::string_view text);
 
-// Decodes Shift-JIS (CP932) bytes to UTF-8.
-std::string DecodeShiftJis(const std::string& bytes);
+// Decodes Shift-JIS (CP932) bytes to UTF-8, by a table made from Qt's decoder (see
+// data/gen/MakeShiftJisTable.cpp): the same text that decoder gives, at a fraction
+// of its cost.
+std::string DecodeShiftJis(std::string_view bytes);
 // Encodes UTF-8 to Shift-JIS (CP932); characters without a CP932 form become '?'.
 std::string EncodeShiftJis(const std::string& utf8);
 

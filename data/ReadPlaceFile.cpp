@@ -6,7 +6,10 @@ namespace sn {
 
 PlaceTextGrid ReadPlaceFields(FieldReader& in)
 {
-    PlaceTextGrid grid(kPrefectureSlots, std::vector<PlaceTextEntry>(kRowSlots));
+    // Each row made empty in place: copying one empty row into every slot costs more.
+    PlaceTextGrid grid(kPrefectureSlots);
+    for (auto& rows : grid)
+        rows.resize(kRowSlots);
     in.SkipLine(); // title line
     if (in.AtEnd())
         in.Fail("市町村の行がありません (空のファイルか、表題の行しかありません)");
@@ -14,12 +17,8 @@ PlaceTextGrid ReadPlaceFields(FieldReader& in)
     int i = 0; // next row of that group
     while (!in.AtEnd()) {
         // number, code (not used), name, reading, coordinates
-        const std::vector<std::string> f = in.ReadRecord(5);
-        const std::string& number = f[0];
-        const std::string& name = f[2];
-        const std::string& extra = f[3];
-        const std::string& coord = f[4];
-        const int p = in.Rounded(number);
+        std::vector<std::string> f = in.ReadRecord(5);
+        const int p = in.Rounded(f[0]);
         if (p < 0 || p >= kPrefectureSlots)
             in.Fail("都道府県の番号 " + std::to_string(p) + " が範囲 0〜" + std::to_string(kPrefectureSlots - 1) + " の外です");
         if (p != q) {
@@ -29,7 +28,10 @@ PlaceTextGrid ReadPlaceFields(FieldReader& in)
         }
         if (i > kMaxMunicipalities)
             in.Fail("都道府県 " + std::to_string(p) + " の市町村の数が上限 " + std::to_string(kMaxMunicipalities) + " を超えています");
-        grid[p][i] = PlaceTextEntry{name, extra, coord};
+        PlaceTextEntry& cell = grid[p][i];
+        cell.name = std::move(f[2]);
+        cell.extraText = std::move(f[3]);
+        cell.coordText = std::move(f[4]);
         ++i;
         q = p;
     }

@@ -3,15 +3,13 @@
 namespace sn {
 
 namespace {
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // Byte offset where character number `index` (0-based) begins, or size() past the end.
 std::size_t ByteOfChar(const std::string& s, std::size_t index)
 {
     std::size_t p = 0, n = 0;
     while (p < s.size() && n < index) {
         ++p;
-        while (p < s.size() && IsContinuation(static_cast<unsigned char>(s[p])))
+        while (p < s.size() && !BeginsChar(s, p))
             ++p;
         ++n;
     }
@@ -23,7 +21,7 @@ std::size_t CharCount(const std::string& utf8)
 {
     std::size_t n = 0;
     for (std::size_t p = 0; p < utf8.size(); ++p)
-        if (p == 0 || !IsContinuation(static_cast<unsigned char>(utf8[p])))
+        if (BeginsChar(utf8, p))
             ++n;
     return n;
 }

@@ -4,8 +4,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace sn {
+
+// Whether a character begins at byte `p` (< size()) of a UTF-8 text: at the first
+// byte and at every byte that is no continuation byte, the rule everything here
+// counts by.
+inline bool BeginsChar(std::string_view utf8, std::size_t p)
+{
+    return p == 0 || (static_cast<unsigned char>(utf8[p]) & 0xC0) != 0x80;
+}
 
 // Number of code points of a UTF-8 text (a stray continuation byte counts as one).
 std::size_t CharCount(const std::string& utf8);

@@ -65,6 +65,38 @@ TEST(FieldReader, DecodesShiftJisWhoseSecondBytesLookLikeAscii)
     EXPECT_EQ(DecodeShiftJis("\\~|"), "\\~|");
 }
 
+TEST(FieldReader, MultibyteCharactersAtTheEdgesOfFieldsAndLines)
+{
+    // Fields are cut on bytes before they are decoded: a character whose second byte
+    // is 0x5C stays whole before a separator, a lead byte cut off by a separator or a
+    // line end stands for nothing and takes no separator with it, and the blanks an
+    // unquoted field loses are those of its bytes.
+    const struct {
+        const char* bytes;
+        std::vector<std::string> fields;
+        std::vector<int> lines;
+    } cases[] = {
+        {"\x83\x5c,\x95\x5c\r\n\x83\x5c", {"ソ", "表", "ソ"}, {1, 1, 2}}, // last line without line end
+        {"\x82\xa0\x81,x\n", {"あ", "x"}, {1, 1}},
+        {"\x82\xa0\x81\r\nx", {"あ", "x"}, {1, 2}},
+        {"\x81 ,x", {"", "x"}, {1, 1}},
+        {"\"\x82\xa0 \x81\" ,x", {"あ ", "x"}, {1, 1}},
+        {"\x82\xa0\n\x82\xa2\r\x82\xa4\r\n", {"あ", "い", "う"}, {1, 2, 3}},
+        {"\xb1,\xdf", {"ｱ", "ﾟ"}, {1, 1}}, // half-width katakana: one byte each
+    };
+    for (const auto& c : cases) {
+        auto r = FieldReader::FromBytes(c.bytes, "T");
+        std::vector<std::string> fields;
+        std::vector<int> lines;
+        while (!r.AtEnd()) {
+            fields.push_back(r.ReadField());
+            lines.push_back(r.Line());
+        }
+        EXPECT_EQ(fields, c.fields) << c.bytes;
+        EXPECT_EQ(lines, c.lines) << c.bytes;
+    }
+}
+
 TEST(FieldReader, RoundedNumbersGoHalfToEvenAndOverflowNamesFileAndLine)
 {
     auto r = FieldReader::FromBytes("x\r\ny\r\n", "DATA/T.DAT");

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,34 @@ TEST(LeadingNumberRange, ANumberBeyondADoubleIsInfiniteNeverZero)
     } catch (const DataError& e) {
         EXPECT_EQ(e.line(), 1);
         EXPECT_NE(e.problem().find("範囲"), std::string::npos) << e.problem();
+    }
+}
+
+TEST(LeadingNumberRange, EveryLengthAndPointPlaceReadsAsFromCharsReadsIt)
+{
+    // Short numbers are read by a quicker path than from_chars; both must give the
+    // same double to the last bit, on either side of the length where they part.
+    std::mt19937 rng(1916); // fixed seed: the same numbers every run
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t point = 0; point <= length + 1; ++point) { // length + 1: no point
+            for (int n = 0; n < 20; ++n) {
+                std::string number;
+                for (std::size_t i = 0; i < length; ++i) {
+                    if (i == point)
+                        number += '.';
+                    number += static_cast<char>('0' + digit(rng));
+                }
+                if (point == length)
+                    number += '.';
+                double expected = 0;
+                std::from_chars(number.data(), number.data() + number.size(), expected, std::chars_format::fixed);
+                const std::string text = (n % 2 ? "-" : " ") + number + "x";
+                const double got = LeadingNumber(text);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(n % 2 ? -expected : expected))
+                    << text;
+            }
+        }
     }
 }
 

@@ -38,6 +38,34 @@ TEST_F(DataFolder, PlaceFileBuildsCountsAndCoordinates)
     EXPECT_EQ(PlaceAt(pl.table, 47, 2).latitude, 0);
 }
 
+TEST_F(DataFolder, EveryKindOfLineEndReadsTheSameTable)
+{
+    const std::string rows[] = {"t", "1,0,北海道,ほっかいどう," + std::string(kCoord), "1,0,札幌市,さっぽろし," + std::string(kCoord),
+                                "47,0,沖縄県,おきなわけん,x", "47,0,那覇市,なはし,E127°40′52.8″N26°12′45.6″"};
+    const struct {
+        std::string end;
+        const char* name;
+    } ends[] = {{"\r\n", "CRLF"}, {"\n", "LF"}, {"\r", "CR"}};
+    for (const auto& e : ends) {
+        for (const bool lastEnded : {true, false}) {
+            std::string file;
+            for (const std::string& row : rows)
+                file += row + e.end;
+            if (!lastEnded)
+                file.resize(file.size() - e.end.size());
+            Write("IDOKEIDO.DAT", file);
+            const Places pl = LoadPlaces();
+            const std::string label = e.name + std::string(lastEnded ? "" : ", last line without one");
+            EXPECT_EQ(MunicipalityCount(pl.table, 1), 1) << label;
+            EXPECT_EQ(MunicipalityName(pl.table, 1, 1), "札幌市") << label;
+            EXPECT_EQ(PlaceAt(pl.table, 1, 1).extraText, "さっぽろし") << label;
+            EXPECT_EQ(MunicipalityCount(pl.table, 47), 1) << label;
+            EXPECT_EQ(CoordText(pl.raw, 47, 1), "E127°40′52.8″N26°12′45.6″") << label;
+            EXPECT_NEAR(PlaceAt(pl.table, 47, 1).latitude, 26 + 12 / 60.0 + 45.6 / 3600, 1e-12) << label;
+        }
+    }
+}
+
 TEST_F(DataFolder, SecondsWithALeadingZeroAndADecimal)
 {
     Write("IDOKEIDO.DAT", "t\r\n" + Row(47, "p") + Row(47, "a", "x", "E130°00′05.5″N30°00′00.0″"));
