@@ -1,7 +1,7 @@
 // Raster files written a row at a time, so a sheet never has to be held whole: the
 // caller hands rows over as they are drawn, in the order the file keeps them.
-//   PNG: 8-bit RGB, no interlace, each row filtered with "Sub", deflated at zlib
-//        level 1, the resolution in pHYs; rows top to bottom.
+//   PNG: 8-bit RGB, no interlace, rows unfiltered, deflated at zlib level 2, the
+//        resolution in pHYs; rows top to bottom.
 //   BMP: 24-bit, 40-byte header, BI_RGB; rows bottom to top.
 #pragma once
 
