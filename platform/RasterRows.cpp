@@ -93,9 +93,11 @@ public:
         --rowsLeft_;
         row_[0] = kPngFilterNone;
         std::uint8_t* o = row_.data() + 1;
-        // 0xAARRGGBB shifted to 0xRRGGBB00 and stored big-endian puts R, G, B first.
-        for (int x = 0; x < width_; ++x, o += kBytesPerPixel)
-            qToBigEndian<quint32>(px[x] << 8, o);
+        // 0xAARRGGBB byte-swapped and shifted is 0x00BBGGRR: stored little-endian it
+        // puts R, G, B first.
+        const QRgb* const end = px + width_;
+        for (; px != end; ++px, o += kBytesPerPixel)
+            qToLittleEndian<quint32>(qbswap<quint32>(*px) >> 8, o);
         z_.next_in = row_.data();
         z_.avail_in = static_cast<uInt>(row_.size() - 1);
         return ok_ = Pump(Z_NO_FLUSH);
