@@ -30,8 +30,9 @@ public:
 
     // The kept image (RGB32), with every drawing so far in it.
     const QImage& Image() const;
-    // Writes the image as a 24-bit Windows bitmap or a PNG (8-bit RGB), whole or not at
-    // all (ImageFiles.h); false when it cannot be written, the message in `error`.
+    // Writes the image as a 24-bit Windows bitmap or a PNG (a palette or 8-bit RGB),
+    // whole or not at all (ImageFiles.h); false when it cannot be written, the message
+    // in `error`.
     bool SaveBmp(const QString& path, QString* error = nullptr) const;
     bool SavePng(const QString& path, QString* error = nullptr) const;
     QColor Background() const { return background_; }

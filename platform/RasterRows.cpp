@@ -46,7 +46,12 @@ void Put32Big(std::uint8_t* p, std::uint32_t v)
 
 class PngRows : public RowEncoder {
 public:
-    PngRows(ByteSink sink, int width, int height) : sink_(std::move(sink)), width_(width), rowsLeft_(height) {}
+    // RGB rows through PutRow, or with a palette (1 to 256 colours) rows of indices
+    // through PutIndexRow.
+    PngRows(ByteSink sink, int width, int height, const std::vector<QRgb>* palette = nullptr)
+        : sink_(std::move(sink)), width_(width), rowsLeft_(height), palette_(palette)
+    {
+    }
     ~PngRows() override
     {
         if (started_)
@@ -57,13 +62,14 @@ public:
     {
         constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         constexpr std::uint8_t kColourTypeRgb = 2;
-        constexpr std::uint8_t kBitsPerChannel = 8;
+        constexpr std::uint8_t kColourTypePalette = 3;
+        constexpr std::uint8_t kBitsPerChannel = 8; // for a palette file: bits per index
         constexpr std::uint8_t kPhysUnitMetre = 1;
         std::uint8_t ihdr[13] = {};
         Put32Big(ihdr, static_cast<std::uint32_t>(width_));
         Put32Big(ihdr + 4, static_cast<std::uint32_t>(rowsLeft_));
         ihdr[8] = kBitsPerChannel;
-        ihdr[9] = kColourTypeRgb;
+        ihdr[9] = palette_ ? kColourTypePalette : kColourTypeRgb;
         std::uint8_t phys[9] = {};
         Put32Big(phys, static_cast<std::uint32_t>(dpmX));
         Put32Big(phys + 4, static_cast<std::uint32_t>(dpmY));
@@ -71,17 +77,38 @@ public:
         if (!Sink(kSignature, sizeof kSignature) || !Chunk("IHDR", ihdr, sizeof ihdr) ||
             !Chunk("pHYs", phys, sizeof phys))
             return false;
+        if (palette_) {
+            std::vector<std::uint8_t> plte;
+            for (const QRgb c : *palette_)
+                plte.insert(plte.end(), {static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                                         static_cast<std::uint8_t>(qBlue(c))});
+            if (!Chunk("PLTE", plte.data(), plte.size()))
+                return false;
+        }
         if (deflateInit2(&z_, kPngDeflateLevel, Z_DEFLATED, kPngWindowBits, kPngDeflateMemLevel,
                          Z_DEFAULT_STRATEGY) != Z_OK)
             return false;
         started_ = true;
-        // One byte more than the row: each pixel is stored as four bytes, the fourth
-        // overwritten by the next pixel's first.
-        row_.resize(1 + static_cast<std::size_t>(width_) * kBytesPerPixel + 1);
+        // One byte more than an RGB row: each pixel is stored as four bytes, the
+        // fourth overwritten by the next pixel's first.
+        row_.resize(1 + static_cast<std::size_t>(width_) * (palette_ ? 1 : kBytesPerPixel) + 1);
         out_.resize(kIdatChunkBytes);
         z_.next_out = out_.data();
         z_.avail_out = static_cast<uInt>(out_.size());
         return true;
+    }
+
+    // The next row of a palette file: `width` indices into the palette.
+    bool PutIndexRow(const std::uint8_t* indices)
+    {
+        if (!ok_ || rowsLeft_ == 0)
+            return ok_ = false;
+        --rowsLeft_;
+        row_[0] = kPngFilterNone;
+        std::copy(indices, indices + width_, row_.begin() + 1);
+        z_.next_in = row_.data();
+        z_.avail_in = static_cast<uInt>(row_.size() - 1);
+        return ok_ = Pump(Z_NO_FLUSH);
     }
 
     bool BottomUp() const override { return false; }
@@ -146,6 +173,7 @@ private:
     ByteSink sink_;
     int width_;
     int rowsLeft_;
+    const std::vector<QRgb>* palette_;
     z_stream z_{};
     bool started_ = false;
     bool ok_ = true;
@@ -220,6 +248,20 @@ std::unique_ptr<RowEncoder> PngRowEncoder(ByteSink sink, int width, int height, 
 {
     auto e = std::make_unique<PngRows>(std::move(sink), width, height);
     return width > 0 && height > 0 && e->Start(dpmX, dpmY) ? std::move(e) : nullptr;
+}
+
+bool WritePalettePng(ByteSink sink, int width, int height, int dpmX, int dpmY, const std::vector<QRgb>& palette,
+                     const std::uint8_t* indices)
+{
+    if (width <= 0 || height <= 0 || palette.empty() || palette.size() > kPngPaletteColours)
+        return false;
+    PngRows png(std::move(sink), width, height, &palette);
+    if (!png.Start(dpmX, dpmY))
+        return false;
+    for (int y = 0; y < height; ++y)
+        if (!png.PutIndexRow(indices + static_cast<std::size_t>(y) * width))
+            return false;
+    return png.Finish();
 }
 
 std::unique_ptr<RowEncoder> BmpRowEncoder(ByteSink sink, int width, int height, int dpmX, int dpmY)
