@@ -1,8 +1,8 @@
 // Raster files written a row at a time, so a sheet never has to be held whole: the
 // caller hands rows over as they are drawn, in the order the file keeps them.
 //   PNG: 8-bit RGB (or, for a whole picture, a palette), no interlace, rows
-//        unfiltered, deflated at zlib level 2, the resolution in pHYs; rows top to
-//        bottom.
+//        unfiltered, deflated at zlib level 2 (a palette's with run-length matches
+//        only), the resolution in pHYs; rows top to bottom.
 //   BMP: 24-bit, 40-byte header, BI_RGB; rows bottom to top.
 #pragma once
 
