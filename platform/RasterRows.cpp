@@ -15,14 +15,15 @@ constexpr int kBytesPerPixel = 3; // both files keep three channels; no alpha
 // Sheets and previews are mostly flat colour. Measured on previews and 600 dpi sheets:
 // unfiltered RGB rows come out 10-13 % smaller than "Sub" (the antialiased edges, grey
 // on one colour, are more alike raw than as differences) and cost no filter pass;
-// level 2 takes the time of level 1 and 2-4 % off the file (level 3 and up cost more
-// time). memLevel 6 in place of 8: every 32 KiB of input slides the whole hash table,
-// an eighth of the work at 8; 6 costs 0.2-0.5 % in size.
+// level 2 takes the instructions of level 1 and 1-5 % off the file (level 3 and up
+// cost more). memLevel 6 in place of 8: every 32 KiB of input slides the whole hash
+// table, an eighth to a sixth of the work at 8; 6 costs 0.1-0.6 % in size.
 constexpr int kPngDeflateLevel = 2;
 constexpr int kPngDeflateMemLevel = 6;
 // Palette rows are one byte a pixel, so a flat run is a run of one byte: run-length
-// matches alone give a file 8-15 % smaller than level 2 in 5-15 % less time. Their
-// memLevel sets the block size only (and the table slid, unused): 7 was the fastest.
+// matches alone give a file 8-15 % smaller than level 2 for 5-20 % fewer instructions.
+// Their memLevel sets the block size only (and the table slid, unused): 7 was the
+// fastest.
 constexpr int kPalettePngStrategy = Z_RLE;
 constexpr int kPalettePngMemLevel = 7;
 constexpr int kPngWindowBits = 15; // the largest window: smaller ones grow the file and slide more often
