@@ -3,9 +3,11 @@
 // its pixels exactly.
 //
 // BMP: Qt's writer, which for an RGB32 image writes 24-bit rows bottom-up behind a
-// 40-byte header. PNG: written here, straight from an RGB32 image, as 8-bit RGB, no
-// interlace, each row filtered with "Sub", deflated at zlib level 1; Qt's PNG writer
-// tries five row filters per row, which a picture of mostly one colour does not need.
+// 40-byte header. PNG: written here, straight from an RGB32 image, with a palette of
+// 8-bit indices when the picture has at most 256 colours (a preview of the usual
+// colours has 240) and as 8-bit RGB otherwise; no interlace, rows unfiltered,
+// deflated at zlib level 2 (RasterRows.h). Qt's PNG writer tries five row filters per
+// row, which a picture of mostly one colour does not need.
 #pragma once
 
 #include <QImage>

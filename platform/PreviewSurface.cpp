@@ -21,10 +21,17 @@ QColor WindowColor()
 }
 } // namespace
 
-PreviewSurface::PreviewSurface()
-    : image_(kInitialPictureWidth, kInitialPictureHeight, QImage::Format_RGB32), background_(WindowColor())
+// A new picture is resized before anything is drawn on it (every preview sets its
+// size first): it stays a size until then, so no image is filled only to be copied.
+PreviewSurface::PreviewSurface() : size_(kInitialPictureWidth, kInitialPictureHeight), background_(WindowColor()) {}
+
+QImage& PreviewSurface::Made() const
 {
-    image_.fill(background_);
+    if (image_.isNull()) {
+        image_ = QImage(size_, QImage::Format_RGB32);
+        image_.fill(background_);
+    }
+    return image_;
 }
 
 PreviewSurface::~PreviewSurface() { EndPainting(); }
@@ -40,9 +47,10 @@ void PreviewSurface::EndPainting() const
 void PreviewSurface::Paint(PaintStep step)
 {
     if (!painter_) {
-        painter_ = std::make_unique<QPainter>(&image_);
+        painter_ = std::make_unique<QPainter>(&Made());
         PreparePainter(*painter_);
     }
+    blank_ = false;
     step(*painter_);
 }
 
@@ -52,15 +60,20 @@ const QImage& PreviewSurface::Image() const
     // drawing already done as far as callers know, so they land first.
     const_cast<PreviewSurface*>(this)->FlushDots();
     EndPainting();
-    return image_;
+    return Made();
 }
 
 void PreviewSurface::ResizePicture(int width, int height)
 {
     FlushDots();
     EndPainting();
-    if (width == image_.width() && height == image_.height())
+    if (width == size_.width() && height == size_.height())
         return;
+    size_ = QSize(width, height);
+    if (blank_) {
+        image_ = QImage(); // made again, all background, at the new size
+        return;
+    }
     QImage next(width, height, QImage::Format_RGB32);
     next.fill(background_);
     QPainter p(&next);
@@ -73,7 +86,9 @@ void PreviewSurface::Cls()
 {
     DiscardDots();
     EndPainting();
-    image_.fill(background_);
+    if (!image_.isNull())
+        image_.fill(background_);
+    blank_ = true;
 }
 
 bool PreviewSurface::SaveBmp(const QString& path, QString* error) const { return WriteBmpFile(Image(), path, error); }

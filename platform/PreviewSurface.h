@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -25,13 +26,14 @@ public:
 
     // New size in pixels; the present image stays at the top-left, new area is background.
     void ResizePicture(int width, int height);
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
+    int Width() const { return size_.width(); }
+    int Height() const { return size_.height(); }
 
     // The kept image (RGB32), with every drawing so far in it.
     const QImage& Image() const;
-    // Writes the image as a 24-bit Windows bitmap or a PNG (8-bit RGB), whole or not at
-    // all (ImageFiles.h); false when it cannot be written, the message in `error`.
+    // Writes the image as a 24-bit Windows bitmap or a PNG (a palette or 8-bit RGB),
+    // whole or not at all (ImageFiles.h); false when it cannot be written, the message
+    // in `error`.
     bool SaveBmp(const QString& path, QString* error = nullptr) const;
     bool SavePng(const QString& path, QString* error = nullptr) const;
     QColor Background() const { return background_; }
@@ -46,6 +48,11 @@ protected:
 
 private:
     void EndPainting() const;
+    // The image, made (all background) the first time it is drawn on or read.
+    QImage& Made() const;
+    QSize size_;
+    // Nothing drawn since the picture was made or cleared: it is all background.
+    bool blank_ = true;
     mutable QImage image_;
     mutable std::unique_ptr<QPainter> painter_;
     QColor background_;

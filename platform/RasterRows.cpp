@@ -1,5 +1,7 @@
 #include "platform/RasterRows.h"
 
+#include <QtEndian>
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -10,11 +12,23 @@ namespace sn {
 namespace {
 
 constexpr int kBytesPerPixel = 3; // both files keep three channels; no alpha
-// Level 1: sheets and previews are mostly flat colour, where more effort hardly
-// shrinks the file but costs several times the time.
-constexpr int kPngDeflateLevel = 1;
+// Sheets and previews are mostly flat colour. Measured on previews and 600 dpi sheets:
+// unfiltered RGB rows come out 10-13 % smaller than "Sub" (the antialiased edges, grey
+// on one colour, are more alike raw than as differences) and cost no filter pass;
+// level 2 takes the instructions of level 1 and 1-5 % off the file (level 3 and up
+// cost more). memLevel 6 in place of 8: every 32 KiB of input slides the whole hash
+// table, an eighth to a sixth of the work at 8; 6 costs 0.1-0.6 % in size.
+constexpr int kPngDeflateLevel = 2;
+constexpr int kPngDeflateMemLevel = 6;
+// Palette rows are one byte a pixel, so a flat run is a run of one byte: run-length
+// matches alone give a file 8-15 % smaller than level 2 for 5-20 % fewer instructions.
+// Their memLevel sets the block size only (and the table slid, unused): 7 was the
+// fastest.
+constexpr int kPalettePngStrategy = Z_RLE;
+constexpr int kPalettePngMemLevel = 7;
+constexpr int kPngWindowBits = 15; // the largest window: smaller ones grow the file and slide more often
 constexpr std::size_t kIdatChunkBytes = 1 << 18;
-constexpr std::uint8_t kPngFilterSub = 1;
+constexpr std::uint8_t kPngFilterNone = 0;
 
 void Put16(std::vector<std::uint8_t>& b, std::uint16_t v)
 {
@@ -38,7 +52,12 @@ void Put32Big(std::uint8_t* p, std::uint32_t v)
 
 class PngRows : public RowEncoder {
 public:
-    PngRows(ByteSink sink, int width, int height) : sink_(std::move(sink)), width_(width), rowsLeft_(height) {}
+    // RGB rows through PutRow, or with a palette (1 to 256 colours) rows of indices
+    // through PutIndexRow.
+    PngRows(ByteSink sink, int width, int height, const std::vector<QRgb>* palette = nullptr)
+        : sink_(std::move(sink)), width_(width), rowsLeft_(height), palette_(palette)
+    {
+    }
     ~PngRows() override
     {
         if (started_)
@@ -49,13 +68,14 @@ public:
     {
         constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         constexpr std::uint8_t kColourTypeRgb = 2;
-        constexpr std::uint8_t kBitsPerChannel = 8;
+        constexpr std::uint8_t kColourTypePalette = 3;
+        constexpr std::uint8_t kBitsPerChannel = 8; // for a palette file: bits per index
         constexpr std::uint8_t kPhysUnitMetre = 1;
         std::uint8_t ihdr[13] = {};
         Put32Big(ihdr, static_cast<std::uint32_t>(width_));
         Put32Big(ihdr + 4, static_cast<std::uint32_t>(rowsLeft_));
         ihdr[8] = kBitsPerChannel;
-        ihdr[9] = kColourTypeRgb;
+        ihdr[9] = palette_ ? kColourTypePalette : kColourTypeRgb;
         std::uint8_t phys[9] = {};
         Put32Big(phys, static_cast<std::uint32_t>(dpmX));
         Put32Big(phys + 4, static_cast<std::uint32_t>(dpmY));
@@ -63,14 +83,39 @@ public:
         if (!Sink(kSignature, sizeof kSignature) || !Chunk("IHDR", ihdr, sizeof ihdr) ||
             !Chunk("pHYs", phys, sizeof phys))
             return false;
-        if (deflateInit(&z_, kPngDeflateLevel) != Z_OK)
+        if (palette_) {
+            std::vector<std::uint8_t> plte;
+            for (const QRgb c : *palette_)
+                plte.insert(plte.end(), {static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                                         static_cast<std::uint8_t>(qBlue(c))});
+            if (!Chunk("PLTE", plte.data(), plte.size()))
+                return false;
+        }
+        if (deflateInit2(&z_, kPngDeflateLevel, Z_DEFLATED, kPngWindowBits,
+                         palette_ ? kPalettePngMemLevel : kPngDeflateMemLevel,
+                         palette_ ? kPalettePngStrategy : Z_DEFAULT_STRATEGY) != Z_OK)
             return false;
         started_ = true;
-        row_.resize(1 + static_cast<std::size_t>(width_) * kBytesPerPixel);
+        // One byte more than an RGB row: each pixel is stored as four bytes, the
+        // fourth overwritten by the next pixel's first.
+        row_.resize(1 + static_cast<std::size_t>(width_) * (palette_ ? 1 : kBytesPerPixel) + 1);
         out_.resize(kIdatChunkBytes);
         z_.next_out = out_.data();
         z_.avail_out = static_cast<uInt>(out_.size());
         return true;
+    }
+
+    // The next row of a palette file: `width` indices into the palette.
+    bool PutIndexRow(const std::uint8_t* indices)
+    {
+        if (!ok_ || rowsLeft_ == 0)
+            return ok_ = false;
+        --rowsLeft_;
+        row_[0] = kPngFilterNone;
+        std::copy(indices, indices + width_, row_.begin() + 1);
+        z_.next_in = row_.data();
+        z_.avail_in = static_cast<uInt>(row_.size() - 1);
+        return ok_ = Pump(Z_NO_FLUSH);
     }
 
     bool BottomUp() const override { return false; }
@@ -80,20 +125,15 @@ public:
         if (!ok_ || rowsLeft_ == 0)
             return ok_ = false;
         --rowsLeft_;
-        // "Sub": each byte less the same channel of the pixel to its left, so runs of
-        // one colour become runs of zeros.
-        row_[0] = kPngFilterSub;
+        row_[0] = kPngFilterNone;
         std::uint8_t* o = row_.data() + 1;
-        QRgb left = 0;
-        for (int x = 0; x < width_; ++x, o += kBytesPerPixel) {
-            const QRgb p = px[x];
-            o[0] = static_cast<std::uint8_t>(qRed(p) - qRed(left));
-            o[1] = static_cast<std::uint8_t>(qGreen(p) - qGreen(left));
-            o[2] = static_cast<std::uint8_t>(qBlue(p) - qBlue(left));
-            left = p;
-        }
+        // 0xAARRGGBB byte-swapped and shifted is 0x00BBGGRR: stored little-endian it
+        // puts R, G, B first.
+        const QRgb* const end = px + width_;
+        for (; px != end; ++px, o += kBytesPerPixel)
+            qToLittleEndian<quint32>(qbswap<quint32>(*px) >> 8, o);
         z_.next_in = row_.data();
-        z_.avail_in = static_cast<uInt>(row_.size());
+        z_.avail_in = static_cast<uInt>(row_.size() - 1);
         return ok_ = Pump(Z_NO_FLUSH);
     }
 
@@ -140,6 +180,7 @@ private:
     ByteSink sink_;
     int width_;
     int rowsLeft_;
+    const std::vector<QRgb>* palette_;
     z_stream z_{};
     bool started_ = false;
     bool ok_ = true;
@@ -214,6 +255,20 @@ std::unique_ptr<RowEncoder> PngRowEncoder(ByteSink sink, int width, int height, 
 {
     auto e = std::make_unique<PngRows>(std::move(sink), width, height);
     return width > 0 && height > 0 && e->Start(dpmX, dpmY) ? std::move(e) : nullptr;
+}
+
+bool WritePalettePng(ByteSink sink, int width, int height, int dpmX, int dpmY, const std::vector<QRgb>& palette,
+                     const std::uint8_t* indices)
+{
+    if (width <= 0 || height <= 0 || palette.empty() || palette.size() > kPngPaletteColours)
+        return false;
+    PngRows png(std::move(sink), width, height, &palette);
+    if (!png.Start(dpmX, dpmY))
+        return false;
+    for (int y = 0; y < height; ++y)
+        if (!png.PutIndexRow(indices + static_cast<std::size_t>(y) * width))
+            return false;
+    return png.Finish();
 }
 
 std::unique_ptr<RowEncoder> BmpRowEncoder(ByteSink sink, int width, int height, int dpmX, int dpmY)

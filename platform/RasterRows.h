@@ -1,15 +1,18 @@
 // Raster files written a row at a time, so a sheet never has to be held whole: the
 // caller hands rows over as they are drawn, in the order the file keeps them.
-//   PNG: 8-bit RGB, no interlace, each row filtered with "Sub", deflated at zlib
-//        level 1, the resolution in pHYs; rows top to bottom.
+//   PNG: 8-bit RGB (or, for a whole picture, a palette), no interlace, rows
+//        unfiltered, deflated at zlib level 2 (a palette's with run-length matches
+//        only), the resolution in pHYs; rows top to bottom.
 //   BMP: 24-bit, 40-byte header, BI_RGB; rows bottom to top.
 #pragma once
 
 #include <QRgb>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace sn {
 
@@ -33,6 +36,16 @@ public:
 // resolutions (dots per metre) must be positive.
 std::unique_ptr<RowEncoder> PngRowEncoder(ByteSink sink, int width, int height, int dotsPerMeterX,
                                           int dotsPerMeterY);
+// The most colours a palette PNG holds (8-bit indices).
+inline constexpr std::size_t kPngPaletteColours = 256;
+
+// A whole picture of at most kPngPaletteColours colours as a PNG with a palette, the
+// rest as PngRowEncoder's: the same pixels from a third of the bytes to deflate.
+// `indices` holds width x height palette indices, row by row from the top; the
+// colours' alpha is ignored. False when the sink fails or the palette is empty or
+// too large.
+bool WritePalettePng(ByteSink sink, int width, int height, int dotsPerMeterX, int dotsPerMeterY,
+                     const std::vector<QRgb>& palette, const std::uint8_t* indices);
 std::unique_ptr<RowEncoder> BmpRowEncoder(ByteSink sink, int width, int height, int dotsPerMeterX,
                                           int dotsPerMeterY);
 

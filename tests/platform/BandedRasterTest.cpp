@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -189,11 +190,18 @@ TEST(BandedRaster, ADottedPenStaysTheSameDottedLine)
     }
 }
 
-TEST(RasterRows, WholeImageFilesAreByteForByteTheRowEncodersOutput)
+TEST(RasterRows, WholeImageFilesOfManyColoursAreByteForByteTheRowEncodersOutput)
 {
     KeptSteps sheet;
     DrawSheet(sheet);
     const QImage whole = Whole(sheet);
+    // A whole picture of fewer colours gets a palette (ImageFilesTest); this one is
+    // written as RGB, as every banded sheet is.
+    QSet<QRgb> colours;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            colours.insert(whole.pixel(x, y));
+    ASSERT_GT(static_cast<std::size_t>(colours.size()), kPngPaletteColours);
     QTemporaryDir dir;
     ASSERT_TRUE(WritePngFile(whole, dir.filePath("a.png")));
     ASSERT_TRUE(WriteBmpFile(whole, dir.filePath("a.bmp")));

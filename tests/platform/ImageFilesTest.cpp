@@ -1,7 +1,10 @@
 // The raster file writers keep every pixel and the resolution, and fail cleanly.
 #include "platform/ImageFiles.h"
 
+#include "platform/RasterRows.h"
+
 #include <QFile>
+#include <QPainter>
 #include <QtEndian>
 #include <QTemporaryDir>
 
@@ -57,6 +60,68 @@ TEST(ImageFiles, PngAndBmpReadBackPixelForPixel)
         EXPECT_EQ(backPng.dotsPerMeterX(), kDotsPerMetre600Dpi);
         EXPECT_EQ(backPng.dotsPerMeterY(), kDotsPerMetre600Dpi + 1);
     }
+}
+
+// A picture of few colours (a sheet's usual case) is written with a palette, one of
+// more colours as RGB; either way every pixel reads back, the last colour a palette
+// holds included, and so does the resolution.
+TEST(ImageFiles, PngTakesAPaletteWhenThePictureFitsOne)
+{
+    constexpr int kPngColourTypeAt = 8 + 8 + 9; // signature, IHDR's length and type, then 9 bytes in
+    constexpr char kRgb = 2, kPalette = 3;
+    // Antialiased black on the window colour, as a preview is.
+    QImage sheet(301, 203, QImage::Format_RGB32);
+    sheet.fill(QColor(240, 240, 240));
+    {
+        QPainter p(&sheet);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawEllipse(QPointF(150.3, 101.7), 97.2, 88.9);
+        p.drawLine(QPointF(3.5, 7.25), QPointF(290.75, 180.5));
+    }
+    // n distinct colours, each one in a run of a few pixels (and the run starting the
+    // next row continues the last colour of the row before).
+    const auto colours = [](int n) {
+        QImage img(97, 31, QImage::Format_RGB32);
+        for (int i = 0; i < img.width() * img.height(); ++i) {
+            const int k = (i / 3) % n;
+            img.setPixel(i % img.width(), i / img.width(), qRgb(k % 256, k / 256, 200));
+        }
+        return img;
+    };
+    struct Case {
+        const char* name;
+        QImage image;
+        char colourType;
+    };
+    const Case cases[] = {
+        {"sheet", sheet, kPalette},
+        {"one colour", Sample(1, 1), kPalette},
+        {"256 colours", colours(256), kPalette},
+        {"257 colours", colours(257), kRgb},
+        {"every channel varying", Sample(), kRgb},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.png");
+    for (const Case& c : cases) {
+        QImage img = c.image;
+        img.setDotsPerMeterX(kDotsPerMetre600Dpi);
+        img.setDotsPerMeterY(kDotsPerMetre600Dpi + 1);
+        ASSERT_TRUE(WritePngFile(img, file)) << c.name;
+        const QByteArray bytes = Bytes(file);
+        ASSERT_GT(bytes.size(), kPngColourTypeAt) << c.name;
+        EXPECT_EQ(bytes[kPngColourTypeAt], c.colourType) << c.name;
+        const QImage back(file);
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), img) << c.name;
+        EXPECT_EQ(back.dotsPerMeterX(), kDotsPerMetre600Dpi) << c.name;
+        EXPECT_EQ(back.dotsPerMeterY(), kDotsPerMetre600Dpi + 1) << c.name;
+    }
+    // Too large a palette is refused rather than written with indices that wrap.
+    const std::vector<QRgb> tooMany(kPngPaletteColours + 1, qRgb(1, 2, 3));
+    const std::vector<std::uint8_t> index(1, 0);
+    const ByteSink sink = [](const void*, std::size_t) { return true; };
+    EXPECT_FALSE(WritePalettePng(sink, 1, 1, kDotsPerMetre600Dpi, kDotsPerMetre600Dpi, tooMany, index.data()));
+    EXPECT_FALSE(WritePalettePng(sink, 1, 1, kDotsPerMetre600Dpi, kDotsPerMetre600Dpi, {}, index.data()));
 }
 
 // The save window promises a 24-bit bitmap: a 54-byte header (40-byte BITMAPINFOHEADER),

@@ -44,6 +44,7 @@ TEST(PreviewSurface, StartsAsTheBlankWindowColouredPicture)
     EXPECT_EQ(p.surface.Width(), 713);
     EXPECT_EQ(p.surface.Height(), 697);
     EXPECT_EQ(p.surface.Background(), QGuiApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(p.Img().size(), QSize(713, 697));
     EXPECT_TRUE(test::InkBox(p.Img(), p.surface.Background()).isEmpty());
     EXPECT_EQ(p.surface.TwipsPerPixelX(), 15.0);
 }
@@ -171,6 +172,14 @@ TEST(PreviewSurface, ResizeKeepsTheImageAtTopLeftAndClsClears)
     s.Cls();
     EXPECT_EQ(p.Img().size(), QSize(656, 656));
     EXPECT_TRUE(test::InkBox(p.Img(), s.Background()).isEmpty());
+    // Cleared (or new), a picture resized before anything is drawn is all background
+    // at its new size, and the next drawing lands on it.
+    s.ResizePicture(300, 200);
+    EXPECT_EQ(QSize(s.Width(), s.Height()), QSize(300, 200));
+    s.PSet(299, 199, Rgb(255, 0, 0));
+    EXPECT_EQ(p.Img().size(), QSize(300, 200));
+    EXPECT_EQ(p.Img().pixelColor(299, 199), kRed);
+    EXPECT_EQ(test::InkBox(p.Img(), s.Background()), QRect(299, 199, 1, 1));
 }
 
 TEST(PreviewSurface, SavesA24BitBitmap)
