@@ -76,19 +76,10 @@ std::optional<FaceFile> FaceFileOf(const FaceSource& source)
     return file;
 }
 
-std::string MissingFaceFilesMessage()
+std::string MissingFaceLine(const FaceSource& source)
 {
-    std::string lines;
-    for (const FaceSource& source : kSources) {
-        // A missing family would fall back to another face, which draws every kanji as a box.
-        if (FaceFileOf(source))
-            continue;
-        if (!lines.empty())
-            lines += "\n";
-        lines += std::string("フォント「") + source.family + "」が見つかりません。パッケージ " + source.package +
-                 " を入れてください（sudo apt install " + source.package + "）。";
-    }
-    return lines;
+    return std::string("フォント「") + source.family + "」が見つかりません。パッケージ " + source.package +
+           " を入れてください（sudo apt install " + source.package + "）。";
 }
 
 } // namespace sn

@@ -31,8 +31,7 @@ struct FaceFile {
 // Empty when the family is not installed. Looked up once per family.
 std::optional<FaceFile> FaceFileOf(const FaceSource& source);
 
-// Empty when both families are installed; else one line per missing family that
-// names the package to install.
-std::string MissingFaceFilesMessage();
+// The line that tells the user `source` is not installed and names its package.
+std::string MissingFaceLine(const FaceSource& source);
 
 } // namespace sn

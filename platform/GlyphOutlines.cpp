@@ -204,6 +204,27 @@ const LoadedFace* LoadedFaceFor(const std::string& faceName)
     return l ? &l->face : nullptr;
 }
 
+std::string FaceProblem(const FaceSource& source)
+{
+    const std::optional<FaceFile> file = FaceFileOf(source);
+    if (!file)
+        return MissingFaceLine(source);
+    const std::lock_guard<std::mutex> hold(Lock());
+    if (Load(source))
+        return {};
+    return "フォントファイル「" + file->path + "」を読めません（壊れているか、輪郭の書体ではありません）。パッケージ " +
+           source.package + " を入れ直してください（sudo apt install --reinstall " + source.package + "）。";
+}
+
+std::string FaceProblems()
+{
+    std::string lines;
+    for (const FaceSource& source : FaceSources())
+        if (const std::string problem = FaceProblem(source); !problem.empty())
+            lines += (lines.empty() ? "" : "\n") + problem;
+    return lines;
+}
+
 namespace {
 const FaceGlyph& GlyphLocked(const LoadedFace& face, char32_t c)
 {

@@ -47,6 +47,15 @@ struct LoadedFace {
 // unreadable.
 const LoadedFace* LoadedFaceFor(const std::string& faceName);
 
+// Empty when `source` can be drawn; else the line that says why not: not installed
+// (naming the package), or a file FreeType cannot read as an outline font (naming
+// the file and the package to reinstall).
+std::string FaceProblem(const FaceSource& source);
+// The problems of both faces, a line each; empty when there are none. A program that
+// draws sheets refuses to start with them: without its face every text would be
+// missing or drawn in boxes.
+std::string FaceProblems();
+
 // Glyph of `c` in `face`, from the gothic face when `face` has none (as the toolkit
 // merges fonts), loaded once.
 const FaceGlyph& GlyphFor(const LoadedFace& face, char32_t c);

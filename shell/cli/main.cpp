@@ -5,7 +5,6 @@
 #include "data/DataFiles.h"
 #include "data/Places.h"
 #include "data/FieldReader.h"
-#include "platform/FaceFiles.h"
 #include "platform/FileDocumentSurface.h"
 #include "platform/GlyphOutlines.h"
 #include "platform/OutputFile.h"
@@ -233,7 +232,7 @@ int Run(int argc, char** argv)
 
     RemoveOutputsOnTermination();
     qInstallMessageHandler(QuietMessages);
-    if (const std::string missing = MissingFaceFilesMessage(); !missing.empty())
+    if (const std::string missing = FaceProblems(); !missing.empty())
         return Fail(missing);
     // Traces measure text from the face files alone; pictures and documents are painted
     // by the toolkit, whose text needs the font engine of a GUI application, never a

@@ -2,7 +2,7 @@
 // found once here; the save window writes into the working folder or ~/Pictures.
 #include "core/ProgramInfo.h"
 #include "data/DataFiles.h"
-#include "platform/FaceFiles.h"
+#include "platform/GlyphOutlines.h"
 #include "platform/FontFaces.h"
 #include "shell/gui/AppFont.h"
 #include "shell/gui/FrmHyoshi.h"
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         return Refuse(message, !selfTest);
     }
     sn::SetDataRoot(*root);
-    if (const QString missing = QString::fromStdString(sn::MissingFaceFilesMessage()); !missing.isEmpty())
+    if (const QString missing = QString::fromStdString(sn::FaceProblems()); !missing.isEmpty())
         return Refuse(missing, !selfTest);
 
     sn::UsePanelFont();

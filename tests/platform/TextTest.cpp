@@ -1,6 +1,7 @@
 // Text sizing, face mapping and the rotation of text about its anchor, on real pixels.
 #include "core/RenderSettings.h"
 #include "core/RotatedText.h"
+#include "platform/FaceFiles.h"
 #include "platform/FontFaces.h"
 #include "platform/GlyphOutlines.h"
 #include "platform/PreviewSurface.h"
@@ -12,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPrinter>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -134,6 +136,32 @@ TEST(FaceFiles, MeasureTextAsTheToolkitDrawsIt)
                     EXPECT_TRUE(inABox) << faceName << ": ink at " << x << "," << y << " outside every glyph box";
                 }
     }
+}
+
+// A face the program cannot draw with stops it before any sheet, with a line that
+// says what to do; a broken file must not pass as installed (every text would be
+// left out).
+TEST(FaceFiles, AFaceThatCannotBeDrawnIsNamed)
+{
+    QTemporaryDir dir;
+    QFile broken(dir.filePath(QStringLiteral("ipag.ttf")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a font at all");
+    broken.close();
+    const std::string folder = dir.path().toStdString();
+    const FaceSource brokenFile{"IPAGothic", "fonts-ipafont-gothic", folder.c_str(), "ipag.ttf"};
+    const FaceSource notInstalled{"NoSuchFamilyAnywhere", "fonts-nowhere", folder.c_str(), "none.ttf"};
+
+    const std::string b = FaceProblem(brokenFile);
+    EXPECT_NE(b.find(folder + "/ipag.ttf"), std::string::npos) << b;
+    EXPECT_NE(b.find("--reinstall fonts-ipafont-gothic"), std::string::npos) << b;
+    const std::string m = FaceProblem(notInstalled);
+    EXPECT_NE(m.find("NoSuchFamilyAnywhere"), std::string::npos) << m;
+    EXPECT_NE(m.find("sudo apt install fonts-nowhere"), std::string::npos) << m;
+    // The shipped faces are fine.
+    for (const FaceSource& source : FaceSources())
+        EXPECT_EQ(FaceProblem(source), "") << source.family;
+    EXPECT_EQ(FaceProblems(), "");
 }
 
 namespace {
