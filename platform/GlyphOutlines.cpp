@@ -108,11 +108,13 @@ struct Flattener {
         contours.back().push_back(p);
         last = p;
     }
-    // Segments enough that the chords stay within kFlatness of the curve: a
-    // quadratic's deviation with n even steps is |p0 - 2c + p1| / (8 n^2).
-    static int Steps(double deviation)
+    // Segments enough that the chords stay within kFlatness of the curve (Wang's
+    // bound: n >= sqrt(d (d - 1) / 8 * m / tolerance) for a curve of degree d whose
+    // control points' largest second difference is m).
+    static int Steps(int degree, double m)
     {
-        return std::max(1, static_cast<int>(std::ceil(std::sqrt(deviation / (8 * kFlatness)))));
+        const double n = std::sqrt(degree * (degree - 1) / 8.0 * m / kFlatness);
+        return std::max(1, static_cast<int>(std::ceil(n)));
     }
 };
 
@@ -136,7 +138,8 @@ int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user)
 {
     auto& f = *static_cast<Flattener*>(user);
     const OutlinePoint p0 = f.last, c = f.At(control), p1 = f.At(to);
-    const int n = Flattener::Steps(std::hypot(p0.x - 2 * c.x + p1.x, p0.y - 2 * c.y + p1.y));
+    constexpr int kQuadratic = 2;
+    const int n = Flattener::Steps(kQuadratic, std::hypot(p0.x - 2 * c.x + p1.x, p0.y - 2 * c.y + p1.y));
     for (int i = 1; i <= n; ++i) {
         const double t = static_cast<double>(i) / n, u = 1 - t;
         f.To({u * u * p0.x + 2 * u * t * c.x + t * t * p1.x, u * u * p0.y + 2 * u * t * c.y + t * t * p1.y});
@@ -148,10 +151,10 @@ int CubicTo(const FT_Vector* c1v, const FT_Vector* c2v, const FT_Vector* to, voi
 {
     auto& f = *static_cast<Flattener*>(user);
     const OutlinePoint p0 = f.last, c1 = f.At(c1v), c2 = f.At(c2v), p1 = f.At(to);
-    // A cubic's second differences bound its deviation as a quadratic's do, times 3/4 * 8 / 8.
+    constexpr int kCubic = 3;
     const double d = std::max(std::hypot(p0.x - 2 * c1.x + c2.x, p0.y - 2 * c1.y + c2.y),
                               std::hypot(c1.x - 2 * c2.x + p1.x, c1.y - 2 * c2.y + p1.y));
-    const int n = Flattener::Steps(6 * d);
+    const int n = Flattener::Steps(kCubic, d);
     for (int i = 1; i <= n; ++i) {
         const double t = static_cast<double>(i) / n, u = 1 - t;
         const double a = u * u * u, b = 3 * u * u * t, cc = 3 * u * t * t, e = t * t * t;
