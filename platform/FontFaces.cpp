@@ -17,6 +17,19 @@ void SubstituteFace(const std::string& faceName)
     QFont::insertSubstitution(QString::fromStdString(faceName), FontFamilyFor(faceName));
 }
 
+namespace {
+// The family at kReferencePixelSize, hinting and kerning off, outlines preferred.
+QFont ReferenceQFont(const QString& family)
+{
+    QFont f(family);
+    f.setPixelSize(kReferencePixelSize);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+} // namespace
+
 const ReferenceFont& ReferenceFontFor(const std::string& faceName)
 {
     static std::map<QString, ReferenceFont> cache;
@@ -25,11 +38,7 @@ const ReferenceFont& ReferenceFontFor(const std::string& faceName)
     if (it != cache.end())
         return it->second;
 
-    QFont f(family);
-    f.setPixelSize(kReferencePixelSize);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(false);
-    f.setStyleStrategy(QFont::PreferOutline);
+    const QFont f = ReferenceQFont(family);
     const QFontMetricsF m(f);
     ReferenceFont rf{f, m.ascent(), m.descent(), m.averageCharWidth()};
     return cache.emplace(family, std::move(rf)).first->second;
@@ -41,12 +50,7 @@ const QRawFont& RawFontOf(const LoadedFace& face)
     auto it = fonts.find(&face);
     if (it == fonts.end()) {
         // Through the font database, so that documents embed the face as a font.
-        QFont f(QString::fromLatin1(face.source->family));
-        f.setPixelSize(kReferencePixelSize);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        f.setKerning(false);
-        f.setStyleStrategy(QFont::PreferOutline);
-        it = fonts.emplace(&face, QRawFont::fromFont(f)).first;
+        it = fonts.emplace(&face, QRawFont::fromFont(ReferenceQFont(QString::fromLatin1(face.source->family)))).first;
     }
     return it->second;
 }

@@ -281,25 +281,33 @@ std::vector<InkGlyph> GlyphInk(const TextRun& run)
         return boxes;
     const RunPlacement page = PlacementOf(run, *face);
     const double base = face->ascent; // baseline below the cell top
-    double pen = 0;
-    for (const char32_t c : CodePoints(run.text)) {
-        const FaceGlyph& g = GlyphFor(*face, c);
-        if (g.inked) {
-            const double u0 = pen + g.left, u1 = pen + g.right;
-            const double v0 = base + g.top, v1 = base + g.bottom;
-            InkGlyph glyph{{page(u0, v0), page(u1, v0), page(u1, v1), page(u0, v1)}, {}};
-            glyph.contours.reserve(g.contours.size());
-            for (const auto& contour : g.contours) {
-                std::vector<InkCorner>& out = glyph.contours.emplace_back();
-                out.reserve(contour.size());
-                for (const OutlinePoint& q : contour)
-                    out.push_back(page(pen + q.x, base + q.y));
-            }
-            boxes.push_back(std::move(glyph));
+    for (const auto& [g, pen] : PlacedGlyphs(run, *face)) {
+        const double u0 = pen + g->left, u1 = pen + g->right;
+        const double v0 = base + g->top, v1 = base + g->bottom;
+        InkGlyph glyph{{page(u0, v0), page(u1, v0), page(u1, v1), page(u0, v1)}, {}};
+        glyph.contours.reserve(g->contours.size());
+        for (const auto& contour : g->contours) {
+            std::vector<InkCorner>& out = glyph.contours.emplace_back();
+            out.reserve(contour.size());
+            for (const OutlinePoint& q : contour)
+                out.push_back(page(pen + q.x, base + q.y));
         }
-        pen += g.advance;
+        boxes.push_back(std::move(glyph));
     }
     return boxes;
+}
+
+std::vector<PlacedGlyph> PlacedGlyphs(const TextRun& run, const LoadedFace& face)
+{
+    std::vector<PlacedGlyph> placed;
+    double pen = 0;
+    for (const char32_t c : CodePoints(run.text)) {
+        const FaceGlyph& g = GlyphFor(face, c);
+        if (g.inked)
+            placed.push_back({&g, pen});
+        pen += g.advance;
+    }
+    return placed;
 }
 
 } // namespace sn

@@ -73,6 +73,15 @@ struct RunPlacement {
 };
 RunPlacement PlacementOf(const TextRun& run, const LoadedFace& face);
 
+// A run's inked glyphs and their pen positions along the baseline (reference-font
+// pixels from the cell's left, advances summed, kerning off): what the ink of a run and
+// its drawing are both made of.
+struct PlacedGlyph {
+    const FaceGlyph* glyph;
+    double pen;
+};
+std::vector<PlacedGlyph> PlacedGlyphs(const TextRun& run, const LoadedFace& face);
+
 // The ink of `run` as the surfaces draw it: each glyph's tight box and outline,
 // placed by the glyph advances (kerning off) and carried to the page by
 // PlacementOf. Empty when the run's face is missing.

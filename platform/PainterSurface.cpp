@@ -1,7 +1,6 @@
 #include "platform/PainterSurface.h"
 
 #include "core/Numeric.h"
-#include "core/Utf8.h"
 #include "platform/FontFaces.h"
 #include "platform/QtColor.h"
 
@@ -202,16 +201,11 @@ void PaintText(QPainter& p, const PenState& s, const TextRun& run)
         QList<QPointF> positions;
     };
     std::vector<Piece> pieces;
-    double pen = 0;
-    for (const char32_t c : CodePoints(run.text)) {
-        const FaceGlyph& g = GlyphFor(*face, c);
-        if (g.inked) {
-            if (pieces.empty() || pieces.back().face != g.face)
-                pieces.push_back({g.face, {}, {}});
-            pieces.back().indexes.append(g.index);
-            pieces.back().positions.append(QPointF(pen, face->ascent));
-        }
-        pen += g.advance;
+    for (const auto& [g, pen] : PlacedGlyphs(run, *face)) {
+        if (pieces.empty() || pieces.back().face != g->face)
+            pieces.push_back({g->face, {}, {}});
+        pieces.back().indexes.append(g->index);
+        pieces.back().positions.append(QPointF(pen, face->ascent));
     }
     const RunPlacement at = PlacementOf(run, *face);
     p.save();
