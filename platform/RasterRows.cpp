@@ -108,33 +108,20 @@ public:
     // The next row of a palette file: `width` indices into the palette.
     bool PutIndexRow(const std::uint8_t* indices)
     {
-        if (!ok_ || rowsLeft_ == 0)
-            return ok_ = false;
-        --rowsLeft_;
-        row_[0] = kPngFilterNone;
-        std::copy(indices, indices + width_, row_.begin() + 1);
-        z_.next_in = row_.data();
-        z_.avail_in = static_cast<uInt>(row_.size() - 1);
-        return ok_ = Pump(Z_NO_FLUSH);
+        return Row([&](std::uint8_t* o) { std::copy(indices, indices + width_, o); });
     }
 
     bool BottomUp() const override { return false; }
 
     bool PutRow(const QRgb* px) override
     {
-        if (!ok_ || rowsLeft_ == 0)
-            return ok_ = false;
-        --rowsLeft_;
-        row_[0] = kPngFilterNone;
-        std::uint8_t* o = row_.data() + 1;
-        // 0xAARRGGBB byte-swapped and shifted is 0x00BBGGRR: stored little-endian it
-        // puts R, G, B first.
-        const QRgb* const end = px + width_;
-        for (; px != end; ++px, o += kBytesPerPixel)
-            qToLittleEndian<quint32>(qbswap<quint32>(*px) >> 8, o);
-        z_.next_in = row_.data();
-        z_.avail_in = static_cast<uInt>(row_.size() - 1);
-        return ok_ = Pump(Z_NO_FLUSH);
+        return Row([&](std::uint8_t* o) {
+            // 0xAARRGGBB byte-swapped and shifted is 0x00BBGGRR: stored little-endian it
+            // puts R, G, B first.
+            const QRgb* const end = px + width_;
+            for (; px != end; ++px, o += kBytesPerPixel)
+                qToLittleEndian<quint32>(qbswap<quint32>(*px) >> 8, o);
+        });
     }
 
     bool Finish() override
@@ -145,6 +132,20 @@ public:
 
 private:
     bool Sink(const void* data, std::size_t size) { return sink_(data, size); }
+
+    // Deflates the next row, unfiltered: `fill` writes its bytes after the filter byte.
+    template <class Fill>
+    bool Row(Fill fill)
+    {
+        if (!ok_ || rowsLeft_ == 0)
+            return ok_ = false;
+        --rowsLeft_;
+        row_[0] = kPngFilterNone;
+        fill(row_.data() + 1);
+        z_.next_in = row_.data();
+        z_.avail_in = static_cast<uInt>(row_.size() - 1); // the spare byte stays out
+        return ok_ = Pump(Z_NO_FLUSH);
+    }
 
     bool Chunk(const char* type, const std::uint8_t* data, std::size_t size)
     {
