@@ -82,16 +82,29 @@ void DrawDiscSheet(const RenderSettings& s, const PlanetSeriesSet& series, Rende
     const SkyArray starRecords = ParseSkyRecords(ReadStarFile());
     const DiscPointArray stars = ProjectRecords(isAllSky, ctx.discRadius, starRecords);
 
+    const FigureLines figures =
+        s.showGreatTriangles || s.showConstellationLines ? ReadFigureFile(s.edoEra) : FigureLines{};
     if (s.showGreatTriangles || s.showConstellationLines)
-        DrawFigures(s, ctx, stars, ReadFigureFile(s.edoEra));
+        DrawFigures(s, ctx, stars, figures);
     DrawStars(s, ctx, stars);
-    if (s.showConstellationNames)
-        DrawNames(s, ctx, isAllSky, ReadNameFile(s.edoEra), stars, starRecords);
 
+    // Every label of the sheet is placed before the first is drawn.
+    std::vector<DiscText> names;
+    if (s.showConstellationNames)
+        names = NameTexts(s, ctx, isAllSky, ReadNameFile(s.edoEra), stars, starRecords);
+    PlanetMarkSet marks;
     for (std::size_t i = 0; i < kPlanets.size(); ++i)
         if (s.*kPlanets[i].shown)
-            DrawPlanetPositions(s, ctx, kPlanets[i].planet, s.year, s.month, s.day, s.*kPlanets[i].months, isAllSky,
-                                series[i]);
+            marks[i] = PlanetMarks(s, ctx, kPlanets[i].planet, s.year, s.month, s.day, s.*kPlanets[i].months, isAllSky,
+                                   series[i]);
+    for (const std::string& text : PlaceDiscTexts(s, ctx, stars, FigureSegments(s, ctx, stars, figures), names, marks))
+        surf.LeaveOutLabel(text);
+
+    if (s.showConstellationNames)
+        DrawNameTexts(s, ctx, names);
+    for (std::size_t i = 0; i < kPlanets.size(); ++i)
+        if (s.*kPlanets[i].shown)
+            DrawPlanetMarks(s, ctx, kPlanets[i].planet, marks[i]);
 }
 
 void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& places)

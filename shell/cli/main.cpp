@@ -107,6 +107,20 @@ int Usage(const std::string& message)
 }
 
 // The assembled view of one version at opt.at: the turned disc, then the cover as
+// The labels the render found no clear place for, on stderr: the sheets are drawn
+// without them.
+void ReportLeftOut(const DrawingSurface& surface)
+{
+    const std::vector<std::string>& texts = surface.LabelsLeftOut();
+    if (texts.empty())
+        return;
+    std::string list;
+    for (const std::string& t : texts)
+        list += (list.empty() ? "" : "、") + t;
+    std::cerr << "soranowa-render: 重ならずに置ける場所のない文字 " << texts.size() << " 個を省きました: " << list << "\n";
+}
+
+// The assembled wheel at a moment: the disc turned to it and the cover with its window
 // cut out (a trace gets the window's outline in place of the cover).
 int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSettings& captured, const Places& places)
 {
@@ -142,6 +156,7 @@ int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSett
             RecordingSurface trace(tpp);
             trace.SetInkMeasure(GlyphInk); // decide as the picture does
             draw(trace, nullptr);
+            ReportLeftOut(trace);
             const auto problem = WriteText(output, trace.Text());
             return problem ? Fail(*problem) : 0;
         }
@@ -150,6 +165,7 @@ int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSett
             const int side = PictureSide(scale);
             picture.ResizePicture(side, side);
             draw(picture, &picture);
+            ReportLeftOut(picture);
             QString problem;
             const bool ok = opt.format == Format::Bmp ? picture.SaveBmp(output, &problem) : picture.SavePng(output, &problem);
             return ok ? 0 : Fail(problem.toStdString());
@@ -170,6 +186,7 @@ int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSett
             files.Abandon();
             throw;
         }
+        ReportLeftOut(files);
         for (const QString& f : files.Files())
             std::cout << f.toStdString() << "\n";
         return 0;
@@ -270,6 +287,7 @@ int Run(int argc, char** argv)
         }
         if (auto err = PreviewCommand(panel, settings, places, *surface, ctx))
             return Fail(*err);
+        ReportLeftOut(*surface);
         if (trace) {
             const auto problem = WriteText(output, trace->Text());
             return problem ? Fail(*problem) : 0;
@@ -285,6 +303,7 @@ int Run(int argc, char** argv)
         trace.SetInkMeasure(GlyphInk); // decide as the printed page does
         if (auto err = PrintCommand(panel, settings, places, &trace, ctx))
             return Fail(*err);
+        ReportLeftOut(trace);
         const auto problem = WriteText(output, trace.Text());
         return problem ? Fail(*problem) : 0;
     }
@@ -311,6 +330,7 @@ int Run(int argc, char** argv)
         files.Abandon();
         return Fail(*err);
     }
+    ReportLeftOut(files);
     for (const QString& f : files.Files())
         std::cout << f.toStdString() << "\n";
     return 0;
