@@ -120,6 +120,7 @@ const std::vector<SettingsField>& SettingsFields()
             Switch("kanjiDateTime", "Check14", "日時漢字", &PM::check14, &RS::kanjiDateTime, false),
             Switch("preciseDates", "CheckSeimitsu", "精密な日付目盛り", &PM::checkSeimitsu, &RS::preciseDates, false),
             Switch("assemblyGuide", "CheckKumitate", "組み立て案内", &PM::checkKumitate, &RS::assemblyGuide, true),
+            Switch("largeText", "CheckOokiiMoji", "大きな文字", &PM::checkOokiiMoji, &RS::largeText, false),
             Switch("showVenus", "CheckKinse", "金星", &PM::checkKinse, &RS::showVenus, true),
             Switch("showMars", "CheckKase", "火星", &PM::checkKase, &RS::showMars, true),
             Switch("showJupiter", "CheckMokuse", "木星", &PM::checkMokuse, &RS::showJupiter, true),

@@ -322,6 +322,11 @@ void FrmMain::BuildGeneralFrames(QWidget* central)
     Label(g, QStringLiteral("星野半径"), 6, 68, -1, 16);
     Combo(g, "ComboR", 6, 84, 44, panel_.comboR);
     Label(g, QStringLiteral("(cm)"), 54, 84);
+    // The class preset (names and planet dates of at least 2.5 mm): in this frame's
+    // free title row, in the small face, as 組み立て案内 sits in the 天文成象 frame's.
+    QCheckBox* large = Check(g, "CheckOokiiMoji", QStringLiteral("大きな文字"), 36, 0, panel_.checkOokiiMoji);
+    large->setFont(SmallFont(this, 7.5));
+    large->setGeometry(36, 0, large->sizeHint().width(), kTitleRow);
 
     // 星座: figures, names, triangles, line width and name size.
     QGroupBox* s = Frame(central, QStringLiteral("星座"), TwipRect(1530, 1125, 1380, 1590));
