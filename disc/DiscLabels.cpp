@@ -20,9 +20,12 @@ constexpr double kMmPerCm = 10.0;
 // Dots of these classes and brighter are never written over (-1 to 2).
 constexpr int kBrightestFaintClass = 3;
 // How far a label may move from what it names, in half cell heights beyond the first
-// ring: a constellation's name can stand a little away from its star, a star's name
-// stays beside it, a planet's date may go further on its leader.
-constexpr int kKeptNameRings = 16;
+// ring. A name that must stay may go as far as 16 heights where nearer spots are all
+// taken (as on the southern disc at 5 cm, where the bright stars of the Milky Way
+// leave few gaps a long name fits: with 8 heights a third of its names lay on star
+// dots); the nearest clear spot is always taken first. A name that may be left out
+// stays beside its star; a planet's date goes on its leader.
+constexpr int kKeptNameRings = 32;
 constexpr int kOtherNameRings = 4;
 constexpr int kPlanetLabelRings = 12;
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <queue>
+#include <tuple>
 
 namespace sn {
 
@@ -16,7 +17,7 @@ using P = PagePoint;
 P Sub(P a, P b) { return {a.x - b.x, a.y - b.y}; }
 double Dot(P a, P b) { return a.x * b.x + a.y * b.y; }
 double Cross(P a, P b) { return a.x * b.y - a.y * b.x; }
-double Len(P a) { return std::hypot(a.x, a.y); }
+double Len(P a) { return std::sqrt(a.x * a.x + a.y * a.y); } // hypot's care for overflow costs a fifth of the placing
 
 struct Quad {
     std::array<P, 4> p;
@@ -57,7 +58,7 @@ double PointSegment(P p, P a, P b)
     const P d = Sub(b, a);
     const double l2 = Dot(d, d);
     const double t = l2 > 0 ? std::clamp(Dot(Sub(p, a), d) / l2, 0.0, 1.0) : 0.0;
-    return std::hypot(p.x - (a.x + t * d.x), p.y - (a.y + t * d.y));
+    return Len({p.x - (a.x + t * d.x), p.y - (a.y + t * d.y)});
 }
 
 bool Crosses(P a, P b, P c, P d)
@@ -169,6 +170,8 @@ private:
 };
 
 constexpr int kGridCells = 48; // a side; a cell holds a few labels' worth of the disc
+constexpr int kRingSteps = 2;  // rings a half cell height apart
+constexpr int kSlides = 3;     // slides each way along a side
 const double kC45 = std::cos(kPi / 4);
 
 struct Candidate {
@@ -176,49 +179,88 @@ struct Candidate {
     double shift; // page distance from the rule's anchor
 };
 
-// Candidate anchors around the mark: on each ring the eight sides of the mark (the
-// eight placement codes of the name file) and, beside the four straight sides, the box
-// slid along that side, so that each keeps the ring's gap from the mark.
-std::vector<Candidate> Candidates(const LabelRequest& l, double clearance)
-{
-    double a0 = 1e300, a1 = -1e300, v0 = 1e300, v1 = -1e300;
-    for (const InkGlyph& g : l.ink)
-        for (const InkCorner& c : g.box) {
-            const P d{c.x - l.mark.x, c.y - l.mark.y};
-            const double a = Dot(d, l.along), v = Dot(d, l.top);
-            a0 = std::min(a0, a), a1 = std::max(a1, a), v0 = std::min(v0, v), v1 = std::max(v1, v);
-        }
-    std::vector<Candidate> out{{0, 0, 0}};
-    if (l.ink.empty())
-        return out;
-    const double ac = (a0 + a1) / 2, vc = (v0 + v1) / 2, slideA = (a1 - a0) / 3, slideV = (v1 - v0) / 2;
-    auto add = [&](double da, double dv) {
-        const std::int64_t dx = RoundHalfEven(da * l.along.x + dv * l.top.x);
-        const std::int64_t dy = RoundHalfEven(da * l.along.y + dv * l.top.y);
-        out.push_back({dx, dy, std::hypot(static_cast<double>(dx), static_cast<double>(dy))});
-    };
-    for (int k = 0; k <= l.rings; ++k) {
-        const double g = l.markReach + clearance + k * l.height / 2, gk = g * kC45;
-        add(g - a0, -vc);           // right
-        add(gk - a0, gk - v0);      // upper right
-        add(-ac, g - v0);           // above
-        add(-gk - a1, gk - v0);     // upper left
-        add(-g - a1, -vc);          // left
-        add(-gk - a1, -gk - v1);    // lower left
-        add(-ac, -g - v1);          // below
-        add(gk - a0, -gk - v1);     // lower right
-        for (const double s : {-1.0, 1.0}) {
-            add(-ac + s * slideA, g - v0);
-            add(-ac + s * slideA, -g - v1);
-            add(g - a0, -vc + s * slideV);
-            add(-g - a1, -vc + s * slideV);
-        }
+// Candidate anchors around the mark: on each ring the four corners of the mark (the
+// diagonal placement codes of the name file) and the four straight sides with the box
+// slid along each by steps of a sixth of its length, so that each keeps the ring's gap
+// from the mark. Rings are made one at a time, as a search reaches them.
+class CandidateRings {
+public:
+    CandidateRings(const LabelRequest& l, double clearance) : l_(l), clearance_(clearance)
+    {
+        for (const InkGlyph& g : l.ink)
+            for (const InkCorner& c : g.box) {
+                const P d{c.x - l.mark.x, c.y - l.mark.y};
+                const double a = Dot(d, l.along), v = Dot(d, l.top);
+                a0_ = std::min(a0_, a), a1_ = std::max(a1_, a), v0_ = std::min(v0_, v), v1_ = std::max(v1_, v);
+            }
     }
-    std::stable_sort(out.begin() + 1, out.end(), [](const Candidate& a, const Candidate& b) { return a.shift < b.shift; });
-    out.erase(std::unique(out.begin(), out.end(),
-                          [](const Candidate& a, const Candidate& b) { return a.dx == b.dx && a.dy == b.dy; }),
-              out.end());
-    return out;
+    int Count() const { return l_.ink.empty() ? 0 : l_.rings + 1; }
+
+    // Ring k, nearest first.
+    std::vector<Candidate> Ring(int k) const
+    {
+        std::vector<Candidate> out;
+        const double ac = (a0_ + a1_) / 2, vc = (v0_ + v1_) / 2, halfA = (a1_ - a0_) / 2, halfV = (v1_ - v0_) / 2;
+        auto add = [&](double da, double dv) {
+            const std::int64_t dx = RoundHalfEven(da * l_.along.x + dv * l_.top.x);
+            const std::int64_t dy = RoundHalfEven(da * l_.along.y + dv * l_.top.y);
+            out.push_back({dx, dy, Len({static_cast<double>(dx), static_cast<double>(dy)})});
+        };
+        const double g = l_.markReach + clearance_ + k * l_.height / kRingSteps, gk = g * kC45;
+        add(gk - a0_, gk - v0_);   // upper right
+        add(-gk - a1_, gk - v0_);  // upper left
+        add(-gk - a1_, -gk - v1_); // lower left
+        add(gk - a0_, -gk - v1_);  // lower right
+        for (int j = -kSlides; j <= kSlides; ++j) {
+            const double f = static_cast<double>(j) / kSlides;
+            add(g - a0_, -vc + f * halfV);   // right
+            add(-ac + f * halfA, g - v0_);   // above
+            add(-g - a1_, -vc + f * halfV);  // left
+            add(-ac + f * halfA, -g - v1_);  // below
+        }
+        Sort(out);
+        return out;
+    }
+    // The rule's place, then every ring, nearest first.
+    std::vector<Candidate> All() const
+    {
+        std::vector<Candidate> out;
+        for (int k = 0; k < Count(); ++k) {
+            const std::vector<Candidate> r = Ring(k);
+            out.insert(out.end(), r.begin(), r.end());
+        }
+        Sort(out);
+        out.insert(out.begin(), Candidate{0, 0, 0});
+        return out;
+    }
+
+private:
+    static void Sort(std::vector<Candidate>& c)
+    {
+        std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) {
+            return a.shift != b.shift ? a.shift < b.shift : a.dx != b.dx ? a.dx < b.dx : a.dy < b.dy;
+        });
+        c.erase(std::unique(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) { return a.dx == b.dx && a.dy == b.dy; }),
+                c.end());
+    }
+    const LabelRequest& l_;
+    double clearance_;
+    double a0_ = 1e300, a1_ = -1e300, v0_ = 1e300, v1_ = -1e300;
+};
+
+struct Bounds {
+    double minX, maxX, minY, maxY;
+};
+Bounds BoundsOf(const std::vector<Quad>& quads)
+{
+    Bounds b{1e300, -1e300, 1e300, -1e300};
+    for (const Quad& q : quads)
+        b = {std::min(b.minX, q.minX), std::max(b.maxX, q.maxX), std::min(b.minY, q.minY), std::max(b.maxY, q.maxY)};
+    return b;
+}
+bool BoundsApart(const Bounds& u, const Bounds& v, double gap)
+{
+    return u.maxX + gap < v.minX || v.maxX + gap < u.minX || u.maxY + gap < v.minY || v.maxY + gap < u.minY;
 }
 
 class Placer {
@@ -237,7 +279,8 @@ public:
             grid_.Insert(Item(kLine, i), std::min(s.a.x, s.b.x) - s.halfWidth, std::max(s.a.x, s.b.x) + s.halfWidth,
                          std::min(s.a.y, s.b.y) - s.halfWidth, std::max(s.a.y, s.b.y) + s.halfWidth);
         }
-        seen_.assign(field.faintDots.size() + field.lines.size() + labels.size(), 0);
+        markBase_ = field.faintDots.size() + field.lines.size() + labels.size();
+        seen_.assign(markBase_ + field.marks.size(), 0);
     }
 
     std::vector<LabelPlace> Run()
@@ -251,12 +294,15 @@ public:
         // A label clear where the rules put it, of everything and of every other
         // label there too, stays: a sheet without collisions is drawn as ever.
         std::vector<std::vector<Quad>> rule(n);
-        for (std::size_t i = 0; i < n; ++i)
+        std::vector<Bounds> ruleBox(n);
+        for (std::size_t i = 0; i < n; ++i) {
             rule[i] = Quads(i, {0, 0, 0});
+            ruleBox[i] = BoundsOf(rule[i]);
+        }
         for (std::size_t i = 0; i < n; ++i) {
             bool clear = true;
             for (std::size_t j = 0; j < n && clear; ++j)
-                if (j != i && AnyWithin(rule[i], rule[j]))
+                if (j != i && !BoundsApart(ruleBox[i], ruleBox[j], c_) && AnyWithin(rule[i], rule[j]))
                     clear = false;
             if (clear) {
                 const Eval e = Evaluate(i, {0, 0, 0}, false);
@@ -299,12 +345,15 @@ private:
         bool placed = false;
         int version = 0;
         Candidate at{0, 0, 0};
+        std::vector<Quad> quads; // where it is placed
+        Bounds box{};
         bool leader = false;
         P leaderFrom{}, leaderTo{};
     };
     struct Eval {
         bool hard = false;           // a mark, the edge, a leader, or a label it may not move
         std::vector<std::size_t> in; // labels in the way (collected only when asked)
+        int keptIn = 0;              // of them, labels that must stay
         int faint = 0, faintNear = 0; // faint dots under the ink, and within the clearance
         int lines = 0;
         bool leader = false;
@@ -316,10 +365,12 @@ private:
         g.Insert(id, d.c.x - d.r, d.c.x + d.r, d.c.y - d.r, d.c.y + d.r);
     }
 
-    std::pair<int, double> Rank(std::size_t i) const
+    // Labels that must stay first, then the more important; of equals the longer,
+    // which have fewer places that fit them.
+    std::tuple<int, double, std::size_t> Rank(std::size_t i) const
     {
         const LabelRequest& l = labels_[i];
-        return {l.keep ? 1 : 0, l.importance};
+        return {l.keep ? 1 : 0, l.importance, l.ink.size()};
     }
 
     std::vector<Quad> Quads(std::size_t i, const Candidate& c) const
@@ -339,6 +390,13 @@ private:
         return false;
     }
 
+    // Whether a disc comes within the clearance of a label's bounds.
+    bool NearBounds(const InkDisc& d, double minX, double maxX, double minY, double maxY) const
+    {
+        const double reach = d.r + c_;
+        return d.c.x + reach >= minX && d.c.x - reach <= maxX && d.c.y + reach >= minY && d.c.y - reach <= maxY;
+    }
+
     bool NewItem(std::size_t k)
     {
         if (seen_[k] == stamp_)
@@ -350,7 +408,10 @@ private:
     Eval Evaluate(std::size_t i, const Candidate& cand, bool collect)
     {
         const LabelRequest& l = labels_[i];
-        const std::vector<Quad> quads = Quads(i, cand);
+        std::vector<Quad>& quads = scratch_;
+        quads.clear();
+        for (const InkGlyph& g : l.ink)
+            quads.push_back(MakeQuad(g.box, static_cast<double>(cand.dx), static_cast<double>(cand.dy)));
         Eval e;
         if (quads.empty())
             return e;
@@ -361,9 +422,10 @@ private:
             minX = std::min(minX, q.minX), maxX = std::max(maxX, q.maxX);
             minY = std::min(minY, q.minY), maxY = std::max(maxY, q.maxY);
             for (const P& p : q.p)
-                if (Len(Sub(p, field_.centre)) > inner)
+                if (Dot(Sub(p, field_.centre), Sub(p, field_.centre)) > inner * inner)
                     e.hard = true;
         }
+        box_ = {minX, maxX, minY, maxY};
         if (e.hard && !collect)
             return e;
         const double pad = c_;
@@ -373,6 +435,8 @@ private:
             const std::size_t k = static_cast<std::size_t>(id / 3);
             switch (id % 3) {
             case kMark:
+                if (!NewItem(markBase_ + k) || !NearBounds(field_.marks[k], minX, maxX, minY, maxY))
+                    break;
                 for (const Quad& q : quads)
                     if (QuadNearDisc(q, field_.marks[k], c_)) {
                         e.hard = true;
@@ -380,7 +444,7 @@ private:
                     }
                 break;
             case kFaint:
-                if (!NewItem(k))
+                if (!NewItem(k) || !NearBounds(field_.faintDots[k], minX, maxX, minY, maxY))
                     break;
                 for (const Quad& q : quads)
                     if (QuadNearDisc(q, field_.faintDots[k], c_)) {
@@ -394,13 +458,7 @@ private:
                     }
                 break;
             default:
-                if (!NewItem(field_.faintDots.size() + k))
-                    break;
-                for (const Quad& q : quads)
-                    if (QuadNearSegment(q, field_.lines[k], 0)) {
-                        ++e.lines;
-                        break;
-                    }
+                break; // lines are counted only for a candidate that could win (LinesCrossed)
             }
         });
         leaderGrid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int j) {
@@ -425,18 +483,44 @@ private:
             const State& st = state_[j];
             if (j == i || !st.placed || version != (st.version & 0xFF) || !NewItem(labelBase + j))
                 return;
-            if (!AnyWithin(quads, Quads(j, st.at)))
+            if (box_.maxX + c_ < st.box.minX || st.box.maxX + c_ < box_.minX || box_.maxY + c_ < st.box.minY ||
+                st.box.maxY + c_ < box_.minY || !AnyWithin(quads, st.quads))
                 return;
-            if (collect && !labels_[j].keep && labels_[j].importance < l.importance)
+            // A label that must stay may move one that may go, and, a bounded number of
+            // times, one of its own kind that matters less.
+            if (collect && (!labels_[j].keep || (labels_[j].importance < l.importance && keptMovesLeft_ > 0))) {
                 e.in.push_back(j);
-            else
+                e.keptIn += labels_[j].keep;
+            } else {
                 e.hard = true;
+            }
         });
         if (e.hard && !collect)
             return e;
         if (l.leader && cand.shift > l.height && !Leader(i, quads, e))
             e.hard = true;
         return e;
+    }
+
+    // The figure lines the candidate last evaluated crosses.
+    int LinesCrossed()
+    {
+        ++stamp_;
+        int lines = 0;
+        const std::vector<Quad>& quads = scratch_;
+        grid_.Visit(box_.minX, box_.maxX, box_.minY, box_.maxY, [&](int id) {
+            if (id % 3 != kLine)
+                return;
+            const std::size_t k = static_cast<std::size_t>(id / 3);
+            if (!NewItem(field_.faintDots.size() + k))
+                return;
+            for (const Quad& q : quads)
+                if (QuadNearSegment(q, field_.lines[k], 0)) {
+                    ++lines;
+                    return;
+                }
+        });
+        return lines;
     }
 
     // The leader from the mark's edge to the ink's nearest side, a clearance short of
@@ -468,7 +552,7 @@ private:
             const State& st = state_[j];
             if (j == i || !st.placed)
                 continue;
-            for (const Quad& q : Quads(j, st.at))
+            for (const Quad& q : st.quads)
                 if (QuadNearSegment(q, s, c_))
                     return false;
         }
@@ -484,7 +568,9 @@ private:
         st.leader = e.leader;
         st.leaderFrom = e.from;
         st.leaderTo = e.to;
-        for (const Quad& q : Quads(i, c))
+        st.quads = Quads(i, c);
+        st.box = BoundsOf(st.quads);
+        for (const Quad& q : st.quads)
             placedGrid_.Insert(static_cast<int>(i << 8) | (st.version & 0xFF), q.minX, q.maxX, q.minY, q.maxY);
         if (e.leader)
             leaderGrid_.Insert(static_cast<int>(i), std::min(e.from.x, e.to.x), std::max(e.from.x, e.to.x),
@@ -495,46 +581,63 @@ private:
     std::vector<std::size_t> PlaceOne(std::size_t i)
     {
         const LabelRequest& l = labels_[i];
-        const std::vector<Candidate> cands = Candidates(l, c_);
+        const CandidateRings rings(l, c_);
         // Clear of labels and marks: the fewest faint dots under the ink, then the
-        // fewest near it, then the least shift with a figure line counted as half a
-        // height more.
+        // least shift, with a faint dot within the clearance counted as a height more
+        // and a figure line crossed as half a height. Every cost is at least the
+        // shift, so a ring whose nearest candidate lies beyond the best found is
+        // never made.
         struct Cost {
-            int over, near;
+            int over;
             double shift;
-            bool operator<(const Cost& o) const
-            {
-                return over != o.over ? over < o.over : near != o.near ? near < o.near : shift < o.shift;
-            }
+            bool operator<(const Cost& o) const { return over != o.over ? over < o.over : shift < o.shift; }
         };
-        Cost bestCost{std::numeric_limits<int>::max(), 0, 0};
-        std::size_t best = cands.size();
+        Cost bestCost{std::numeric_limits<int>::max(), 0};
+        bool found = false;
+        Candidate bestAt{0, 0, 0};
         Eval bestEval;
-        for (std::size_t k = 0; k < cands.size(); ++k) {
-            if (bestCost.over == 0 && bestCost.near == 0 && cands[k].shift > bestCost.shift)
-                break; // sorted by shift: nothing later costs less
-            Eval e = Evaluate(i, cands[k], false);
+        auto consider = [&](const Candidate& c) {
+            Eval e = Evaluate(i, c, false);
             if (e.hard)
-                continue;
-            const Cost cost{e.faint, e.faintNear, cands[k].shift + e.lines * l.height / 2};
+                return;
+            Cost cost{e.faint, c.shift + (e.faintNear - e.faint) * l.height};
+            if (!(cost < bestCost))
+                return;
+            cost.shift += LinesCrossed() * l.height / 2;
             if (cost < bestCost)
-                bestCost = cost, best = k, bestEval = std::move(e);
+                bestCost = cost, found = true, bestAt = c, bestEval = std::move(e);
+        };
+        consider({0, 0, 0});
+        for (int k = 0; k < rings.Count(); ++k) {
+            const std::vector<Candidate> ring = rings.Ring(k);
+            if (bestCost.over == 0 && ring.front().shift >= bestCost.shift)
+                break;
+            for (const Candidate& c : ring) {
+                if (bestCost.over == 0 && c.shift >= bestCost.shift)
+                    break;
+                consider(c);
+            }
         }
-        if (best < cands.size() && (l.keep || bestCost.over == 0)) {
-            Place(i, cands[best], bestEval);
+        if (found && (l.keep || bestCost.over == 0)) {
+            Place(i, bestAt, bestEval);
             return {};
         }
         if (!l.keep)
             return {}; // left out
-        // A label that must stay moves the fewest less important ones out of its way.
-        std::size_t fewest = std::numeric_limits<std::size_t>::max();
+        // A label that must stay moves the fewest others out of its way, labels that
+        // must stay too only where nothing else will do.
+        const std::vector<Candidate> cands = rings.All();
+        std::size_t best = 0;
+        std::pair<int, std::size_t> fewest{std::numeric_limits<int>::max(), 0};
         for (std::size_t k = 0; k < cands.size(); ++k) {
             Eval e = Evaluate(i, cands[k], true);
-            if (e.hard || e.in.size() >= fewest)
+            const std::pair<int, std::size_t> count{e.keptIn, e.in.size()};
+            if (e.hard || !(count < fewest))
                 continue;
-            fewest = e.in.size(), best = k, bestEval = std::move(e);
+            fewest = count, best = k, bestEval = std::move(e);
         }
-        if (fewest != std::numeric_limits<std::size_t>::max()) {
+        if (fewest.first != std::numeric_limits<int>::max()) {
+            keptMovesLeft_ -= bestEval.keptIn;
             for (std::size_t j : bestEval.in)
                 state_[j].placed = false;
             std::vector<std::size_t> moved = bestEval.in;
@@ -551,8 +654,15 @@ private:
     double c_;
     Grid grid_, placedGrid_, leaderGrid_;
     std::vector<State> state_;
-    std::vector<unsigned> seen_;
+    std::vector<unsigned> seen_; // faint dots, lines, labels, marks
+    std::size_t markBase_ = 0;
     unsigned stamp_ = 0;
+    std::vector<Quad> scratch_; // the candidate's glyph boxes
+    Bounds box_{};              // and their bounds
+    // Moves of labels that must stay by others, so that the placing ends: a few for
+    // each label.
+    static constexpr int kKeptMovesPerLabel = 3;
+    int keptMovesLeft_ = static_cast<int>(labels_.size()) * kKeptMovesPerLabel;
 };
 
 } // namespace

@@ -22,6 +22,9 @@ namespace {
 constexpr int kSymbolSizeSevenths = 7;       // symbol size 7 R / 400
 constexpr double kSymbolSizeDivisor = 400.0;
 constexpr double kLabelStartDivisor = 2.2;     // label begins s - hf/2.2 out
+// Dates are placed before the names and never give way to them: a date must stay near
+// its mark, where a constellation's name can go further.
+constexpr double kPlanetLabelImportance = 100;
 } // namespace
 
 std::vector<PlanetMark> PlanetMarks(const RenderSettings& s, const RenderContext& ctx, Planet planet, int year,
@@ -68,6 +71,7 @@ std::vector<PlanetMark> PlanetMarks(const RenderSettings& s, const RenderContext
         l.top = {-std::sin(h), -std::cos(h)};
         l.height = hf;
         l.keep = true;
+        l.importance = kPlanetLabelImportance;
         marks.push_back(std::move(m));
     }
     return marks;
