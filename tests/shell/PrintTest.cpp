@@ -2,6 +2,7 @@
 // command to the CUPS queue "PDF" (cups-pdf), one job a sheet (and the guide page),
 // on a page with margins. Runs when scripts/cups-test-printer.sh has set the queue up.
 #include "ShellFixture.h"
+#include "core/Units.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,7 +23,6 @@ namespace sn::test {
 namespace {
 
 constexpr int kDpi = 150; // pdftoppm resolution for the measurements
-constexpr double kMmPerInch = 25.4;
 constexpr double kToleranceMm = 0.5; // three pixels at 150 dpi: pen width and antialiasing
 constexpr int kRadiusCm = 6;
 // Grey levels below this are ink: thin printer lines come out light grey when
