@@ -270,12 +270,18 @@ void FrmMain::BuildPlaceFrame(QWidget* central)
     QGroupBox* f = Frame(central, QStringLiteral("観測地"), TwipRect(0, 480, 4335, 615));
     combo3_ = Combo(f, "Combo3", 6, 16, 96, panel_.combo3);
     combo3_->setMaxVisibleItems(24);
+    // The prefectures are found by name or reading, as the municipalities are.
+    for (int i = 0; i < combo3_->count(); ++i)
+        combo3_->setItemData(i, SearchText(combo3_->itemText(i), FromUtf8(places_.raw[static_cast<std::size_t>(i + 1)][0].reading)),
+                             kPlaceSearchRole);
+    MakeSearchable(combo3_);
     combo4_ = new QComboBox(f);
     combo4_->setObjectName(QStringLiteral("Combo4"));
     combo4_->setGeometry(106, 16, 176, kListHeight);
     combo4_->setMaxVisibleItems(24);
-    // 北海道 alone has 189 municipalities: the list is also found by typing.
-    MakeSearchable(combo4_);
+    // 北海道 alone has 189 municipalities, and a town's prefecture is not always
+    // known: the list also searches the whole country by typing.
+    MakeSearchableAcross(combo4_, places_, [this](int p, int m) { ChoosePlace(p, m); });
     connect(combo4_, &QComboBox::currentIndexChanged, this, [this](int i) { panel_.combo4.selected = i; });
     // A new prefecture refills the municipality list at once and chooses its first
     // municipality, so no render ever falls back on the prefecture row.
@@ -292,6 +298,18 @@ void FrmMain::FillMunicipalities(int prefectureNo)
     PanelList& list = panel_.combo4;
     list.entries = MunicipalityNames(places_, prefectureNo);
     list.selected = list.entries.empty() ? -1 : 0;
+    ShowMunicipalities();
+}
+
+void FrmMain::ChoosePlace(int prefectureNo, int municipalityNo)
+{
+    if (panel_.combo3.selected != prefectureNo - 1) {
+        const QSignalBlocker block(combo3_);
+        combo3_->setCurrentIndex(prefectureNo - 1);
+        panel_.combo3.selected = prefectureNo - 1;
+        panel_.combo4.entries = MunicipalityNames(places_, prefectureNo);
+    }
+    panel_.combo4.selected = municipalityNo - 1;
     ShowMunicipalities();
 }
 
