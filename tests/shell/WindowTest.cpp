@@ -173,3 +173,51 @@ TEST(Window, TheAssembledViewFollowsThePanelAndClosesOnEscape)
 }
 
 } // namespace sn::test
+
+namespace sn::test {
+
+// The faced direction at the bottom of the view, for both versions; with south down,
+// east is on the left, as the sky is seen looking up. Night mode leaves only red.
+TEST(Window, TheAssembledViewFacesTheChosenDirectionAndTurnsRedAtNight)
+{
+    MainFixture f;
+    f.window->show();
+    f.window->OpenAssembled();
+    FrmAssembled* view = f.window->Assembled();
+    ASSERT_NE(view, nullptr);
+    auto* facing = view->findChild<QComboBox*>(QStringLiteral("ComboFacing"));
+    auto* version = view->findChild<QComboBox*>(QStringLiteral("ComboVersion"));
+    ASSERT_TRUE(facing && version);
+    EXPECT_EQ(facing->currentText(), QStringLiteral("南"));
+    const Facing all[] = {Facing::kSouth, Facing::kEast, Facing::kWest, Facing::kNorth};
+    for (int v = 0; v < 2; ++v) {
+        version->setCurrentIndex(v);
+        for (Facing d : all) {
+            facing->setCurrentIndex(static_cast<int>(d));
+            const QTransform t = view->View().SheetToWidget();
+            auto at = [&](Facing g) { return t.map(view->Sheets().DirectionPoint(g)); };
+            // Straight below the direction opposite (the southern window's zenith for north).
+            const Facing opposite = all[3 - static_cast<int>(d)];
+            EXPECT_GT(at(d).y(), at(opposite).y()) << "version " << v << " facing " << static_cast<int>(d);
+            EXPECT_NEAR(at(d).x(), at(opposite).x(), 1e-6) << "version " << v << " facing " << static_cast<int>(d);
+            if (d == Facing::kSouth) {
+                EXPECT_LT(at(Facing::kEast).x(), at(Facing::kWest).x()) << "version " << v;
+            }
+        }
+    }
+
+    view->findChild<QCheckBox*>(QStringLiteral("CheckNight"))->setChecked(true);
+    const QImage night = view->View().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int red = 0;
+    bool other = false;
+    for (int y = 0; y < night.height(); ++y)
+        for (int x = 0; x < night.width(); ++x) {
+            const QRgb c = night.pixel(x, y);
+            other |= qGreen(c) != 0 || qBlue(c) != 0;
+            red += qRed(c) > 0;
+        }
+    EXPECT_FALSE(other);
+    EXPECT_GT(red, night.width() * night.height() / 4); // the paper is there, in red
+}
+
+} // namespace sn::test
