@@ -116,7 +116,7 @@ TEST(Panel, WindowCaptionToolbarAndMenus)
     EXPECT_EQ(f.window->windowTitle(), QStringLiteral("ソラノワ舎－ミナモ学習館カササギ班"));
     const std::pair<const char*, const char*> tips[] = {
         {"Command1", "ﾌﾟﾚﾋﾞｭｰ"},   {"Command2", "早見盤印刷"},   {"Command4", "ﾌﾟﾚﾋﾞｭｰ消去"}, {"Command3", "ﾌﾟﾚﾋﾞｭｰ保存"},
-        {"Command5", "ﾌﾟﾘﾝﾀ設定"}, {"Command6", "ﾊﾞｰｼﾞｮﾝ情報"}, {"Command8", "終了"}};
+        {"Command5", "ﾌﾟﾘﾝﾀ設定"}, {"Command6", "ﾍﾙﾌﾟ"}, {"Command8", "終了"}};
     for (const auto& [name, tip] : tips) {
         const QToolButton* b = f.Find<QToolButton>(name);
         EXPECT_EQ(b->toolTip(), QString::fromUtf8(tip)) << name;
