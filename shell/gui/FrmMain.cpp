@@ -627,13 +627,21 @@ void FrmMain::UsePanelFile(const QString& path)
     }
 }
 
-bool FrmMain::StorePanelFile() const
+bool FrmMain::StorePanelFile()
 {
     if (panelFile_.isEmpty())
         return false;
     const std::string text = StorePanel(panel_) + kExportFolderKey + "=" + exportFolder_.toStdString() + "\n" +
                              kGeometryKey + "=" + saveGeometry().toBase64().toStdString() + "\n";
-    return WritePanelFile(panelFile_, text);
+    QString error;
+    if (WritePanelFile(panelFile_, text, &error))
+        return true;
+    if (!panelLossTold_) {
+        panelLossTold_ = true;
+        prompter_.Tell(this, QStringLiteral("今の設定を次回のために残せません。次の起動では前に残した設定か初期設定で始まります。\n%1")
+                                 .arg(error));
+    }
+    return false;
 }
 
 void FrmMain::ResetPanel()
