@@ -116,8 +116,35 @@ struct Job {
     QString output;
 };
 
-// The assembled view of one version at opt.at: the turned disc, then the cover as
-// cut out (a trace gets the window's outline in place of the cover).
+// The assembled wheel of one version turned to a moment, at one scale.
+struct AssembledScene {
+    RenderSettings s; // the panel's, with the moment's year
+    const Places& places;
+    bool isAllSky;
+    bool printer;
+    Scale scale;
+    double turn; // the star disc's turn under the cover
+};
+
+// The turned disc, then the cover as cut out along its window; on a surface that
+// cannot cut (`cut` null: a trace), the window's outline in place of the cover.
+void DrawAssembled(const AssembledScene& a, DrawingSurface& surface, PainterSurface* cut)
+{
+    RenderContext ctx = SheetContext(surface, a.scale, a.printer, a.isAllSky);
+    DrawTurnedDisc(a.s, ctx, a.turn);
+    if (!cut) {
+        DrawWindowOnly(a.s, ctx, a.places);
+        return;
+    }
+    std::vector<Dot> hole;
+    for (const PagePoint& p : CoverOpening(a.s, ctx, a.places))
+        hole.push_back({p.x, p.y});
+    cut->SetCutOut(ctx.centerX, ctx.centerY, ctx.discRadius, hole);
+    DrawCutCover(a.s, ctx, a.places);
+    cut->ClearCutOut();
+}
+
+// The assembled view of one version at opt.at, as a trace, the picture or sheet files.
 int WriteAssembled(const Job& job)
 {
     const Options& opt = job.opt;
@@ -125,49 +152,36 @@ int WriteAssembled(const Job& job)
         return Fail(kNoMunicipalityMessage);
     const JstMoment& at = *opt.at;
     const RenderSettings s = MomentSettings(job.settings, at);
-    const bool isAllSky = opt.allSky;
     const double longitude = PlaceAt(job.places.table, s.prefectureNo, s.municipalityNo).longitude;
-    const double turn = AssemblyTurn(isAllSky, s.preciseDates, at, longitude);
     const bool printer = opt.target == Target::Printer;
     const double tpp = printer ? kTwipsPerInch / opt.dpi : kScreenTwipsPerPixel;
-    const Scale scale = printer ? PrinterScale(s.radiusCm, tpp) : PreviewScale(s.radiusCm);
-
-    auto draw = [&](DrawingSurface& surface, PainterSurface* cut) {
-        RenderContext ctx = SheetContext(surface, scale, printer, isAllSky);
-        DrawTurnedDisc(s, ctx, turn);
-        if (!cut) {
-            DrawWindowOnly(s, ctx, job.places);
-            return;
-        }
-        std::vector<Dot> hole;
-        for (const PagePoint& p : CoverOpening(s, ctx, job.places))
-            hole.push_back({p.x, p.y});
-        cut->SetCutOut(ctx.centerX, ctx.centerY, ctx.discRadius, hole);
-        DrawCutCover(s, ctx, job.places);
-        cut->ClearCutOut();
-    };
-
+    const AssembledScene scene{s,
+                               job.places,
+                               opt.allSky,
+                               printer,
+                               printer ? PrinterScale(s.radiusCm, tpp) : PreviewScale(s.radiusCm),
+                               AssemblyTurn(opt.allSky, s.preciseDates, at, longitude)};
     try {
         if (IsTrace(opt)) {
             RecordingSurface trace(tpp);
             trace.SetInkMeasure(GlyphInk); // decide as the picture does
-            draw(trace, nullptr);
+            DrawAssembled(scene, trace, nullptr);
             return WriteTrace(trace, job.output);
         }
         if (!printer) {
             PreviewSurface picture;
-            const int side = PictureSide(scale);
+            const int side = PictureSide(scene.scale);
             picture.ResizePicture(side, side);
-            draw(picture, &picture);
+            DrawAssembled(scene, picture, &picture);
             return SavePicture(picture, *opt.format, job.output);
         }
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    const QPageSize page = opt.paper ? PageSizeOf(*opt.paper) : SquarePage(PictureSide(scale), opt.dpi);
+    const QPageSize page = opt.paper ? PageSizeOf(*opt.paper) : SquarePage(PictureSide(scene.scale), opt.dpi);
     return ReportFiles(WriteSheetFiles(job.output, *opt.format->document, opt.dpi, page,
                                        [&](FileDocumentSurface& files) -> std::optional<std::string> {
-                                           draw(files, &files);
+                                           DrawAssembled(scene, files, &files);
                                            files.EndDoc();
                                            return std::nullopt;
                                        }));
