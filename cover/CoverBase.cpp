@@ -25,10 +25,17 @@ CaptionStyle DrawCoverBase(const RenderSettings& s, RenderContext& ctx, const Pl
     // and half a pixel more for the outline's segment ends, rounded to whole pixels.
     const double tickClearance = OutlinePenWidth(ctx) + 0.5;
     const KeepOut keepOut = WindowKeepOut(ctx, window, s.TextFace(), tickClearance);
-    // Labels keep the clearance of every text from the window and its letters.
-    const KeepOut labelKeepOut =
-        WindowKeepOut(ctx, window, s.TextFace(), std::max(tickClearance, LabelClearance(s, ctx)));
-    DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut, &labelKeepOut);
+    // Labels keep the clearance of every text from the window and from the whole ink
+    // of its letters ("南" and its ground box included).
+    const double clearance = LabelClearance(s, ctx);
+    WindowLayout plain = window;
+    for (WindowLetter& l : plain.letters)
+        l.groundBox = false;
+    const KeepOut labelKeepOut = WindowKeepOut(ctx, plain, s.TextFace(), std::max(tickClearance, clearance));
+    style.drawn = DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut, &labelKeepOut);
+    const std::vector<InkGlyph> letters = WindowLetterInk(ctx, window, s.TextFace());
+    style.drawn.insert(style.drawn.end(), letters.begin(), letters.end());
+    style.clearance = clearance;
     for (const WindowLetter& l : window.letters)
         if (isAllSky && std::string(l.text) == "北")
             style.northLetterLeft = l.x - (1 - kInkBottom) * window.letterHeight; // its bottom side

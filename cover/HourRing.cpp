@@ -76,7 +76,8 @@ struct Step {
     // Draws every part of the step that keeps clear of its keep-out (all of them
     // without): ticks of `keepOut`, labels of `labelKeepOut`; labels the thinning
     // leaves out are not drawn.
-    void Draw(RenderContext& target, const std::string& face, const KeepOut* keepOut, const KeepOut* labelKeepOut) const
+    void Draw(RenderContext& target, const std::string& face, const KeepOut* keepOut, const KeepOut* labelKeepOut,
+              std::vector<InkGlyph>& drawn) const
     {
         for (const Label& l : labels) {
             if (!l.shown)
@@ -86,6 +87,7 @@ struct Step {
                 std::any_of(l.ink.begin(), l.ink.end(), [&](const InkGlyph& g) { return labelKeepOut->Hits(g); }))
                 continue;
             DrawRotatedText(target, style, {l.x, l.y}, l.text);
+            drawn.insert(drawn.end(), l.ink.begin(), l.ink.end());
         }
         for (const auto& [r1, r2] : radials) {
             const PagePoint a = At(r1), b = At(r2);
@@ -141,8 +143,8 @@ double HourRingTimeAngle(bool isAllSky, double hours, double longitude)
     return isAllSky ? -hours * kPi / 12 - L : hours * kPi / 12 + kPi + L;
 }
 
-void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin,
-                  const KeepOut* keepOut, const KeepOut* labelKeepOut)
+std::vector<InkGlyph> DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky,
+                                   int margin, const KeepOut* keepOut, const KeepOut* labelKeepOut)
 {
     DrawingSurface& surf = *ctx.surface;
     surf.SetDrawWidth(OutlinePenWidth(ctx));
@@ -208,11 +210,13 @@ void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& pla
         }
     }
     const Thinning thinning = RingThinning(steps, LabelClearance(s, ctx));
+    std::vector<InkGlyph> drawn;
     for (Step& step : steps) {
         for (Step::Label& l : step.labels)
             l.shown = Shows(thinning, l.minutes);
-        step.Draw(ctx, face, keepOut, labelKeepOut);
+        step.Draw(ctx, face, keepOut, labelKeepOut, drawn);
     }
+    return drawn;
 }
 
 } // namespace sn

@@ -21,6 +21,8 @@
 #include "core/RenderSettings.h"
 #include "data/Places.h"
 
+#include <vector>
+
 namespace sn {
 
 class KeepOut;
@@ -38,7 +40,8 @@ double HourRingTimeAngle(bool isAllSky, double hours, double longitude);
 // With `keepOut`, each tick or part of a tick that would cross it is left out, and
 // with `labelKeepOut` each label. Minute labels are thinned to the half hours, or
 // left out, where they would come within 0.3 mm of each other or of an hour label.
-void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin,
-                  const KeepOut* keepOut = nullptr, const KeepOut* labelKeepOut = nullptr);
+// Returns the ink of the labels it drew.
+std::vector<InkGlyph> DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky,
+                                   int margin, const KeepOut* keepOut = nullptr, const KeepOut* labelKeepOut = nullptr);
 
 } // namespace sn
