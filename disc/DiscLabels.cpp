@@ -26,7 +26,7 @@ constexpr int kBrightestFaintClass = 3;
 // dots); the nearest clear spot is always taken first. A name that may be left out
 // stays beside its star; a planet's date goes on its leader.
 constexpr int kKeptNameRings = 32;
-constexpr int kOtherNameRings = 4;
+constexpr int kOtherNameRings = 8;
 constexpr int kPlanetLabelRings = 12;
 
 LabelRequest Request(const RenderContext& ctx, const DiscText& d, int rings, bool leader)
