@@ -24,7 +24,7 @@ constexpr int kBrightestFaintClass = 3;
 // taken (as on the southern disc at 5 cm, where the bright stars of the Milky Way
 // leave few gaps a long name fits: with 8 heights a third of its names lay on star
 // dots); the nearest clear spot is always taken first. A name that may be left out
-// stays beside its star; a planet's date goes on its leader.
+// goes up to 4 heights; a planet's date up to 6, on its leader.
 constexpr int kKeptNameRings = 32;
 constexpr int kOtherNameRings = 8;
 constexpr int kPlanetLabelRings = 12;
@@ -88,6 +88,9 @@ std::vector<std::string> PlaceDiscTexts(const RenderSettings& s, const RenderCon
         for (PlanetMark& m : planet) {
             field.marks.push_back({m.label.mark, m.label.markReach});
             requests.push_back(Request(ctx, m.label, kPlanetLabelRings, true));
+            // A date's leading blank lies on its symbol by the rules, its first digit
+            // just outside: the symbol does not move it.
+            requests.back().overOwnMark = true;
             texts.push_back(&m.label);
         }
 

@@ -390,6 +390,11 @@ private:
         return false;
     }
 
+    // The paper a label keeps from a dot or symbol: none from its own (the rules set
+    // a name or date right beside what it names), the clearance from any other.
+    static bool Own(const LabelRequest& l, const InkDisc& d) { return d.c.x == l.mark.x && d.c.y == l.mark.y; }
+    double Gap(const LabelRequest& l, const InkDisc& d) const { return Own(l, d) ? 0 : c_; }
+
     // Whether a disc comes within the clearance of a label's bounds.
     bool NearBounds(const InkDisc& d, double minX, double maxX, double minY, double maxY) const
     {
@@ -437,8 +442,10 @@ private:
             case kMark:
                 if (!NewItem(markBase_ + k) || !NearBounds(field_.marks[k], minX, maxX, minY, maxY))
                     break;
+                if (l.overOwnMark && Own(l, field_.marks[k]))
+                    break;
                 for (const Quad& q : quads)
-                    if (QuadNearDisc(q, field_.marks[k], c_)) {
+                    if (QuadNearDisc(q, field_.marks[k], Gap(l, field_.marks[k]))) {
                         e.hard = true;
                         break;
                     }
@@ -447,7 +454,7 @@ private:
                 if (!NewItem(k) || !NearBounds(field_.faintDots[k], minX, maxX, minY, maxY))
                     break;
                 for (const Quad& q : quads)
-                    if (QuadNearDisc(q, field_.faintDots[k], c_)) {
+                    if (QuadNearDisc(q, field_.faintDots[k], Gap(l, field_.faintDots[k]))) {
                         ++e.faintNear;
                         for (const Quad& r : quads)
                             if (QuadNearDisc(r, field_.faintDots[k], 0)) {

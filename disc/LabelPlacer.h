@@ -7,7 +7,9 @@
 // Ink is judged by the tight boxes of the glyphs as the target surface measures them
 // (TextInk), each kept `clearance` pixels from every other label's boxes, from marks
 // (bright star dots, planet symbols) and inside the edge circle; faint star dots and
-// figure lines are avoided where a candidate clear of them exists. Device pixels.
+// figure lines are avoided where a candidate clear of them exists. A label may touch,
+// but not cover, the dot or symbol it names (the one centred on its mark). Device
+// pixels.
 #pragma once
 
 #include "astro/Projection.h"
@@ -49,6 +51,7 @@ struct LabelRequest {
     bool keep = false;         // never left out
     double importance = 0;     // of two that may be left out, the lower goes first
     bool leader = false;       // joined to its mark when moved farther than its height
+    bool overOwnMark = false;  // may reach into what it names where the rules put it
 };
 
 struct LabelPlace {

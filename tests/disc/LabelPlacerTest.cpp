@@ -131,10 +131,11 @@ TEST(LabelPlacer, WhereNothingIsClearTheLabelThatMayGoIsLeftOutAndOneThatMustSta
 
 TEST(LabelPlacer, ALabelMovedFartherThanItsHeightIsJoinedToItsMark)
 {
-    // A planet date whose near rings are covered by a mark centred on its planet: the
-    // first clear ring has the gap 4 + 3 + 3 * 5 = 22, right of the mark at x 312.
+    // A planet date whose near rings are covered by a mark 1 px left of its planet
+    // (reaching x 305, 308 with the clearance): the first clear ring has the gap
+    // 4 + 3 + 3 * 5 = 22, right of the planet at x 312.
     LabelField f = Field();
-    f.marks = {{{290, 305}, 15}};
+    f.marks = {{{289, 305}, 16}};
     std::vector<LabelRequest> labels = {Box({300, 300}, 60, {290, 305})};
     labels[0].leader = true;
     labels[0].markReach = 4;
@@ -150,7 +151,7 @@ TEST(LabelPlacer, ALabelMovedFartherThanItsHeightIsJoinedToItsMark)
     EXPECT_NEAR(date.leaderTo.y, 305, 1e-9);
 
     // Moved no farther than its height, it goes without.
-    f.marks = {{{290, 305}, 5}};
+    f.marks = {{{289, 305}, 6}};
     EXPECT_FALSE(PlaceLabels(labels, f)[0].leader);
 }
 
