@@ -1,6 +1,7 @@
 #include "disc/LabelPlacer.h"
 
 #include "core/Numeric.h"
+#include "disc/PageGeometry.h"
 
 #include <algorithm>
 #include <array>
@@ -14,10 +15,12 @@ namespace sn {
 namespace {
 
 using P = PagePoint;
-P Sub(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-double Dot(P a, P b) { return a.x * b.x + a.y * b.y; }
-double Cross(P a, P b) { return a.x * b.y - a.y * b.x; }
-double Len(P a) { return std::sqrt(a.x * a.x + a.y * a.y); } // hypot's care for overflow costs a fifth of the placing
+using page::Cross;
+using page::Dot;
+using page::Len;
+using page::PointSegment;
+using page::SegmentSegment;
+using page::Sub;
 
 struct Quad {
     std::array<P, 4> p;
@@ -51,28 +54,6 @@ bool Inside(const Quad& q, P p)
         sign = s;
     }
     return true;
-}
-
-double PointSegment(P p, P a, P b)
-{
-    const P d = Sub(b, a);
-    const double l2 = Dot(d, d);
-    const double t = l2 > 0 ? std::clamp(Dot(Sub(p, a), d) / l2, 0.0, 1.0) : 0.0;
-    return Len({p.x - (a.x + t * d.x), p.y - (a.y + t * d.y)});
-}
-
-bool Crosses(P a, P b, P c, P d)
-{
-    const double d1 = Cross(Sub(b, a), Sub(c, a)), d2 = Cross(Sub(b, a), Sub(d, a));
-    const double d3 = Cross(Sub(d, c), Sub(a, c)), d4 = Cross(Sub(d, c), Sub(b, c));
-    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
-}
-
-double SegmentSegment(P a, P b, P c, P d)
-{
-    if (Crosses(a, b, c, d))
-        return 0;
-    return std::min({PointSegment(a, c, d), PointSegment(b, c, d), PointSegment(c, a, b), PointSegment(d, a, b)});
 }
 
 double QuadPoint(const Quad& q, P p)
