@@ -336,7 +336,6 @@ private:
         std::vector<std::size_t> in; // labels in the way (collected only when asked)
         int keptIn = 0;              // of them, labels that must stay
         int faint = 0, faintNear = 0; // faint dots under the ink, and within the clearance
-        int lines = 0;
         bool leader = false;
         P from{}, to{};
     };

@@ -1,8 +1,10 @@
 // Where the labels of a sheet go, decided before any of them is drawn. A label keeps
 // the anchor its drawing rules give it when its ink keeps clear there; otherwise it
-// takes the nearest clear spot among rings of candidates around what it names, and
-// where none is clear the less important label gives way: one that may be left out
-// is, one that may not takes the spot that hurts least.
+// takes the nearest clear spot among rings of candidates around what it names (half a
+// cell height apart). Where none is clear, a label that may be left out is; one that
+// must stay moves the fewest less important labels out of its way (they are placed
+// again, or left out), and only where even that fails keeps its rule's place. Labels
+// that must stay are placed first, then the others brightest first.
 //
 // Ink is judged by the tight boxes of the glyphs as the target surface measures them
 // (TextInk), each kept `clearance` pixels from every other label's boxes, from marks
@@ -47,7 +49,7 @@ struct LabelRequest {
     double markReach = 0;      // radius of what is drawn at the mark
     PagePoint along, top;      // unit reading and top directions on the page
     double height = 0;         // cell height: candidates step by half of it
-    int rings = 0;             // candidate rings beyond the first
+    int rings = 0;             // candidate rings beyond the first, half a height apart
     bool keep = false;         // never left out
     double importance = 0;     // of two that may be left out, the lower goes first
     bool leader = false;       // joined to its mark when moved farther than its height
