@@ -84,8 +84,21 @@ void DrawStandardCaptions(const RenderSettings& s, RenderContext& ctx, const Pla
     // (on small sheets, whose captions shrink while the ring's labels do not): then
     // they move up, towards the centre, by the least whole pixels that clear them.
     std::vector<InkGlyph> avoid = st.drawn;
+    // Where the block has moved left of a high latitude's "北", the maker's two lines,
+    // its last, can reach the ring: they close up on the coordinates (their gap is
+    // wider than a column step) or slide along their column, the least that clears;
+    // where nothing clears them (5 cm at 43 deg N and beyond) they are left off the
+    // sheet rather than written over the night's hours.
+    const std::vector<CaptionRun> maker(main.end() - 2, main.end());
+    main.resize(main.size() - 2);
     const std::vector<InkGlyph> mainInk = BlockInk(ctx, st, main);
     avoid.insert(avoid.end(), mainInk.begin(), mainInk.end());
+    if (const auto makerShift = ClearingMove(ctx, st, maker, avoid, {{1, 0}, {1, -1}, {1, 1}, {0, -1}, {0, 1}}, hk)) {
+        for (const CaptionRun& c : maker)
+            main.push_back({c.size, c.x + makerShift->x, c.y + makerShift->y, c.text});
+        const std::vector<InkGlyph> makerInk = BlockInk(ctx, st, {main.end() - 2, main.end()});
+        avoid.insert(avoid.end(), makerInk.begin(), makerInk.end());
+    }
 
     // Planet legend: each symbol one text height before its name, across its column.
     // Star legend: the disc's dot radii of classes 1 to 4 (5R/400 down to 2R/400), as
@@ -106,7 +119,7 @@ void DrawStandardCaptions(const RenderSettings& s, RenderContext& ctx, const Pla
         legend.push_back({legendSize, x, y1, t});
         x -= rowStep;
     }
-    const PixelPoint shift = ClearingMove(ctx, st, legend, avoid, {{0, -1}, {1, 0}, {1, -1}}, 2 * e);
+    const PixelPoint shift = ClearingMove(ctx, st, legend, avoid, {{0, -1}, {1, 0}, {1, -1}}, 2 * e).value_or(PixelPoint{});
     const std::vector<InkGlyph> legendInk = BlockInk(ctx, st, legend, shift.x, shift.y);
     avoid.insert(avoid.end(), legendInk.begin(), legendInk.end());
 
@@ -121,7 +134,8 @@ void DrawStandardCaptions(const RenderSettings& s, RenderContext& ctx, const Pla
         credit.push_back({creditSize, x, creditY, line});
         x -= creditStep;
     }
-    const PixelPoint creditShift = ClearingMove(ctx, st, credit, avoid, {{0, -1}, {1, 0}, {1, -1}}, 2 * hc);
+    const PixelPoint creditShift =
+        ClearingMove(ctx, st, credit, avoid, {{0, -1}, {1, 0}, {1, -1}}, 2 * hc).value_or(PixelPoint{});
 
     x = RoundToInt32(cx - R / 4) + shift.x;
     for (const PlanetInfo& p : kPlanets) {

@@ -29,17 +29,17 @@ std::vector<InkGlyph> BlockInk(const RenderContext& ctx, const CaptionStyle& st,
     return ink;
 }
 
-PixelPoint ClearingMove(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
+std::optional<PixelPoint> ClearingMove(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
                         const std::vector<InkGlyph>& avoid, const std::vector<PixelPoint>& directions, int maxSteps)
 {
     if (!InkWithin(BlockInk(ctx, st, block), avoid, st.clearance))
-        return {0, 0};
-    PixelPoint best{0, 0};
+        return PixelPoint{0, 0};
+    std::optional<PixelPoint> best;
     double shortest = 1e300;
     for (const PixelPoint& d : directions)
         for (int k = 1; k <= maxSteps && k * std::hypot(d.x, d.y) < shortest; ++k)
             if (!InkWithin(BlockInk(ctx, st, block, k * d.x, k * d.y), avoid, st.clearance)) {
-                best = {k * d.x, k * d.y};
+                best = PixelPoint{k * d.x, k * d.y};
                 shortest = k * std::hypot(d.x, d.y);
                 break;
             }

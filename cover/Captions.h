@@ -9,6 +9,7 @@
 #include "core/RenderSettings.h"
 #include "data/Places.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,9 @@ struct CaptionRun {
 };
 
 // The shortest move of `block`, by whole steps along one of `directions` and at most
-// `maxSteps` of them, that keeps its ink the clearance from `avoid`; none when it is
-// clear where it is, or when no such move clears it.
-PixelPoint ClearingMove(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
+// `maxSteps` of them, that keeps its ink the clearance from `avoid` ({0, 0} when it is
+// clear where it is); nothing when no such move clears it.
+std::optional<PixelPoint> ClearingMove(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
                         const std::vector<InkGlyph>& avoid, const std::vector<PixelPoint>& directions, int maxSteps);
 // The ink of `block` moved by (dx, dy).
 std::vector<InkGlyph> BlockInk(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,

@@ -17,7 +17,7 @@ void DrawSouthernCover(const RenderSettings& s, RenderContext& ctx, const Places
     const std::string mark = "（南天用）";
     const int s1 = CaptionSize(st, 20), h1 = CaptionHeight(st, s1);
     const std::vector<CaptionRun> markRun{{s1, RoundToInt32(ctx.centerX - R / 10), CenteredY(ctx, CharacterCount(mark), h1), mark}};
-    const PixelPoint move = ClearingMove(ctx, st, markRun, st.drawn, {{-1, 0}}, h1);
+    const PixelPoint move = ClearingMove(ctx, st, markRun, st.drawn, {{-1, 0}}, h1).value_or(PixelPoint{});
     DrawCaption(ctx, st, s1, markRun[0].x + move.x, markRun[0].y, mark);
 
     const std::string title = s.edoEra ? "天文成象" : "星座早見盤";

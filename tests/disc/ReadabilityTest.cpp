@@ -1,5 +1,7 @@
 // Every text readable on every configuration a class meets: whole renders (both
-// versions, disc and cover) on printer traces, measured by the glyphs' own outlines.
+// versions, disc and cover) on 300 and 600 dpi printer traces, measured by the
+// glyphs' own outlines (5 cm at 稚内市 added to the list: the caption block's far
+// left there, its most cramped place).
 // No two texts of a sheet come within 0.3 mm of each other, no text lies over a star
 // dot of magnitude class -1 to 2, and texts over any star dot are fewer than a tenth of
 // what the renders without a label placer had.
@@ -202,7 +204,7 @@ const Config kConfigs[] = {
     {"20 cm", 20, 0, false, nullptr},        {"50 cm", 50, 0, false, nullptr},
     {"8 cm, size 8", 8, 8, false, nullptr},  {"12 cm, size 8", 12, 8, false, nullptr},
     {"8 cm, Edo kanji", 8, 0, true, nullptr}, {"5 cm 竹富町", 5, 0, false, "竹富町"},
-    {"8 cm 稚内市", 8, 0, false, "稚内市"},
+    {"8 cm 稚内市", 8, 0, false, "稚内市"},  {"5 cm 稚内市", 5, 0, false, "稚内市"},
 };
 
 struct Counts {
@@ -273,9 +275,10 @@ Counts Measure(const Places& places, double tpp)
 }
 
 // Measured by this test on the renders before labels were placed (the same
-// configurations and targets): texts over any star dot.
-constexpr int kOverDotsBefore300 = 861;
-constexpr int kOverDotsBefore600 = 1067;
+// configurations and targets): texts over any star dot. Then also 700 and 1578 pairs of
+// texts within 0.3 mm, and 217 and 319 texts over a bright star.
+constexpr int kOverDotsBefore300 = 1009;
+constexpr int kOverDotsBefore600 = 1249;
 
 TEST(Readability, EveryTextClearOfTextsAndBrightStarsOnEveryClassConfiguration)
 {
