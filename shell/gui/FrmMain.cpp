@@ -3,7 +3,6 @@
 #include "core/ColorGroups.h"
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
-#include "platform/FileDocumentSurface.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
 #include "render/Kit.h"
@@ -12,6 +11,7 @@
 #include "shell/gui/AssembledView.h"
 #include "shell/gui/Credits.h"
 #include "shell/gui/Export.h"
+#include "shell/output/ExportSheets.h"
 #include "shell/gui/FrmHelp.h"
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
@@ -746,29 +746,10 @@ void FrmMain::SetFileChooser(SaveFileChooser* chooser)
 FrmMain::ExportResult FrmMain::ExportTo(const QString& path, const ExportChoice& choice)
 {
     CaptureForRender();
-    const double tpp = kTwipsPerInch / choice.dpi;
-    // The sheet's own square unless a paper is chosen, as soranowa-render does.
-    const QPageSize page = choice.paper ? QPageSize(*choice.paper)
-                                        : SquarePage(PictureSide(PrinterScale(settings_.radiusCm, tpp)), choice.dpi);
-    FileDocumentSurface files(path, choice.format, choice.dpi, page);
-    // On a paper the sheets are laid out as printed, with the guide as the panel says.
-    std::optional<std::string> error =
-        choice.paper ? PrintOnPaper(panel_, settings_, places_, &files,
-                                    FilePage(page, choice.dpi, QPageSize::key(*choice.paper).toStdString()), ctx_)
-                     : sn::PrintCommand(panel_, settings_, places_, &files, ctx_);
-    if (!error) {
-        try {
-            files.Finish();
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-    }
-    if (error) {
-        // Nothing of a failed job is put in place: files of the same name stay as they were.
-        files.Abandon();
-        return {{}, FromUtf8(*error)};
-    }
-    return {files.Files(), {}};
+    // Nothing of a failed job is put in place: files of the same name stay as they were.
+    const SheetFiles written =
+        ExportSheets(panel_, settings_, places_, ctx_, {path, choice.format, choice.dpi, choice.paper});
+    return {written.files, written.error ? FromUtf8(*written.error) : QString()};
 }
 
 void FrmMain::ExportCommand()
