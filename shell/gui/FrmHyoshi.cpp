@@ -117,7 +117,7 @@ void FrmHyoshi::HandOver()
     try {
         places = loadPlaces_();
     } catch (const DataError& e) {
-        prompter_.Tell(this, QStringLiteral("地名データを読めません。\n%1 の %2 行目：%3")
+        prompter_.Warn(this, QStringLiteral("地名データを読めません。\n%1 の %2 行目：%3")
                                  .arg(QString::fromStdString(e.file()))
                                  .arg(e.line())
                                  .arg(QString::fromStdString(e.problem())));
@@ -125,7 +125,7 @@ void FrmHyoshi::HandOver()
         QCoreApplication::exit(1);
         return;
     } catch (const std::exception& e) {
-        prompter_.Tell(this, QStringLiteral("地名データを読めません。\n%1").arg(QString::fromUtf8(e.what())));
+        prompter_.Warn(this, QStringLiteral("地名データを読めません。\n%1").arg(QString::fromUtf8(e.what())));
         close();
         QCoreApplication::exit(1);
         return;

@@ -9,6 +9,7 @@
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/gui/AssembledView.h"
+#include "shell/gui/BusyCursor.h"
 #include "shell/gui/Credits.h"
 #include "shell/gui/Export.h"
 #include "shell/output/ExportSheets.h"
@@ -43,6 +44,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -157,6 +159,8 @@ QString FrmMain::DefaultHelpFile()
 }
 
 namespace {
+// Follows a paper refusal: where the paper is chosen.
+constexpr const char* kPaperIsChosenIn = "\n用紙は ﾌｧｲﾙ → プリンタの設定 の「設定」で変えられます。";
 // The line of the panel file that keeps the export dialog's folder.
 constexpr const char* kExportFolderKey = "exportFolder";
 // The line that keeps the main window's place and size.
@@ -678,19 +682,20 @@ void FrmMain::PreviewCommand()
 {
     if (!VersionChosen() || !PlaceChosen())
         return;
+    const BusyCursor busy;
     if (CaptureForRender())
         pane_->ShowSquarePicture(PictureSide(PreviewScale(settings_.radiusCm)));
     const std::optional<std::string> error = sn::PreviewCommand(panel_, settings_, places_, previewSurface_, ctx_);
     pane_->Refresh();
     if (error)
-        prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
+        prompter_.Warn(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
 }
 
 QPrinter* FrmMain::PrinterForSheets()
 {
     QPrinter* printer = printers_.Current();
     if (!printer) {
-        prompter_.Tell(this, QStringLiteral("プリンタがインストールされていません"));
+        prompter_.Warn(this, QStringLiteral("プリンタがインストールされていません"));
         return nullptr;
     }
     return VersionChosen() && PlaceChosen() ? printer : nullptr;
@@ -706,14 +711,56 @@ void FrmMain::PrintCommand()
     const PageArea page = PrinterPage(*printer);
     // A sheet the paper cannot hold is told before the question, and nothing is sent.
     if (const KitLayout kit = LayOutKit(settings_, page, surface.TwipsPerPixelX()); kit.refusal) {
-        prompter_.Tell(this, FromUtf8(*kit.refusal));
+        prompter_.Warn(this, FromUtf8(*kit.refusal) + QString::fromUtf8(kPaperIsChosenIn));
         return;
     }
-    if (!prompter_.Ask(this, QStringLiteral("印刷しますか？")))
+    const int sheets = SheetCount(page, surface.TwipsPerPixelX());
+    const QString what = QStringLiteral("%1 に %2 枚（用紙 %3、各 %4 部）")
+                             .arg(printers_.CurrentName())
+                             .arg(sheets)
+                             .arg(printer->pageLayout().pageSize().name())
+                             .arg(printer->copyCount());
+    if (!prompter_.Ask(this, QStringLiteral("印刷しますか？\n") + what))
         return;
-    const std::optional<std::string> error = PrintOnPaper(panel_, settings_, places_, &surface, page, ctx_);
-    if (error)
-        prompter_.Tell(this, QStringLiteral("印刷できませんでした：\n") + FromUtf8(*error));
+    std::optional<std::string> error;
+    {
+        const BusyCursor busy;
+        error = PrintOnPaper(panel_, settings_, places_, &surface, page, ctx_);
+    }
+    if (error) {
+        statusBar()->showMessage(QStringLiteral("印刷できませんでした"));
+        prompter_.Warn(this, QStringLiteral("印刷できませんでした：\n") + FromUtf8(*error));
+        return;
+    }
+    statusBar()->showMessage(what + QStringLiteral("を送りました"));
+}
+
+int FrmMain::SheetCount(const PageArea& page, double twipsPerPixel)
+{
+    // The sheets counted as the print command lays them out, drawing nothing.
+    class Counter : public DrawingSurface {
+    public:
+        explicit Counter(double tpp) : tpp_(tpp) {}
+        void Circle(double, double, double, std::optional<Color>, std::optional<ArcAngles>,
+                    std::optional<double>) override {}
+        void Line(double, double, double, double, std::optional<Color>) override {}
+        void FilledBox(double, double, double, double, Color) override {}
+        void PSet(double, double, std::optional<Color>) override {}
+        void TextOut(const TextRun&) override {}
+        void Cls() override {}
+        void EndDoc() override { ++sheets; }
+        double TwipsPerPixelX() const override { return tpp_; }
+        double TwipsPerPixelY() const override { return tpp_; }
+        int sheets = 0;
+
+    private:
+        double tpp_;
+    };
+    Counter counter(twipsPerPixel);
+    RenderContext scratch;
+    if (PrintOnPaper(panel_, settings_, places_, &counter, page, scratch))
+        return 0;
+    return counter.sheets;
 }
 
 void FrmMain::PrintPreview()
@@ -726,7 +773,7 @@ void FrmMain::PrintPreview()
     SheetCollector sheets(kTwipsPerInch / printer->resolution());
     CaptureForRender();
     if (const std::optional<std::string> error = PrintOnPaper(panel_, settings_, places_, &sheets, page, ctx_)) {
-        prompter_.Tell(this, QStringLiteral("印刷プレビューを作れませんでした：\n") + FromUtf8(*error));
+        prompter_.Warn(this, QStringLiteral("印刷プレビューを作れませんでした：\n") + FromUtf8(*error));
         return;
     }
     // A window shows one printer's paper; another printer gets a window of its own.
@@ -772,7 +819,7 @@ void FrmMain::ExportCommand()
     const ExportChoice& choice = ExportChoices()[static_cast<std::size_t>(filter)];
     const ExportResult result = ExportTo(WithSuffix(chosen, choice), choice);
     if (!result.error.isEmpty()) {
-        prompter_.Tell(this, QStringLiteral("書き出せませんでした：\n") + result.error);
+        prompter_.Warn(this, QStringLiteral("書き出せませんでした：\n") + result.error);
         return;
     }
     prompter_.Tell(this, QStringLiteral("書き出しました：\n") + result.files.join(QLatin1Char('\n')));
@@ -804,7 +851,7 @@ void FrmMain::OpenPrinter()
 void FrmMain::OpenHelp()
 {
     if (!QFileInfo::exists(helpFile_)) {
-        prompter_.Tell(this, QStringLiteral("ヘルプファイルが見つかりません：\n") + helpFile_);
+        prompter_.Warn(this, QStringLiteral("ヘルプファイルが見つかりません：\n") + helpFile_);
         return;
     }
     if (!helpWindow_)
@@ -838,7 +885,7 @@ void FrmMain::OpenAssembled()
     }
     ShowInFront(assembled_);
     if (error)
-        prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
+        prompter_.Warn(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
 }
 
 void FrmMain::FollowPanelChanges(QWidget* central)
@@ -863,7 +910,7 @@ void FrmMain::RefreshAssembled()
         return;
     CaptureRenderSettings(panel_, settings_);
     if (const std::optional<std::string> error = assembled_->ShowSettings(settings_, panel_.check8, panel_.check9))
-        prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
+        prompter_.Warn(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
 }
 
 void FrmMain::QuitCommand()

@@ -2,6 +2,7 @@
 // the PanelModel), the toolbar and menus, and the scrollable preview on the right.
 #pragma once
 
+#include "core/PageArea.h"
 #include "core/PanelModel.h"
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
@@ -138,6 +139,8 @@ private:
     // The current printer for a print or its preview, or null once the user has been
     // told why not (no printer, no version ticked, no place chosen).
     QPrinter* PrinterForSheets();
+    // The sheets the print command sends to `page` (the guide page included).
+    int SheetCount(const PageArea& page, double twipsPerPixel);
 
     Places places_;
     Prompter& prompter_;

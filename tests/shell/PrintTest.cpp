@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 
 #include <cmath>
@@ -225,7 +226,8 @@ TEST(Print, SheetsAreCentredOnThePaperAndInsideTheImageableArea)
     // The sheets alone: the ink is the cut circle, centred on the paper.
     f.Find<QCheckBox>("CheckKumitate")->click();
     const QStringList plain = PrintAndCollect(f, 4);
-    EXPECT_EQ(f.prompter.questions, QStringList{QStringLiteral("印刷しますか？")});
+    ASSERT_EQ(f.prompter.questions.size(), 1);
+    EXPECT_TRUE(f.prompter.questions.front().startsWith(QStringLiteral("印刷しますか？")));
     ASSERT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
     ASSERT_EQ(plain.size(), 4) << plain.join(" ").toStdString();
     const double r = kRadiusCm * 10.0;
@@ -294,6 +296,46 @@ TEST(Print, ASheetThePaperCannotHoldIsToldAndNothingIsSent)
     EXPECT_EQ(OwnPdfs(OutFolder()), before);
 }
 
+// The question says what would go where; the status line then says what went.
+TEST(Print, TheQuestionNamesPrinterPaperSheetsAndCopies)
+{
+    if (QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull())
+        GTEST_SKIP() << "no CUPS queue \"PDF\" (scripts/cups-test-printer.sh start)";
+    MainFixture f;
+    ASSERT_TRUE(f.window->Printers().Choose(QStringLiteral("PDF")));
+    QPrinter* printer = f.window->Printers().Current();
+    // The queue's own paper is the first one.
+    EXPECT_EQ(printer->pageLayout().pageSize().id(), QPrinterInfo::printerInfo(QStringLiteral("PDF")).defaultPageSize().id());
+    printer->setPageSize(QPageSize(QPageSize::A3));
+    printer->setCopyCount(2);
+    struct Case {
+        std::vector<const char*> clicks; // from the initial panel: all-sky, guide
+        int sheets;
+    };
+    const Case cases[] = {
+        {{}, 2},                   // the all-sky disc and the guide page
+        {{"Check5"}, 3},           // and its cover
+        {{"Check9"}, 5},           // and both southern sheets
+        {{"CheckKumitate"}, 4},    // without the guide page
+    };
+    for (const Case& c : cases) {
+        for (const char* name : c.clicks)
+            f.Find<QCheckBox>(name)->click();
+        f.prompter.questions.clear();
+        f.prompter.answers = {false};
+        f.window->PrintCommand();
+        ASSERT_EQ(f.prompter.questions.size(), 1);
+        EXPECT_EQ(f.prompter.questions.front(),
+                  QStringLiteral("印刷しますか？\nPDF に %1 枚（用紙 A3、各 2 部）").arg(c.sheets));
+    }
+    printer->setCopyCount(1);
+    f.Select("ComboR", 0); // 5 cm: small jobs
+    const QStringList sent = PrintAndCollect(f, 4); // waits for them, so no later test sees them arrive
+    EXPECT_EQ(f.window->statusBar()->currentMessage(), QStringLiteral("PDF に 4 枚（用紙 A3、各 1 部）を送りました"));
+    EXPECT_TRUE(f.prompter.notices.isEmpty());
+    EXPECT_GE(sent.size(), 4);
+}
+
 TEST(Print, NoAnswerPrintsNothing)
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
@@ -308,8 +350,10 @@ TEST(Print, NoAnswerPrintsNothing)
     MainFixture f;
     f.prompter.answers = {false};
     f.window->PrintCommand();
-    EXPECT_EQ(f.prompter.questions, QStringList{QStringLiteral("印刷しますか？")});
+    ASSERT_EQ(f.prompter.questions.size(), 1);
+    EXPECT_TRUE(f.prompter.questions.front().startsWith(QStringLiteral("印刷しますか？")));
     EXPECT_EQ(f.window->Context().discRadius, 0);
+    EXPECT_TRUE(f.window->statusBar()->currentMessage().isEmpty());
     QTest::qWait(1500);
     EXPECT_EQ(OwnPdfs(out), before);
 }
