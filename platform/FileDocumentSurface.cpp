@@ -127,10 +127,13 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
         }
         for (const PaintStep& step : steps)
             step(*pdfPainter_);
+        if (afterSheet_)
+            afterSheet_(number);
         return;
     }
 
-    const QString file = NumberedFileName(path_, number);
+    const QString file =
+        number <= sheetNames_.size() ? sheetNames_[number - 1] : NumberedFileName(path_, number);
     if (format_ != DocumentFormat::Svg) {
         // Refused before anything is drawn or written, while the message can still help.
         // A raster sheet is held one band at a time.
@@ -172,6 +175,8 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
             throw WriteError(out);
     }
     files_ << file;
+    if (afterSheet_)
+        afterSheet_(number);
 }
 
 } // namespace sn

@@ -2,6 +2,7 @@
 
 #include "shell/output/OutputFormats.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -39,6 +40,34 @@ const std::vector<ExportChoice>& ExportChoices()
         return out;
     }();
     return choices;
+}
+
+QStringList SheetLabels(const PanelModel& panel, bool onPaper)
+{
+    QStringList labels;
+    for (const bool allSky : {true, false}) {
+        if (!(allSky ? panel.check8 : panel.check9))
+            continue;
+        const QString version = allSky ? QStringLiteral("全天用") : QStringLiteral("南天用");
+        labels << version + QStringLiteral("-星図盤");
+        if (panel.check5)
+            labels << version + QStringLiteral("-星野窓");
+    }
+    if (onPaper && panel.checkKumitate)
+        labels << QStringLiteral("組み立て案内");
+    return labels;
+}
+
+QStringList ExportTargets(const QString& path, const ExportChoice& choice, const QStringList& labels)
+{
+    if (choice.format == DocumentFormat::Pdf)
+        return {path};
+    const QFileInfo info(path);
+    const QString stem = info.dir().filePath(info.completeBaseName());
+    QStringList files;
+    for (const QString& label : labels)
+        files << stem + QLatin1Char('-') + label + QLatin1Char('.') + info.suffix();
+    return files;
 }
 
 QStringList ExportFilters()

@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -790,12 +791,17 @@ void FrmMain::SetFileChooser(SaveFileChooser* chooser)
     fileChooser_ = chooser;
 }
 
-FrmMain::ExportResult FrmMain::ExportTo(const QString& path, const ExportChoice& choice)
+FrmMain::ExportResult FrmMain::ExportTo(const QString& path, const ExportChoice& choice,
+                                       const std::function<void(int)>& afterSheet)
 {
     CaptureForRender();
+    const QStringList labels = SheetLabels(panel_, choice.paper != nullptr);
+    SheetExport job{path, choice.format, choice.dpi, choice.paper};
+    if (choice.format != DocumentFormat::Pdf)
+        job.sheetFiles = ExportTargets(path, choice, labels);
+    job.afterSheet = afterSheet;
     // Nothing of a failed job is put in place: files of the same name stay as they were.
-    const SheetFiles written =
-        ExportSheets(panel_, settings_, places_, ctx_, {path, choice.format, choice.dpi, choice.paper});
+    const SheetFiles written = ExportSheets(panel_, settings_, places_, ctx_, job);
     return {written.files, written.error ? FromUtf8(*written.error) : QString()};
 }
 
@@ -817,11 +823,55 @@ void FrmMain::ExportCommand()
     exportFilter_ = filter;
     exportFolder_ = QFileInfo(chosen).absolutePath();
     const ExportChoice& choice = ExportChoices()[static_cast<std::size_t>(filter)];
-    const ExportResult result = ExportTo(WithSuffix(chosen, choice), choice);
+    const QString path = WithSuffix(chosen, choice);
+
+    // The file dialog asked about the name it was given; any other file of the set
+    // that is there already is asked about here, all at once.
+    const QStringList labels = SheetLabels(panel_, choice.paper != nullptr);
+    QStringList there;
+    for (const QString& target : ExportTargets(path, choice, labels))
+        if (target != chosen && QFileInfo::exists(target))
+            there << QFileInfo(target).fileName();
+    if (!there.isEmpty() &&
+        !prompter_.Ask(this, QStringLiteral("次のファイルはすでにあります。置き換えますか？\n") +
+                                 there.join(QLatin1Char('\n'))))
+        return;
+
+    QProgressDialog progress(QStringLiteral("書き出しています…"), QStringLiteral("中止"), 0,
+                             static_cast<int>(labels.size()), this);
+    progress.setObjectName(QStringLiteral("ExportProgress"));
+    progress.setWindowTitle(ProgramName());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    progress.show();
+    // The closed file dialog's place is painted over before the first sheet is drawn.
+    QCoreApplication::processEvents();
+    bool cancelled = false;
+    ExportResult result;
+    {
+        const BusyCursor busy;
+        result = ExportTo(path, choice, [&](int sheet) {
+            progress.setValue(sheet);
+            progress.setLabelText(QStringLiteral("書き出しています…（%1／%2 枚）").arg(sheet).arg(labels.size()));
+            QCoreApplication::processEvents();
+            if (progress.wasCanceled()) {
+                cancelled = true;
+                throw std::runtime_error("中止");
+            }
+        });
+    }
+    progress.close();
+    if (cancelled) {
+        statusBar()->showMessage(QStringLiteral("書き出しを中止しました。ファイルは書いていません。"));
+        return;
+    }
     if (!result.error.isEmpty()) {
         prompter_.Warn(this, QStringLiteral("書き出せませんでした：\n") + result.error);
         return;
     }
+    statusBar()->showMessage(QStringLiteral("%1 個のファイルに書き出しました（%2）").arg(result.files.size()).arg(exportFolder_));
     prompter_.Tell(this, QStringLiteral("書き出しました：\n") + result.files.join(QLatin1Char('\n')));
 }
 

@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,7 +74,9 @@ public:
         QStringList files;
         QString error;
     };
-    ExportResult ExportTo(const QString& path, const ExportChoice& choice);
+    // `afterSheet` is told each sheet's number once drawn; it may throw to stop.
+    ExportResult ExportTo(const QString& path, const ExportChoice& choice,
+                          const std::function<void(int)>& afterSheet = {});
 
     // Restores the panel kept in `path` (nothing there: the initial panel stays) and
     // keeps it there when the window closes.

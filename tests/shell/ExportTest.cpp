@@ -6,12 +6,17 @@
 #include "platform/PrinterSurface.h"
 #include "shell/gui/Export.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
+#include <QStatusBar>
+#include <QTimer>
 
 #include <cmath>
 
@@ -126,8 +131,10 @@ TEST(Export, PngAndSvgWriteOneFileASheet)
                                                          Choice(DocumentFormat::Png));
     ASSERT_TRUE(png.error.isEmpty()) << png.error.toStdString();
     ASSERT_EQ(png.files.size(), 4);
+    // Each file says which sheet it holds, in the order they are drawn.
+    const char* const sheets[] = {"全天用-星図盤", "全天用-星野窓", "南天用-星図盤", "南天用-星野窓"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(png.files[i], dir.filePath(QStringLiteral("disc-%1.png").arg(i + 1)));
+        EXPECT_EQ(png.files[i], dir.filePath(QStringLiteral("disc-%1.png").arg(QString::fromUtf8(sheets[i]))));
         EXPECT_EQ(QImage(png.files[i]).size(), QSize(rasterSide, rasterSide)) << png.files[i].toStdString();
     }
     const FrmMain::ExportResult svg = f.window->ExportTo(dir.filePath(QStringLiteral("disc.svg")),
@@ -164,6 +171,70 @@ TEST(Export, TheFileDialogRemembersItsFolderAndType)
     EXPECT_EQ(chooser.startFilters[1], a4);
     EXPECT_EQ(f.prompter.notices.size(), 1);
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("作品"))).entryList(QDir::Files), QStringList{QStringLiteral("星座盤.pdf")});
+}
+
+// Any file of the set already there is asked about once, before anything is drawn.
+TEST(Export, ReplacingFilesOfTheSetIsAskedFirst)
+{
+    QTemporaryDir dir;
+    MainFixture f;
+    TickBothWithCovers(f);
+    ScriptedFileChooser chooser;
+    f.window->SetFileChooser(&chooser);
+    const int png = static_cast<int>(&Choice(DocumentFormat::Png) - ExportChoices().data());
+    const QString cover = dir.filePath(QStringLiteral("早見盤-南天用-星野窓.png"));
+    {
+        QFile old(cover);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    chooser.answers = {{dir.filePath(QStringLiteral("早見盤.png")), png}, {dir.filePath(QStringLiteral("早見盤.png")), png}};
+    f.prompter.answers = {false, true};
+    f.window->ExportCommand(); // no: nothing written, the old file as it was
+    ASSERT_EQ(f.prompter.questions.size(), 1);
+    EXPECT_EQ(f.prompter.questions.front(),
+              QStringLiteral("次のファイルはすでにあります。置き換えますか？\n早見盤-南天用-星野窓.png"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(cover).fileName()});
+    EXPECT_EQ(QFileInfo(cover).size(), 3);
+    EXPECT_TRUE(f.prompter.notices.isEmpty());
+
+    f.window->ExportCommand(); // yes: the whole set
+    EXPECT_EQ(f.prompter.questions.size(), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(QImage(cover).isNull(), false);
+}
+
+// 中止 in the progress dialog: no file of the set is written or replaced.
+TEST(Export, CancelInTheProgressLeavesNothing)
+{
+    QTemporaryDir dir;
+    MainFixture f;
+    TickBothWithCovers(f);
+    ScriptedFileChooser chooser;
+    f.window->SetFileChooser(&chooser);
+    const QString disc = dir.filePath(QStringLiteral("早見盤-全天用-星図盤.png"));
+    {
+        QFile old(disc);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const int png = static_cast<int>(&Choice(DocumentFormat::Png) - ExportChoices().data());
+    chooser.answers = {{dir.filePath(QStringLiteral("早見盤.png")), png}};
+    f.prompter.answers = {true}; // replace
+    int shownOf = -1;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) {
+                shownOf = p->maximum();
+                p->cancel();
+            }
+    });
+    f.window->ExportCommand();
+    EXPECT_EQ(shownOf, 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(disc).fileName()});
+    EXPECT_EQ(QFileInfo(disc).size(), 3);
+    EXPECT_TRUE(f.prompter.notices.isEmpty());
+    EXPECT_TRUE(f.window->statusBar()->currentMessage().startsWith(QStringLiteral("書き出しを中止しました")));
 }
 
 TEST(Export, AnUnwritableFileIsToldAndLeavesNothing)
