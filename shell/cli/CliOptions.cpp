@@ -77,7 +77,8 @@ std::string UsageText()
            "                       [--page " +
            PaperNames("|") +
            "] [--guide|--no-guide]\n"
-           "                       [--set 項目=値]... [--at YYYY-MM-DDTHH:MM] -o ファイル\n"
+           "                       [--design 設計ファイル] [--set 項目=値]... [--at YYYY-MM-DDTHH:MM]\n"
+           "                       -o ファイル\n"
            "       soranowa-render --help | --version\n"
            "\n"
            "プログラムのプレビューと印刷の命令と同じように早見盤を描いて、ファイルに書きます。\n"
@@ -106,6 +107,8 @@ std::string UsageText()
            "              最後のページに組み立て手順（初期値。パネルの 組み立て案内、--set assemblyGuide=1\n"
            "              と同じ）\n"
            "  --no-guide  --page のとき: 盤だけ\n"
+           "  --design    プログラムの ﾌｧｲﾙ → 名前を付けて保存 で保存した設計（*.soranowa）をパネルとして\n"
+           "              読みます。--sheets と --set はその上に効きます\n"
            "  --set       パネルの項目を一つ設定します。くり返せます\n"
            "  --at        組み立てた早見盤: 星図盤を日本標準時のこの日時（2000〜2050年）に回し、\n"
            "              切り抜いた窓盤を重ねて描く（盤の年はこの日時の年）。版は allsky か southern\n"
@@ -169,6 +172,7 @@ struct OptionSet {
     QCommandLineOption format{QStringLiteral("format"), {}, QStringLiteral("FORMAT")};
     QCommandLineOption page{QStringLiteral("page"), {}, QStringLiteral("PAGE")};
     QCommandLineOption set{QStringLiteral("set"), {}, QStringLiteral("FIELD=VALUE")};
+    QCommandLineOption design{QStringLiteral("design"), {}, QStringLiteral("FILE")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FILE")};
     QCommandLineOption at{QStringLiteral("at"), {}, QStringLiteral("YYYY-MM-DDTHH:MM")};
     QCommandLineOption guide{QStringLiteral("guide")};
@@ -176,7 +180,7 @@ struct OptionSet {
 
     QList<QCommandLineOption> All() const
     {
-        return {help, version, sheets, cover, target, dpi, format, page, set, output, at, guide, noGuide};
+        return {help, version, sheets, cover, target, dpi, format, page, set, design, output, at, guide, noGuide};
     }
 };
 
@@ -197,6 +201,7 @@ using Refusal = std::optional<std::string>;
 Refusal ReadSheets(Reading& r)
 {
     r.o.cover = r.p.isSet(r.opt.cover);
+    r.o.sheetsGiven = r.p.isSet(r.opt.sheets);
     if (r.p.isSet(r.opt.sheets) && !SheetChoice(r.Last(r.opt.sheets), r.o))
         return "--sheets: '" + r.Last(r.opt.sheets) + "' は使えません。allsky、southern、both のどれかにしてください";
     return std::nullopt;
@@ -257,6 +262,11 @@ Refusal ReadPage(Reading& r)
 // --set, and the options that stand for a setting.
 Refusal ReadSettings(Reading& r)
 {
+    if (r.p.isSet(r.opt.design)) {
+        r.o.design = r.Last(r.opt.design);
+        if (r.o.design.empty())
+            return std::string("--design には設計ファイル（*.soranowa）を指定してください");
+    }
     for (const QString& v : r.p.values(r.opt.set))
         r.o.sets.push_back(v.toStdString());
     const bool guide = r.p.isSet(r.opt.guide), noGuide = r.p.isSet(r.opt.noGuide);

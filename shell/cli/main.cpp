@@ -16,6 +16,7 @@
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/cli/CliOptions.h"
+#include "shell/output/DesignFile.h"
 #include "shell/output/ExportSheets.h"
 #include "shell/output/PaperPage.h"
 
@@ -281,8 +282,17 @@ int Run(int argc, char** argv)
     // the file rather than asking for a choice the lists cannot offer.
     if (placeError)
         return Fail(*placeError);
-    job.panel.check8 = opt.allSky;
-    job.panel.check9 = opt.southern;
+    if (!opt.design.empty()) {
+        const DesignRead read = ReadDesign(QString::fromStdString(opt.design), job.panel, job.settings,
+                                           MunicipalityListerOf(job.places));
+        if (!read.panel)
+            return Fail(read.error.toStdString());
+        job.panel = *read.panel;
+    }
+    if (opt.design.empty() || opt.sheetsGiven) {
+        job.panel.check8 = opt.allSky;
+        job.panel.check9 = opt.southern;
+    }
     if (auto err = ApplySettings(opt.sets, job.panel, job.settings, MunicipalityListerOf(job.places)))
         return Usage(*err);
 

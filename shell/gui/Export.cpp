@@ -1,5 +1,6 @@
 #include "shell/gui/Export.h"
 
+#include "shell/output/DesignFile.h"
 #include "shell/output/OutputFormats.h"
 
 #include <QDir>
@@ -93,6 +94,20 @@ QString DialogSaveFileChooser::Choose(QWidget* owner, const QString& start, cons
     if (!path.isEmpty() && filters.contains(selected))
         filter = static_cast<int>(filters.indexOf(selected));
     return path;
+}
+
+namespace {
+QString DesignFilter() { return QStringLiteral("ソラノワ舎の設計 (*.") + QString::fromUtf8(kDesignSuffix) + QLatin1Char(')'); }
+} // namespace
+
+QString DialogDesignFileChooser::Open(QWidget* owner, const QString& folder)
+{
+    return QFileDialog::getOpenFileName(owner, QStringLiteral("設計を開く"), folder, DesignFilter());
+}
+
+QString DialogDesignFileChooser::Save(QWidget* owner, const QString& start)
+{
+    return QFileDialog::getSaveFileName(owner, QStringLiteral("名前を付けて保存"), start, DesignFilter());
 }
 
 } // namespace sn

@@ -61,4 +61,18 @@ public:
     QString Choose(QWidget* owner, const QString& start, const QStringList& filters, int& filter) override;
 };
 
+// The file dialogs of ﾌｧｲﾙ → 開く／名前を付けて保存 (designs); empty when cancelled.
+class DesignFileChooser {
+public:
+    virtual ~DesignFileChooser() = default;
+    virtual QString Open(QWidget* owner, const QString& folder) = 0;
+    virtual QString Save(QWidget* owner, const QString& start) = 0;
+};
+
+class DialogDesignFileChooser : public DesignFileChooser {
+public:
+    QString Open(QWidget* owner, const QString& folder) override;
+    QString Save(QWidget* owner, const QString& start) override;
+};
+
 } // namespace sn

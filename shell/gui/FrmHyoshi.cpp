@@ -60,7 +60,7 @@ FrmHyoshi::FrmHyoshi(Prompter& prompter, PlaceLoader loadPlaces)
         "☆４大惑星（金星・火星・木星・土星）の月毎の表示機能つき",
         "★色や大きさなどを自由に変更できるカスタマイズ機能つき",
         "☆江戸時代の星座「天文成象」版の早見盤作成機能つき（試作版）",
-        "★日時合わせの回転機構を自力で工夫しなければないらない創造力育成機能つき",
+        "★日時合わせの回転機構を自力で工夫しなければならない創造力育成機能つき",
     };
     int y = 180;
     for (const char* f : features) {
@@ -133,6 +133,8 @@ void FrmHyoshi::HandOver()
     main_ = new FrmMain(std::move(places), prompter_);
     main_->UsePanelFile(DefaultPanelFile());
     main_->show();
+    if (!design_.isEmpty())
+        main_->OpenDesignFile(design_);
     close();
 }
 

@@ -12,6 +12,7 @@
 #include "shell/gui/BusyCursor.h"
 #include "shell/gui/Credits.h"
 #include "shell/gui/Export.h"
+#include "shell/output/DesignFile.h"
 #include "shell/output/ExportSheets.h"
 #include "shell/gui/FrmHelp.h"
 #include "shell/gui/FrmPrinter.h"
@@ -284,6 +285,9 @@ void FrmMain::BuildMenus()
         connect(a, &QAction::triggered, this, slot);
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    add(file, "mnuOpen", "開く…(&O)", "Ctrl+O", &FrmMain::OpenDesign);
+    add(file, "mnuSaveAs", "名前を付けて保存…(&A)", "Ctrl+Shift+S", &FrmMain::SaveDesignAs);
+    file->addSeparator();
     add(file, "mnuSave", "プレビュー保存(&S)", "Ctrl+S", &FrmMain::OpenSave);
     add(file, "mnuExport", "書き出し…(&E)", "Ctrl+E", &FrmMain::ExportCommand);
     file->addSeparator();
@@ -876,6 +880,59 @@ void FrmMain::ExportCommand()
 }
 
 void FrmMain::ClearPreview() { pane_->Clear(); }
+
+namespace {
+DesignFileChooser& ChooserOr(DesignFileChooser* given, std::unique_ptr<DesignFileChooser>& own)
+{
+    if (given)
+        return *given;
+    if (!own)
+        own = std::make_unique<DialogDesignFileChooser>();
+    return *own;
+}
+} // namespace
+
+void FrmMain::OpenDesign()
+{
+    const QString folder = designFile_.isEmpty() ? exportFolder_ : QFileInfo(designFile_).absolutePath();
+    const QString path = ChooserOr(designChooser_, ownDesignChooser_).Open(this, folder);
+    if (!path.isEmpty())
+        OpenDesignFile(path);
+}
+
+bool FrmMain::OpenDesignFile(const QString& path)
+{
+    RenderSettings settings;
+    const DesignRead read = ReadDesign(path, initialPanel_, settings, MunicipalityListerOf(places_));
+    if (!read.panel) {
+        prompter_.Warn(this, QStringLiteral("設計を開けませんでした：\n") + read.error);
+        return false;
+    }
+    panel_ = *read.panel;
+    settings_ = settings;
+    designFile_ = path;
+    ShowPanel();
+    RefreshAssembled();
+    statusBar()->showMessage(QStringLiteral("設計を開きました：") + path);
+    return true;
+}
+
+void FrmMain::SaveDesignAs()
+{
+    const QString suffix = QLatin1Char('.') + QString::fromUtf8(kDesignSuffix);
+    const QString start = designFile_.isEmpty() ? QDir(exportFolder_).filePath(QStringLiteral("早見盤") + suffix) : designFile_;
+    QString path = ChooserOr(designChooser_, ownDesignChooser_).Save(this, start);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(suffix))
+        path += suffix;
+    if (const std::optional<QString> error = WriteDesign(path, panel_)) {
+        prompter_.Warn(this, QStringLiteral("設計を保存できませんでした：\n") + *error);
+        return;
+    }
+    designFile_ = path;
+    statusBar()->showMessage(QStringLiteral("設計を保存しました：") + path);
+}
 
 // Each small window is opened once: a second command brings the open one to the
 // front, so no stale copy (an old printer name) stays about. They have no parent (no

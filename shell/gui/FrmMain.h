@@ -28,6 +28,7 @@ namespace sn {
 class FrmAssembled;
 class Prompter;
 class SaveFileChooser;
+class DesignFileChooser;
 struct ExportChoice;
 class PreviewPane;
 class SwatchOption;
@@ -78,6 +79,11 @@ public:
     ExportResult ExportTo(const QString& path, const ExportChoice& choice,
                           const std::function<void(int)>& afterSheet = {});
 
+    // The dialogs of 開く／名前を付けて保存 (null: the toolkit's).
+    void SetDesignChooser(DesignFileChooser* chooser) { designChooser_ = chooser; }
+    // The design last opened or saved, empty before.
+    const QString& DesignFile() const { return designFile_; }
+
     // Restores the panel kept in `path` (nothing there: the initial panel stays) and
     // keeps it there when the window closes.
     void UsePanelFile(const QString& path);
@@ -109,6 +115,11 @@ public slots:
     void ZoomOut();
     void ZoomFit();
     void ZoomActual();
+    // ﾌｧｲﾙ → 開く／名前を付けて保存: the whole panel from or into a design file.
+    void OpenDesign();
+    void SaveDesignAs();
+    // Opens the design in `path`; false once a bad file has been told.
+    bool OpenDesignFile(const QString& path);
     // "初期設定に戻す": asks, then puts the whole panel back to its start-up state.
     void ResetPanel();
 
@@ -162,6 +173,9 @@ private:
     SaveFileChooser* fileChooser_ = nullptr;
     QString exportFolder_;
     int exportFilter_ = 0;
+    std::unique_ptr<DesignFileChooser> ownDesignChooser_;
+    DesignFileChooser* designChooser_ = nullptr;
+    QString designFile_;
 
     QComboBox* combo3_ = nullptr;
     QComboBox* combo4_ = nullptr;
