@@ -20,6 +20,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QAction>
+#include <QToolButton>
+#include <QRegularExpression>
+#include <QMenuBar>
+#include <QMenu>
 #include <QTextBrowser>
 
 namespace sn::test {
@@ -264,6 +269,47 @@ TEST(Help, OpensTheDocumentAtItsContents)
     g.window->OpenHelp();
     ASSERT_EQ(g.prompter.notices.size(), 1);
     EXPECT_TRUE(g.prompter.notices.front().contains(QStringLiteral("/nonexistent/soranowa.html")));
+}
+
+// Every command of the menus, every key that runs it and every toolbar button is
+// named in the help page, so the page cannot fall behind the window.
+TEST(Help, NamesEveryMenuCommandKeyAndButton)
+{
+    QFile file(QStringLiteral(SORANOWA_SOURCE_DIR "/shell/gui/help/soranowa.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The buttons' tips are written in half-width katakana, the page in full-width.
+    const QString page = QString::fromUtf8(file.readAll()).normalized(QString::NormalizationForm_KC);
+    MainFixture f;
+    QStringList missing;
+    int commands = 0;
+    for (QMenu* menu : f.window->menuBar()->findChildren<QMenu*>()) {
+        const QString title = QString(menu->title())
+                                  .remove(QRegularExpression(QStringLiteral("\\(&.\\)")))
+                                  .normalized(QString::NormalizationForm_KC);
+        if (!page.contains(title))
+            missing << title;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || a->menu())
+                continue;
+            ++commands;
+            // "書き出し…(&E)" is named 書き出し… ; the mnemonic is shown by its letter.
+            const QString name = QString(a->text())
+                                     .remove(QRegularExpression(QStringLiteral("\\(&.\\)")))
+                                     .normalized(QString::NormalizationForm_KC);
+            if (!page.contains(name))
+                missing << name;
+            for (const QKeySequence& k : a->shortcuts())
+                if (!page.contains(k.toString(QKeySequence::PortableText)))
+                    missing << name + QStringLiteral(" ") + k.toString(QKeySequence::PortableText);
+        }
+    }
+    EXPECT_GE(commands, 15);
+    for (QToolButton* b : f.window->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^Command")))) {
+        const QString tip = b->toolTip() == QStringLiteral("終了") ? QStringLiteral("×（終了）") : b->toolTip();
+        if (!page.contains((QStringLiteral("「") + tip + QStringLiteral("」")).normalized(QString::NormalizationForm_KC)))
+            missing << tip;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST(StartUp, ASecondInstanceIsRefused)
