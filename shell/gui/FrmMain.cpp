@@ -40,7 +40,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -129,6 +131,34 @@ QGroupBox* Frame(QWidget* parent, const QString& title, QRect r)
 
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
+// On a place box: the menus' keys go to the menus. A line edit takes Ctrl+E, Ctrl+K,
+// Ctrl+D, Ctrl+U and Ctrl+H for its own line moves on X11; it keeps only the clipboard
+// and undo keys, which users expect of any text box.
+class MenuKeysFirst : public QObject {
+public:
+    MenuKeysFirst(QObject* parent, const QWidget* window) : QObject(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        for (QKeySequence::StandardKey kept : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut,
+                                               QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll})
+            if (key->matches(kept))
+                return false;
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* a : window_->findChildren<QAction*>())
+            if (a->shortcuts().contains(pressed))
+                return true; // not accepted here: the menu's shortcut runs
+        return false;
+    }
+
+private:
+    const QWidget* window_;
+};
+
 // Tells the new size of the widget it watches.
 class ResizeWatcher : public QObject {
 public:
@@ -213,6 +243,8 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
     BuildColourFrame(central);
     BuildMenus();
     central->installEventFilter(new ResizeWatcher(central, [this](QSize client) { pane_->Stretch(client); }));
+    for (QComboBox* box : {combo3_, combo4_})
+        box->installEventFilter(new MenuKeysFirst(box, this)); // the box has the focus, its edit is its proxy
     FollowPanelChanges(central);
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     CentreOver(this, nullptr);
