@@ -873,13 +873,17 @@ void FrmMain::ExportCommand()
                                  there.join(QLatin1Char('\n'))))
         return;
 
-    QProgressDialog progress(QStringLiteral("書き出しています…"), QStringLiteral("中止"), 0,
-                             static_cast<int>(labels.size()), this);
+    const auto counted = [&labels](int done) {
+        return QStringLiteral("書き出しています…（%1／%2 枚）").arg(done).arg(labels.size());
+    };
+    // Its text keeps one length, so the dialog never resizes while it is drawn.
+    QProgressDialog progress(counted(0), QStringLiteral("中止"), 0, static_cast<int>(labels.size()), this);
     progress.setObjectName(QStringLiteral("ExportProgress"));
     progress.setWindowTitle(ProgramName());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
+    progress.setAutoReset(false); // the bar stays full while the last file is put in place
     progress.setValue(0);
     progress.show();
     // The closed file dialog's place is painted over before the first sheet is drawn.
@@ -889,8 +893,8 @@ void FrmMain::ExportCommand()
     {
         const BusyCursor busy;
         result = ExportTo(path, choice, [&](int sheet) {
+            progress.setLabelText(counted(sheet));
             progress.setValue(sheet);
-            progress.setLabelText(QStringLiteral("書き出しています…（%1／%2 枚）").arg(sheet).arg(labels.size()));
             QCoreApplication::processEvents();
             if (progress.wasCanceled()) {
                 cancelled = true;
