@@ -12,7 +12,6 @@
 #include "platform/RecordingSurface.h"
 #include "platform/SheetFontConfig.h"
 #include "render/AssembledView.h"
-#include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/cli/CliOptions.h"
