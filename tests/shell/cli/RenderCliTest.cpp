@@ -392,8 +392,9 @@ TEST(RenderCli, AFailedRenderExits1AndLeavesNoFile)
 }
 
 // A full disk for the child: writes past kRoomBytes fail (EFBIG), the signal that
-// would otherwise end the process ignored, as a full device's ENOSPC would be.
-constexpr rlim_t kRoomBytes = 64 * 1024;
+// would otherwise end the process ignored, as a full device's ENOSPC would be. Every
+// output of the cases below is larger (the smallest, the 300 dpi PDF, about 54 KB).
+constexpr rlim_t kRoomBytes = 16 * 1024;
 void FullDiskInChild()
 {
     std::signal(SIGXFSZ, SIG_IGN);
