@@ -74,9 +74,7 @@ std::string UsageText()
            "                       [--dpi N] [--format " +
            OutputFormatNames("|") +
            "]\n"
-           "                       [--page " +
-           PaperNames("|") +
-           "] [--guide|--no-guide]\n"
+           "                       [--page 用紙] [--guide|--no-guide]\n"
            "                       [--set 項目=値]... [--at YYYY-MM-DDTHH:MM] -o ファイル\n"
            "       soranowa-render --help | --version\n"
            "\n"
@@ -97,11 +95,11 @@ std::string UsageText()
            "。printer のときだけ）\n"
            "  --format    出力の形式（初期値は -o の拡張子から）\n" +
            FormatLines() +
-           "  --page      pdf、svg、画像の用紙（" +
-           PaperNames("、") +
-           "。B 判は JIS。初期値は\n"
-           "              盤の実寸の正方形）。盤は四辺に 5 mm 以上の余白をとって中央に置き、入らない盤は\n"
-           "              描きません\n"
+           "  --page      pdf、svg、画像の用紙（初期値は盤の実寸の正方形）。盤は四辺に 5 mm 以上の余白を\n"
+           "              とって中央に置き、入らない盤は描きません。B 判は JIS の大きさです:\n"
+           "                " +
+           PaperNames(" ") +
+           "\n"
            "  --guide     --page のとき: 盤の名前・観測地・年、切り取り線、軸の十字、10 cm の確認目盛り、\n"
            "              最後のページに組み立て手順（初期値。パネルの 組み立て案内、--set assemblyGuide=1\n"
            "              と同じ）\n"
