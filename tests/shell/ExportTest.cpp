@@ -6,6 +6,7 @@
 #include "render/RenderSheets.h"
 #include "platform/PrinterSurface.h"
 #include "shell/gui/Export.h"
+#include "shell/output/ExportSheets.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -213,6 +214,54 @@ TEST(Export, TheFolderComesBackAtTheNextStart)
     const QString fallback = later.window->ExportFolder();
     later.window->UsePanelFile(panel);
     EXPECT_EQ(later.window->ExportFolder(), fallback);
+}
+
+} // namespace sn::test
+
+namespace sn::test {
+
+// The one way both programs write sheets: a job that fails after some sheets, by a
+// refusal or an exception, puts none of them in place, and older files stay.
+TEST(Export, AFailedJobPutsNoSheetInPlace)
+{
+    constexpr int kDpi = 100;
+    constexpr int kSidePixels = 50;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("盤.png"));
+    const QString firstSheet = dir.filePath(QStringLiteral("盤-1.png"));
+    {
+        QFile older(firstSheet);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older sheet");
+    }
+    const auto twoSheetsThen = [&](std::function<std::optional<std::string>()> end) {
+        return WriteSheetFiles(path, DocumentFormat::Png, kDpi, SquarePage(kSidePixels, kDpi),
+                               [&](FileDocumentSurface& files) {
+                                   for (int sheet = 0; sheet < 2; ++sheet) {
+                                       files.Line(0, 0, kSidePixels, kSidePixels);
+                                       files.EndDoc();
+                                   }
+                                   files.Line(0, kSidePixels, kSidePixels, 0); // a third, never ended: never a file
+                                   return end();
+                               });
+    };
+    const SheetFiles refused = twoSheetsThen([] { return std::optional<std::string>("入りません"); });
+    EXPECT_EQ(refused.error, std::optional<std::string>("入りません"));
+    const SheetFiles thrown =
+        twoSheetsThen([]() -> std::optional<std::string> { throw std::runtime_error("書けません"); });
+    EXPECT_EQ(thrown.error, std::optional<std::string>("書けません"));
+    for (const SheetFiles& failed : {refused, thrown})
+        EXPECT_TRUE(failed.files.isEmpty());
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{QStringLiteral("盤-1.png")});
+    QFile older(firstSheet);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("older sheet"));
+
+    const SheetFiles written = twoSheetsThen([] { return std::optional<std::string>(); });
+    ASSERT_FALSE(written.error) << *written.error;
+    EXPECT_EQ(written.files, (QStringList{firstSheet, dir.filePath(QStringLiteral("盤-2.png"))}));
+    EXPECT_EQ(QImage(firstSheet).size(), QSize(kSidePixels, kSidePixels));
 }
 
 } // namespace sn::test
