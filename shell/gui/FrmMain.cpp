@@ -3,7 +3,6 @@
 #include "core/ColorGroups.h"
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
-#include "platform/FileDocumentSurface.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
 #include "render/Kit.h"
@@ -12,6 +11,7 @@
 #include "shell/gui/AssembledView.h"
 #include "shell/gui/Credits.h"
 #include "shell/gui/Export.h"
+#include "shell/output/ExportSheets.h"
 #include "shell/gui/FrmHelp.h"
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
@@ -42,9 +42,12 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include <functional>
 #include <stdexcept>
 
 // The icons are compiled into the static library; its resources must be
@@ -158,6 +161,23 @@ QGroupBox* Frame(QWidget* parent, PanelFrame frame, QRect r)
 
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
+// Tells the new size of the widget it watches.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject* parent, std::function<void(QSize)> resized) : QObject(parent), resized_(std::move(resized)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            resized_(static_cast<QWidget*>(watched)->size());
+        return false;
+    }
+
+private:
+    std::function<void(QSize)> resized_;
+};
+
 } // namespace
 
 Color DialogColorChooser::Choose(Color preset)
@@ -175,6 +195,8 @@ QString FrmMain::DefaultHelpFile()
 namespace {
 // The line of the panel file that keeps the export dialog's folder.
 constexpr const char* kExportFolderKey = "exportFolder";
+// The line that keeps the main window's place and size.
+constexpr const char* kGeometryKey = "windowGeometry";
 } // namespace
 
 FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidget* parent)
@@ -200,9 +222,17 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
     FillPanelPlaces(panel_, places_);
     initialPanel_ = panel_;
 
-    auto* central = new QWidget(this);
-    central->setFixedSize(kClientWidth, kClientHeight);
-    setCentralWidget(central);
+    // The panel keeps its places; the preview takes what the window grows by. A
+    // window smaller than the panel (a scale-2 screen) scrolls it.
+    auto* central = new QWidget;
+    central->setObjectName(QStringLiteral("frmMainClient"));
+    central->setMinimumSize(kClientWidth, kClientHeight);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("frmMainScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
 
     pane_ = new PreviewPane(previewSurface_, central);
     BuildToolbar(central);
@@ -212,7 +242,10 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
     BuildPlanetFrame(central);
     BuildColourFrame(central);
     BuildMenus();
-    setFixedSize(sizeHint());
+    central->installEventFilter(new ResizeWatcher(central, [this](QSize client) { pane_->Stretch(client); }));
+    FollowPanelChanges(central);
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    CentreOver(this, nullptr);
     // The keyboard starts on the place, the first choice of the panel; never on the
     // print button, where a stray Space would start printing.
     combo3_->setFocus(Qt::OtherFocusReason);
@@ -241,7 +274,7 @@ void FrmMain::BuildToolbar(QWidget* central)
         {"Command1", ":/icons/preview.svg", "ﾌﾟﾚﾋﾞｭｰ", &FrmMain::PreviewCommand},
         {"Command4", ":/icons/clear.svg", "ﾌﾟﾚﾋﾞｭｰ消去", &FrmMain::ClearPreview},
         {"Command3", ":/icons/save.svg", "ﾌﾟﾚﾋﾞｭｰ保存", &FrmMain::OpenSave},
-        {"Command6", ":/icons/help.svg", "ﾊﾞｰｼﾞｮﾝ情報", &FrmMain::OpenHelp},
+        {"Command6", ":/icons/help.svg", "ﾍﾙﾌﾟ", &FrmMain::OpenHelp},
     };
     constexpr int kToolX[] = {120, 600, 1080, 1560, 2040, 2520, 3000, 3480};
     constexpr int kToolY = 60;
@@ -296,11 +329,28 @@ void FrmMain::BuildMenus()
     add(edit, "mnuAssembled", "組立表示(&K)", "Ctrl+K", &FrmMain::OpenAssembled);
     edit->addSeparator();
     add(edit, "mnuReset", "初期設定に戻す(&R)", nullptr, &FrmMain::ResetPanel);
+    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    add(view, "mnuZoomIn", "拡大(&I)", "Ctrl++", &FrmMain::ZoomIn);
+    add(view, "mnuZoomOut", "縮小(&O)", "Ctrl+-", &FrmMain::ZoomOut);
+    add(view, "mnuZoomFit", "全体を表示(&W)", "Ctrl+0", &FrmMain::ZoomFit);
+    add(view, "mnuZoomActual", "実寸で表示(&A)", "Ctrl+1", &FrmMain::ZoomActual);
     QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     add(help, "mnuMokuji", "目次(&H)", "Ctrl+H", &FrmMain::OpenHelp);
     help->addSeparator();
     add(help, "mnuVer", "ﾊﾞｰｼﾞｮﾝ情報(&A)", nullptr, &FrmMain::OpenVersion);
+    // Second keys: F1 and F5 as on most desktops, and Ctrl+= for keyboards where
+    // plus needs Shift. Ctrl+V is paste in the place boxes; F5 previews from anywhere.
+    const std::pair<const char*, const char*> second[] = {
+        {"mnuView", "F5"}, {"mnuMokuji", "F1"}, {"mnuZoomIn", "Ctrl+="}};
+    for (const auto& [name, keys] : second)
+        if (auto* a = findChild<QAction*>(QString::fromUtf8(name)))
+            a->setShortcuts({a->shortcut(), QKeySequence(QString::fromUtf8(keys))});
 }
+
+void FrmMain::ZoomIn() { pane_->ZoomIn(); }
+void FrmMain::ZoomOut() { pane_->ZoomOut(); }
+void FrmMain::ZoomFit() { pane_->Fit(); }
+void FrmMain::ZoomActual() { pane_->SetZoom(1); }
 
 void FrmMain::BuildPlaceFrame(QWidget* central)
 {
@@ -308,11 +358,16 @@ void FrmMain::BuildPlaceFrame(QWidget* central)
     // The place lists have no labels: their entries name themselves.
     combo3_ = Combo(f, "Combo3", panel_, 6, 16, 96);
     combo3_->setMaxVisibleItems(24);
-    // Filled by ShowMunicipalities, with each entry's reading for the search.
+    // The prefectures are found by name or reading, as the municipalities are.
+    for (int i = 0; i < combo3_->count(); ++i)
+        combo3_->setItemData(i, SearchText(combo3_->itemText(i), FromUtf8(places_.raw[static_cast<std::size_t>(i + 1)][0].reading)),
+                             kPlaceSearchRole);
+    MakeSearchable(combo3_);
     combo4_ = Combo(f, "Combo4", panel_, 106, 16, 176);
     combo4_->setMaxVisibleItems(24);
-    // 北海道 alone has 189 municipalities: the list is also found by typing.
-    MakeSearchable(combo4_);
+    // 北海道 alone has 189 municipalities, and a town's prefecture is not always
+    // known: the list also searches the whole country by typing.
+    MakeSearchableAcross(combo4_, places_, [this](int p, int m) { ChoosePlace(p, m); });
     // A new prefecture refills the municipality list at once and chooses its first
     // municipality, so no render ever falls back on the prefecture row.
     connect(combo3_, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -329,6 +384,19 @@ void FrmMain::FillMunicipalities(int prefectureNo)
     list.entries = MunicipalityNames(places_, prefectureNo);
     list.selected = list.entries.empty() ? -1 : 0;
     ShowMunicipalities();
+}
+
+void FrmMain::ChoosePlace(int prefectureNo, int municipalityNo)
+{
+    if (panel_.combo3.selected != prefectureNo - 1) {
+        const QSignalBlocker block(combo3_);
+        combo3_->setCurrentIndex(prefectureNo - 1);
+        panel_.combo3.selected = prefectureNo - 1;
+        panel_.combo4.entries = MunicipalityNames(places_, prefectureNo);
+    }
+    panel_.combo4.selected = municipalityNo - 1;
+    ShowMunicipalities();
+    RefreshAssembled();
 }
 
 void FrmMain::ShowMunicipalities()
@@ -536,30 +604,44 @@ void FrmMain::UsePanelFile(const QString& path)
     // may come from another version of the program.
     panel_ = RestorePanel(*text, initialPanel_, settings_, MunicipalityListerOf(places_));
     ShowPanel();
-    // The export dialog's folder is kept beside the panel (a line the panel's own
-    // reader passes over); a folder that is gone leaves the default.
-    const std::string key = std::string(kExportFolderKey) + "=";
+    // The export dialog's folder and the window's place are kept beside the panel
+    // (lines the panel's own reader passes over); a folder that is gone leaves the
+    // default, a place off every screen the centred one.
+    const std::string folderKey = std::string(kExportFolderKey) + "=";
+    const std::string geometryKey = std::string(kGeometryKey) + "=";
     std::size_t at = 0;
     while (at < text->size()) {
         const std::size_t end = std::min(text->find('\n', at), text->size());
         std::string line = text->substr(at, end - at);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.rfind(key, 0) == 0) {
-            const QString folder = QString::fromStdString(line.substr(key.size()));
+        if (line.rfind(folderKey, 0) == 0) {
+            const QString folder = QString::fromStdString(line.substr(folderKey.size()));
             if (!folder.isEmpty() && QDir(folder).exists())
                 exportFolder_ = folder;
+        } else if (line.rfind(geometryKey, 0) == 0) {
+            // restoreGeometry itself moves a window back onto a screen it has left.
+            restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(line.substr(geometryKey.size()))));
         }
         at = end + 1;
     }
 }
 
-bool FrmMain::StorePanelFile() const
+bool FrmMain::StorePanelFile()
 {
     if (panelFile_.isEmpty())
         return false;
-    const std::string text = StorePanel(panel_) + kExportFolderKey + "=" + exportFolder_.toStdString() + "\n";
-    return WritePanelFile(panelFile_, text);
+    const std::string text = StorePanel(panel_) + kExportFolderKey + "=" + exportFolder_.toStdString() + "\n" +
+                             kGeometryKey + "=" + saveGeometry().toBase64().toStdString() + "\n";
+    QString error;
+    if (WritePanelFile(panelFile_, text, &error))
+        return true;
+    if (!panelLossTold_) {
+        panelLossTold_ = true;
+        prompter_.Tell(this, QStringLiteral("今の設定を次回のために残せません。次の起動では前に残した設定か初期設定で始まります。\n%1")
+                                 .arg(error));
+    }
+    return false;
 }
 
 void FrmMain::ResetPanel()
@@ -569,12 +651,27 @@ void FrmMain::ResetPanel()
     panel_ = initialPanel_;
     settings_ = RenderSettings{};
     ShowPanel();
+    RefreshAssembled();
 }
 
 void FrmMain::closeEvent(QCloseEvent* e)
 {
     StorePanelFile(); // a panel that cannot be kept is no reason to keep the window
+    // The program ends with its main window: no help or printer window stays behind
+    // with the process running on.
+    for (QWidget* w : AuxiliaryWindows())
+        w->close();
     QMainWindow::closeEvent(e);
+}
+
+std::vector<QWidget*> FrmMain::AuxiliaryWindows() const
+{
+    std::vector<QWidget*> open;
+    for (QWidget* w : {saveWindow_.data(), printerWindow_.data(), versionWindow_.data(), helpWindow_.data(),
+                       static_cast<QWidget*>(printPreview_.data()), static_cast<QWidget*>(assembled_.data())})
+        if (w)
+            open.push_back(w);
+    return open;
 }
 
 void FrmMain::ShowSwatch(int group)
@@ -679,29 +776,10 @@ void FrmMain::SetFileChooser(SaveFileChooser* chooser)
 FrmMain::ExportResult FrmMain::ExportTo(const QString& path, const ExportChoice& choice)
 {
     CaptureForRender();
-    const double tpp = kTwipsPerInch / choice.dpi;
-    // The sheet's own square unless a paper is chosen, as soranowa-render does.
-    const QPageSize page = choice.paper ? QPageSize(*choice.paper)
-                                        : SquarePage(PictureSide(PrinterScale(settings_.radiusCm, tpp)), choice.dpi);
-    FileDocumentSurface files(path, choice.format, choice.dpi, page);
-    // On a paper the sheets are laid out as printed, with the guide as the panel says.
-    std::optional<std::string> error =
-        choice.paper ? PrintOnPaper(panel_, settings_, places_, &files,
-                                    FilePage(page, choice.dpi, QPageSize::key(*choice.paper).toStdString()), ctx_)
-                     : sn::PrintCommand(panel_, settings_, places_, &files, ctx_);
-    if (!error) {
-        try {
-            files.Finish();
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-    }
-    if (error) {
-        // Nothing of a failed job is put in place: files of the same name stay as they were.
-        files.Abandon();
-        return {{}, FromUtf8(*error)};
-    }
-    return {files.Files(), {}};
+    // Nothing of a failed job is put in place: files of the same name stay as they were.
+    const SheetFiles written =
+        ExportSheets(panel_, settings_, places_, ctx_, {path, choice.format, choice.dpi, choice.paper});
+    return {written.files, written.error ? FromUtf8(*written.error) : QString()};
 }
 
 void FrmMain::ExportCommand()
@@ -733,8 +811,8 @@ void FrmMain::ExportCommand()
 void FrmMain::ClearPreview() { pane_->Clear(); }
 
 // Each small window is opened once: a second command brings the open one to the
-// front, so no stale copy (an old printer name) stays about. They have no parent:
-// closing the main window leaves them open, and the program ends with the last one.
+// front, so no stale copy (an old printer name) stays about. They have no parent (no
+// transient that hides with the main window) and close with it (closeEvent).
 void FrmMain::OpenSave()
 {
     if (!saveWindow_)
@@ -778,11 +856,43 @@ void FrmMain::OpenAssembled()
     if (!PlaceChosen())
         return;
     CaptureRenderSettings(panel_, settings_);
-    if (!assembled_)
+    const bool first = !assembled_;
+    if (first) {
         assembled_ = new FrmAssembled(places_, this);
+        CloseOnEscape(assembled_);
+    }
     const std::optional<std::string> error = assembled_->ShowSettings(settings_, panel_.check8, panel_.check9);
+    if (first) {
+        assembled_->adjustSize();
+        CentreOver(assembled_, this);
+    }
     ShowInFront(assembled_);
     if (error)
+        prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
+}
+
+void FrmMain::FollowPanelChanges(QWidget* central)
+{
+    // Every control has written the panel by the time these run: theirs were
+    // connected first. One redraw for a burst of changes (a reset, a restore).
+    auto* redraw = new QTimer(this);
+    redraw->setSingleShot(true);
+    connect(redraw, &QTimer::timeout, this, &FrmMain::RefreshAssembled);
+    auto changed = [redraw] { redraw->start(0); };
+    for (QCheckBox* c : central->findChildren<QCheckBox*>())
+        connect(c, &QCheckBox::toggled, redraw, changed);
+    for (QComboBox* c : central->findChildren<QComboBox*>())
+        connect(c, &QComboBox::currentIndexChanged, redraw, changed);
+    for (QButtonGroup* g : colourGroups_)
+        connect(g, &QButtonGroup::idClicked, redraw, changed);
+}
+
+void FrmMain::RefreshAssembled()
+{
+    if (!assembled_ || !assembled_->isVisible() || panel_.combo4.selected < 0)
+        return;
+    CaptureRenderSettings(panel_, settings_);
+    if (const std::optional<std::string> error = assembled_->ShowSettings(settings_, panel_.check8, panel_.check9))
         prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
 }
 

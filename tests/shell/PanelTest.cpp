@@ -89,8 +89,8 @@ TEST(Panel, ListsStartWithTheirEntriesAndSelections)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(Items(box), c.entries) << c.combo;
         EXPECT_EQ(box->currentText(), c.selected) << c.combo;
-        // Only the municipality list takes typing: it is searched.
-        EXPECT_EQ(box->isEditable(), std::string(c.combo) == "Combo4") << c.combo;
+        // Only the place lists take typing: they are searched.
+        EXPECT_EQ(box->isEditable(), std::string(c.combo) == "Combo3" || std::string(c.combo) == "Combo4") << c.combo;
     }
 }
 
@@ -116,7 +116,7 @@ TEST(Panel, WindowCaptionToolbarAndMenus)
     EXPECT_EQ(f.window->windowTitle(), QStringLiteral("ソラノワ舎－ミナモ学習館カササギ班"));
     const std::pair<const char*, const char*> tips[] = {
         {"Command1", "ﾌﾟﾚﾋﾞｭｰ"},   {"Command2", "早見盤印刷"},   {"Command4", "ﾌﾟﾚﾋﾞｭｰ消去"}, {"Command3", "ﾌﾟﾚﾋﾞｭｰ保存"},
-        {"Command5", "ﾌﾟﾘﾝﾀ設定"}, {"Command6", "ﾊﾞｰｼﾞｮﾝ情報"}, {"Command8", "終了"}};
+        {"Command5", "ﾌﾟﾘﾝﾀ設定"}, {"Command6", "ﾍﾙﾌﾟ"}, {"Command8", "終了"}};
     for (const auto& [name, tip] : tips) {
         const QToolButton* b = f.Find<QToolButton>(name);
         EXPECT_EQ(b->toolTip(), QString::fromUtf8(tip)) << name;

@@ -4,6 +4,7 @@
 // Other runs may print to the same queue at the same time: this run's jobs carry its
 // mark in the place's name, and every wait polls the queue or the output folder.
 #include "ShellFixture.h"
+#include "core/Units.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -25,7 +26,6 @@ namespace sn::test {
 namespace {
 
 constexpr int kDpi = 150; // pdftoppm resolution for the measurements
-constexpr double kMmPerInch = 25.4;
 constexpr double kToleranceMm = 0.5; // three pixels at 150 dpi: pen width and antialiasing
 constexpr int kRadiusCm = 6;
 // Grey levels below this are ink: thin printer lines come out light grey when
