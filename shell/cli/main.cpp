@@ -199,11 +199,12 @@ int Run(int argc, char** argv)
         return Fail(NoDataMessage(candidates));
 
     // The place table fills the place lists; a bad place file fails the render, but
-    // --help still lists every field.
+    // --help still lists every field. One place is drawn: only the municipalities of
+    // the prefectures the settings can choose are read.
     Places places;
     std::optional<std::string> placeError;
     try {
-        places = LoadPlaces();
+        places = LoadPlacesOf(PrefecturesNamedIn(opt.sets));
     } catch (const std::exception& e) {
         placeError = e.what();
     }
@@ -229,6 +230,24 @@ int Run(int argc, char** argv)
     panel.check9 = opt.southern;
     if (auto err = ApplySettings(opt.sets, panel, settings, MunicipalityListerOf(places)))
         return Usage(*err);
+    RenderSettings chosen;
+    CaptureRenderSettings(panel, chosen);
+    if (!HoldsMunicipalities(places, chosen.prefectureNo)) {
+        // The settings ended on a prefecture not foreseen: read its municipalities and
+        // choose again.
+        try {
+            places = LoadPlacesOf({chosen.prefectureNo});
+        } catch (const std::exception& e) {
+            return Fail(e.what());
+        }
+        panel = InitialPanel(CurrentYear());
+        FillPanelPlaces(panel, places);
+        panel.check8 = opt.allSky;
+        panel.check9 = opt.southern;
+        settings = RenderSettings();
+        if (auto err = ApplySettings(opt.sets, panel, settings, MunicipalityListerOf(places)))
+            return Usage(*err);
+    }
 
     RemoveOutputsOnTermination();
     qInstallMessageHandler(QuietMessages);
