@@ -32,7 +32,8 @@ PlaceTextGrid ReadPlaceFields(FieldReader& in, const std::vector<bool>& wanted)
         if (i == 0 || wanted.empty() || wanted[static_cast<std::size_t>(p)]) {
             PlaceTextEntry& cell = grid[p][i];
             cell.name = FieldReader::Decode(f[2]);
-            cell.extraText = FieldReader::Decode(f[3]);
+            cell.reading = FieldReader::Decode(f[3]);
+            cell.extraText = cell.reading;
             cell.coordText = FieldReader::Decode(f[4]);
         }
         ++i;

@@ -7,8 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 
+# A PDF queue already running belongs to whoever set it up (another run on the same
+# machine may be printing to it): use it, and leave it running.
 cups_started=""
-if [ -x scripts/cups-test-printer.sh ]; then
+if lpstat -p PDF >/dev/null 2>&1; then
+  echo "using the PDF queue already running"
+elif [ -x scripts/cups-test-printer.sh ]; then
   scripts/cups-test-printer.sh start && cups_started=1
 fi
 stop_cups() { [ -n "$cups_started" ] && scripts/cups-test-printer.sh stop || true; }

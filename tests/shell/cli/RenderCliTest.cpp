@@ -1,5 +1,6 @@
 // soranowa-render end to end: the files it writes and the command lines it refuses.
 #include "core/PanelModel.h"
+#include "core/Units.h"
 #include "core/ProgramInfo.h"
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
@@ -212,7 +213,6 @@ QRect Ink(const QImage& page)
 TEST(RenderCli, PageKitKeepsFiveMillimetresOfWhite)
 {
     constexpr int kDpi = 100;
-    constexpr double kMmPerInch = 25.4;
     const int white = static_cast<int>(5 / kMmPerInch * kDpi); // whole pixels inside 5 mm
     QTemporaryDir dir;
     for (const bool guide : {true, false}) {
@@ -255,7 +255,7 @@ TEST(RenderCli, ASheetTooLargeForThePageIsRefusedAndWritesNothing)
     const QString info = PdfInfo(dir.filePath("b5.pdf"));
     const auto size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(info);
     ASSERT_TRUE(size.hasMatch()) << info.toStdString();
-    constexpr double kPointsPerMm = 72 / 25.4;
+    constexpr double kPointsPerMm = kPointsPerInch / kMmPerInch;
     EXPECT_NEAR(size.captured(1).toDouble(), 182 * kPointsPerMm, 1.0);
     EXPECT_NEAR(size.captured(2).toDouble(), 257 * kPointsPerMm, 1.0);
 }
