@@ -619,3 +619,33 @@ TEST(RenderCli, AMissingFontIsNamedAndNothingIsDrawn)
 }
 
 } // namespace sn
+
+namespace sn {
+
+// The command reads the municipalities of the prefectures its settings can choose
+// only; the place it draws is the whole table's, however the settings reach it.
+TEST(RenderCli, TheCoverNamesThePlaceTheSettingsChoose)
+{
+    const Places places = LoadPlaces();
+    const struct {
+        QStringList sets;
+        int p, m;
+    } cases[] = {
+        {{}, 25, 11},
+        {{"--set", "prefectureNo=1", "--set", "municipalityNo=3"}, 1, 3},
+        {{"--set", "prefectureNo=2", "--set", "prefectureNo=47"}, 47, 1},
+        {{"--set", "prefectureNo=013", "--set", "municipalityNo=2"}, 13, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sets.join(' ').toStdString());
+        QTemporaryDir dir;
+        const CliRun r = Render(QStringList{"--cover", "-o", dir.filePath("c.trace")} + c.sets);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QString trace = Read(dir.filePath("c.trace"));
+        const std::string place = PrefectureName(places.table, c.p) + MunicipalityName(places.table, c.p, c.m) + "用";
+        EXPECT_TRUE(trace.contains(QString::fromStdString("\"" + place + "\""))) << place;
+        EXPECT_TRUE(trace.contains(QString::fromStdString("\"(" + CoordText(places.raw, c.p, c.m) + ")\"")));
+    }
+}
+
+} // namespace sn
