@@ -102,7 +102,7 @@ using PM = PanelModel;
 using RS = RenderSettings;
 
 // Prefecture and municipality lists: 25th prefecture, 11th municipality at start-up.
-constexpr int kInitialPrefecture = 25;
+constexpr int kInitialPrefecture = kInitialPrefectureNo;
 constexpr int kInitialMunicipality = 11;
 
 } // namespace

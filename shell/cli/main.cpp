@@ -12,7 +12,6 @@
 #include "platform/RecordingSurface.h"
 #include "platform/SheetFontConfig.h"
 #include "render/AssembledView.h"
-#include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/cli/CliOptions.h"
@@ -234,14 +233,43 @@ std::optional<int> LoadData(const Options& opt, Job& job, std::optional<std::str
         SetDataRoot(*root);
     else if (!opt.help)
         return Fail(NoDataMessage(candidates));
+    // One place is drawn: only the municipalities of the prefectures the settings can
+    // choose are read.
     try {
-        job.places = LoadPlaces();
+        job.places = LoadPlacesOf(PrefecturesNamedIn(opt.sets));
     } catch (const std::exception& e) {
         placeError = e.what();
     }
     job.panel = InitialPanel(CurrentYear());
     FillPanelPlaces(job.panel, job.places);
     return std::nullopt;
+}
+
+// The panel as the options set it. Only the municipalities of the prefectures the
+// settings name were read: should they end on another, that one's are read and the
+// settings applied again to a fresh panel.
+std::optional<int> ApplyOptions(Job& job)
+{
+    const Options& opt = job.opt;
+    for (bool again = true;; again = false) {
+        job.panel.check8 = opt.allSky;
+        job.panel.check9 = opt.southern;
+        if (auto err = ApplySettings(opt.sets, job.panel, job.settings, MunicipalityListerOf(job.places)))
+            return Usage(*err);
+        RenderSettings chosen;
+        CaptureRenderSettings(job.panel, chosen);
+        // A number outside the table has no municipalities to read.
+        if (!again || HoldsMunicipalities(job.places, chosen.prefectureNo))
+            return std::nullopt;
+        try {
+            job.places = LoadPlacesOf({chosen.prefectureNo});
+        } catch (const std::exception& e) {
+            return Fail(e.what());
+        }
+        job.panel = InitialPanel(CurrentYear());
+        FillPanelPlaces(job.panel, job.places);
+        job.settings = RenderSettings();
+    }
 }
 
 int PrintHelp(const PanelModel& panel)
@@ -295,10 +323,8 @@ int Run(int argc, char** argv)
     // the file rather than asking for a choice the lists cannot offer.
     if (placeError)
         return Fail(*placeError);
-    job.panel.check8 = opt.allSky;
-    job.panel.check9 = opt.southern;
-    if (auto err = ApplySettings(opt.sets, job.panel, job.settings, MunicipalityListerOf(job.places)))
-        return Usage(*err);
+    if (const auto status = ApplyOptions(job))
+        return *status;
 
     if (const auto status = StartPainting(opt, argc, argv))
         return *status;
