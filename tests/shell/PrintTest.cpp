@@ -4,6 +4,8 @@
 // Other runs may print to the same queue at the same time: this run's jobs carry its
 // mark in the place's name, and every wait polls the queue or the output folder.
 #include "ShellFixture.h"
+
+#include "core/SettingsFields.h"
 #include "core/Units.h"
 
 #include <QCheckBox>
@@ -45,8 +47,7 @@ QString RunMark() { return QStringLiteral("試験%1").arg(QCoreApplication::appl
 Places MarkedPlaces()
 {
     Places places = FixturePlaces();
-    constexpr std::size_t kStartPrefecture = 25; // the prefecture the panel starts on
-    std::vector<PlaceEntry>& rows = places.table[kStartPrefecture];
+    std::vector<PlaceEntry>& rows = places.table[static_cast<std::size_t>(kInitialPrefectureNo)];
     for (std::size_t m = 1; m < rows.size(); ++m) // row 0 is the prefecture's own
         if (!rows[m].name.empty())
             rows[m].name += RunMark().toStdString();
