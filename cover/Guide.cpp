@@ -1,6 +1,7 @@
 #include "cover/Guide.h"
 
 #include "core/RotatedText.h"
+#include "core/Units.h"
 #include "core/RenderSettings.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace sn {
 
 namespace {
-
-constexpr double kTwipsPerMm = kTwipsPerCm / 10.0;
 
 // Text heights of the marks and the guide page, chosen to read at arm's length.
 constexpr double kNameMm = 5;

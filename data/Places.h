@@ -16,6 +16,9 @@ struct PlaceTextEntry {
     std::string name;
     std::string extraText;
     std::string coordText; // fixed-position longitude and latitude text, as read
+    // The reading as read; on a prefecture row extraText becomes the count, so the
+    // reading is kept here for finding the prefecture by it.
+    std::string reading;
 };
 
 struct PlaceEntry {

@@ -30,6 +30,7 @@ PlaceTextGrid ReadPlaceFields(FieldReader& in)
             in.Fail("都道府県 " + std::to_string(p) + " の市町村の数が上限 " + std::to_string(kMaxMunicipalities) + " を超えています");
         PlaceTextEntry& cell = grid[p][i];
         cell.name = std::move(f[2]);
+        cell.reading = f[3];
         cell.extraText = std::move(f[3]);
         cell.coordText = std::move(f[4]);
         ++i;

@@ -1,33 +1,37 @@
 #include "render/Kit.h"
 
+#include "core/PaperSizes.h"
 #include "core/ProgramInfo.h"
 #include "core/RotatedText.h"
+#include "core/Units.h"
 #include "render/RenderSheets.h"
 #include "data/Places.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace sn {
 
 namespace {
 
-constexpr double kTwipsPerMm = kTwipsPerCm / 10.0;
 constexpr double kMarginMm = kMarginTwips / kTwipsPerMm; // the disc's date-ring band
 constexpr double kPenAllowanceMm = 0.5; // the outline pen and the rounding of R to pixels
 // The radii the panel offers (ComboR).
 constexpr int kSmallestRadiusCm = 5;
 constexpr int kLargestRadiusCm = 50;
 
-struct Paper {
-    const char* name;
-    double width, height; // mm, portrait
-};
-// The papers a class is likely to have, smallest first (B sizes are the JIS ones).
-constexpr Paper kPapers[] = {
-    {"B5", 182, 257}, {"Letter", 215.9, 279.4}, {"A4", 210, 297}, {"B4", 257, 364}, {"A3", 297, 420},
-};
+double AreaMm2(const PaperSize& p) { return p.widthMm * p.heightMm; }
+
+// The papers of the table, smallest first: the advice names the smallest that fits.
+std::vector<PaperSize> PapersBySize()
+{
+    std::vector<PaperSize> papers(PaperSizes().begin(), PaperSizes().end());
+    std::stable_sort(papers.begin(), papers.end(),
+                     [](const PaperSize& a, const PaperSize& b) { return AreaMm2(a) < AreaMm2(b); });
+    return papers;
+}
 
 struct Box {
     double left, top, right, bottom;
@@ -113,9 +117,9 @@ bool SheetFits(int radiusCm, bool guide, const PageArea& page)
 std::string DoesNotFitMessage(int radiusCm, bool guide, const PageArea& page)
 {
     std::string paper;
-    for (const Paper& p : kPapers) {
-        const PageArea whole{p.name, p.width, p.height, 0, 0, p.width, p.height};
-        if (p.name != page.name && p.width * p.height > page.paperWidth * page.paperHeight &&
+    for (const PaperSize& p : PapersBySize()) {
+        const PageArea whole{std::string(p.name), p.widthMm, p.heightMm, 0, 0, p.widthMm, p.heightMm};
+        if (p.name != page.name && AreaMm2(p) > page.paperWidth * page.paperHeight &&
             SheetFits(radiusCm, guide, whole)) {
             paper = p.name;
             break;

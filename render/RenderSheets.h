@@ -7,6 +7,7 @@
 #include "core/PanelModel.h"
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
+#include "core/Units.h"
 #include "data/Places.h"
 #include "data/SeriesFiles.h"
 
@@ -20,8 +21,8 @@ namespace sn {
 // Preview scale: a fixed 34 pixels per centimetre and a 51-pixel (1.5 cm) margin.
 inline constexpr int kPreviewPixelsPerCm = 34;
 inline constexpr int kPreviewMargin = 51;
-// 1.5 cm in twips (567 twips per centimetre).
-inline constexpr double kMarginTwips = 850.5;
+// 1.5 cm in twips.
+inline constexpr double kMarginTwips = 1.5 * kTwipsPerCm;
 // Gap between the disc's cut circle and the picture's edge, in pixels.
 inline constexpr int kPictureGap = 5;
 

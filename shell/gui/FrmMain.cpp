@@ -3,7 +3,6 @@
 #include "core/ColorGroups.h"
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
-#include "platform/FileDocumentSurface.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
 #include "render/Kit.h"
@@ -12,6 +11,7 @@
 #include "shell/gui/AssembledView.h"
 #include "shell/gui/Credits.h"
 #include "shell/gui/Export.h"
+#include "shell/output/ExportSheets.h"
 #include "shell/gui/FrmHelp.h"
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
@@ -270,12 +270,18 @@ void FrmMain::BuildPlaceFrame(QWidget* central)
     QGroupBox* f = Frame(central, QStringLiteral("観測地"), TwipRect(0, 480, 4335, 615));
     combo3_ = Combo(f, "Combo3", 6, 16, 96, panel_.combo3);
     combo3_->setMaxVisibleItems(24);
+    // The prefectures are found by name or reading, as the municipalities are.
+    for (int i = 0; i < combo3_->count(); ++i)
+        combo3_->setItemData(i, SearchText(combo3_->itemText(i), FromUtf8(places_.raw[static_cast<std::size_t>(i + 1)][0].reading)),
+                             kPlaceSearchRole);
+    MakeSearchable(combo3_);
     combo4_ = new QComboBox(f);
     combo4_->setObjectName(QStringLiteral("Combo4"));
     combo4_->setGeometry(106, 16, 176, kListHeight);
     combo4_->setMaxVisibleItems(24);
-    // 北海道 alone has 189 municipalities: the list is also found by typing.
-    MakeSearchable(combo4_);
+    // 北海道 alone has 189 municipalities, and a town's prefecture is not always
+    // known: the list also searches the whole country by typing.
+    MakeSearchableAcross(combo4_, places_, [this](int p, int m) { ChoosePlace(p, m); });
     connect(combo4_, &QComboBox::currentIndexChanged, this, [this](int i) { panel_.combo4.selected = i; });
     // A new prefecture refills the municipality list at once and chooses its first
     // municipality, so no render ever falls back on the prefecture row.
@@ -292,6 +298,18 @@ void FrmMain::FillMunicipalities(int prefectureNo)
     PanelList& list = panel_.combo4;
     list.entries = MunicipalityNames(places_, prefectureNo);
     list.selected = list.entries.empty() ? -1 : 0;
+    ShowMunicipalities();
+}
+
+void FrmMain::ChoosePlace(int prefectureNo, int municipalityNo)
+{
+    if (panel_.combo3.selected != prefectureNo - 1) {
+        const QSignalBlocker block(combo3_);
+        combo3_->setCurrentIndex(prefectureNo - 1);
+        panel_.combo3.selected = prefectureNo - 1;
+        panel_.combo4.entries = MunicipalityNames(places_, prefectureNo);
+    }
+    panel_.combo4.selected = municipalityNo - 1;
     ShowMunicipalities();
 }
 
@@ -663,29 +681,10 @@ void FrmMain::SetFileChooser(SaveFileChooser* chooser)
 FrmMain::ExportResult FrmMain::ExportTo(const QString& path, const ExportChoice& choice)
 {
     CaptureForRender();
-    const double tpp = kTwipsPerInch / choice.dpi;
-    // The sheet's own square unless a paper is chosen, as soranowa-render does.
-    const QPageSize page = choice.paper ? QPageSize(*choice.paper)
-                                        : SquarePage(PictureSide(PrinterScale(settings_.radiusCm, tpp)), choice.dpi);
-    FileDocumentSurface files(path, choice.format, choice.dpi, page);
-    // On a paper the sheets are laid out as printed, with the guide as the panel says.
-    std::optional<std::string> error =
-        choice.paper ? PrintOnPaper(panel_, settings_, places_, &files,
-                                    FilePage(page, choice.dpi, QPageSize::key(*choice.paper).toStdString()), ctx_)
-                     : sn::PrintCommand(panel_, settings_, places_, &files, ctx_);
-    if (!error) {
-        try {
-            files.Finish();
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-    }
-    if (error) {
-        // Nothing of a failed job is put in place: files of the same name stay as they were.
-        files.Abandon();
-        return {{}, FromUtf8(*error)};
-    }
-    return {files.Files(), {}};
+    // Nothing of a failed job is put in place: files of the same name stay as they were.
+    const SheetFiles written =
+        ExportSheets(panel_, settings_, places_, ctx_, {path, choice.format, choice.dpi, choice.paper});
+    return {written.files, written.error ? FromUtf8(*written.error) : QString()};
 }
 
 void FrmMain::ExportCommand()

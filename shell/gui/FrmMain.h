@@ -112,6 +112,8 @@ private:
     void BuildColourFrame(QWidget* central);
     // A new prefecture: its municipalities, the first chosen.
     void FillMunicipalities(int prefectureNo);
+    // Sets both place lists to municipality `municipalityNo` of `prefectureNo` (1-based).
+    void ChoosePlace(int prefectureNo, int municipalityNo);
     // Mirrors the municipality list of the panel into Combo4.
     void ShowMunicipalities();
     void ShowSwatch(int group);

@@ -82,8 +82,8 @@ TEST(Panel, ListsStartWithTheirEntriesAndSelections)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(Items(box), c.entries) << c.combo;
         EXPECT_EQ(box->currentText(), c.selected) << c.combo;
-        // Only the municipality list takes typing: it is searched.
-        EXPECT_EQ(box->isEditable(), std::string(c.combo) == "Combo4") << c.combo;
+        // Only the place lists take typing: they are searched.
+        EXPECT_EQ(box->isEditable(), std::string(c.combo) == "Combo3" || std::string(c.combo) == "Combo4") << c.combo;
     }
 }
 
