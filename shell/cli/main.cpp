@@ -2,6 +2,7 @@
 #include "core/PanelModel.h"
 #include "core/ProgramInfo.h"
 #include "core/SettingsFields.h"
+#include "core/StandardOutput.h"
 #include "data/DataFiles.h"
 #include "data/Places.h"
 #include "data/FieldReader.h"
@@ -96,13 +97,21 @@ int SavePicture(PreviewSurface& picture, const OutputFormat& format, const QStri
     return ok ? 0 : Fail(problem.toStdString());
 }
 
+// Text on stdout, or the failure to write it.
+int Print(const std::string& text)
+{
+    const auto problem = PutStandardOutput(text);
+    return problem ? Fail(*problem) : 0;
+}
+
 int ReportFiles(const SheetFiles& written)
 {
     if (written.error)
         return Fail(*written.error);
+    std::string list;
     for (const QString& f : written.files)
-        std::cout << f.toStdString() << "\n";
-    return 0;
+        list += f.toStdString() + "\n";
+    return Print(list);
 }
 
 bool IsTrace(const Options& opt) { return opt.format->kind == OutputKind::Trace; }
@@ -232,9 +241,7 @@ std::optional<int> LoadData(const Options& opt, Job& job, std::optional<std::str
 
 int PrintHelp(const PanelModel& panel)
 {
-    std::cout << UsageText() << "\n--set の項目（項目=範囲  初期値 値  [パネルの表示, 部品]）:\n"
-              << SettingsHelp(panel);
-    return 0;
+    return Print(UsageText() + "\n--set の項目（項目=範囲  初期値 値  [パネルの表示, 部品]）:\n" + SettingsHelp(panel));
 }
 
 // The faces, and the toolkit for what it paints.
@@ -266,10 +273,8 @@ int Run(int argc, char** argv)
     const Options& opt = *parsed.options;
     for (const std::string& note : opt.notes)
         std::cerr << "soranowa-render: " << note << "\n";
-    if (opt.version) {
-        std::cout << "soranowa-render " << kVersion << "\n";
-        return 0;
-    }
+    if (opt.version)
+        return Print(std::string("soranowa-render ") + kVersion + "\n");
 
     Job job{opt, {}, {}, {}, QString::fromStdString(opt.output)};
     std::optional<std::string> placeError;
