@@ -10,6 +10,7 @@
 #include "platform/GlyphOutlines.h"
 #include "platform/OutputFile.h"
 #include "platform/PreviewSurface.h"
+#include "platform/RasterMemory.h"
 #include "platform/RecordingSurface.h"
 #include "platform/SheetFontConfig.h"
 #include "render/AssembledView.h"
@@ -28,6 +29,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -74,6 +76,18 @@ int Fail(const std::string& message)
 {
     std::cerr << "soranowa-render: " << message << "\n";
     return kExitRenderFailed;
+}
+
+// Out of memory anywhere: the one message, worded as the raster's refusal.
+int FailForMemory() { return Fail(MemoryShortMessage(AvailableMemoryBytes()).toStdString()); }
+
+// The picture of `side` pixels square, refused before anything is drawn when it cannot
+// be held in memory.
+std::optional<int> RefusePictureTooLarge(int side)
+{
+    if (const auto problem = RasterTooLarge(QSize(side, side), AvailableMemoryBytes()))
+        return Fail(problem->toStdString());
+    return std::nullopt;
 }
 
 int Usage(const std::string& message)
@@ -166,10 +180,14 @@ int WriteAssembled(const Job& job)
         if (!printer) {
             PreviewSurface picture;
             const int side = PictureSide(scale);
+            if (const auto refused = RefusePictureTooLarge(side))
+                return *refused;
             picture.ResizePicture(side, side);
             draw(picture, &picture);
             return SavePicture(picture, *opt.format, job.output);
         }
+    } catch (const std::bad_alloc&) {
+        return FailForMemory();
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
@@ -196,6 +214,8 @@ int WritePreview(const Job& job)
     PreviewSurface picture;
     if (AnyVersionTicked(job.panel)) {
         const int side = PictureSide(PreviewScale(job.settings.radiusCm));
+        if (const auto refused = RefusePictureTooLarge(side))
+            return *refused;
         picture.ResizePicture(side, side);
     }
     if (auto err = PreviewCommand(job.panel, job.settings, job.places, picture, ctx))
@@ -231,6 +251,8 @@ std::optional<int> LoadData(const Options& opt, Job& job, std::optional<std::str
         return Fail(NoDataMessage(candidates));
     try {
         job.places = LoadPlaces();
+    } catch (const std::bad_alloc&) {
+        throw; // told as memory, not as a bad place file
     } catch (const std::exception& e) {
         placeError = e.what();
     }
@@ -303,7 +325,13 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const int status = Run(argc, argv);
+    int status = kExitRenderFailed;
+    try {
+        status = Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Unwound to here, every output of the job has dropped its temporary file.
+        status = FailForMemory();
+    }
     // Every output file is in place by now, and a failed render has dropped its
     // temporary files. What is left is freeing memory and tearing down the toolkit and the
     // font configuration, which the system does faster by ending the process.

@@ -1,0 +1,151 @@
+// soranowa-render at the edges of the machine: stdout that cannot be written, file-size
+// and memory limits, and what the messages echo of hostile options.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
+
+namespace sn {
+
+namespace {
+
+struct Outcome {
+    int status = -1; // -1: ended by a signal
+    QString out, err;
+};
+
+// The built renderer in the checkout, stdout into `stdoutFile` when given, `inChild`
+// run in the child before it starts.
+Outcome Render(const QStringList& args, const std::function<void()>& inChild = {}, const QString& stdoutFile = {})
+{
+    QProcess p;
+    p.setWorkingDirectory(QString(SORANOWA_SOURCE_DIR));
+    if (inChild)
+        p.setChildProcessModifier(inChild);
+    if (!stdoutFile.isEmpty())
+        p.setStandardOutputFile(stdoutFile);
+    p.start(QString(SORANOWA_RENDER), args);
+    p.waitForFinished(120000);
+    Outcome r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QStringList Entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void Limit(int resource, rlim_t bytes)
+{
+    struct rlimit r {};
+    ::getrlimit(resource, &r);
+    r.rlim_cur = bytes;
+    ::setrlimit(resource, &r);
+}
+
+} // namespace
+
+// /dev/full behind stdout: every text the program owes there fails the run.
+TEST(CliFaults, AStdoutThatCannotBeWrittenFailsTheRun)
+{
+    QTemporaryDir dir;
+    const QStringList cases[] = {
+        {"--help"},
+        {"--version"},
+        {"--target", "printer", "--format", "svg", "--dpi", "100", "-o", dir.filePath("w.svg")}, // the files written
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome r = Render(args, {}, "/dev/full");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.toStdString(), "soranowa-render: 標準出力に書き込めません: ディスクの空きがありません\n");
+    }
+}
+
+// A file-size limit as `ulimit -f` sets it, the signal left at its default: the write
+// that passes it fails with a message, the temporary file goes, the older file stays.
+TEST(CliFaults, AFileSizeLimitIsToldAsAFileTooLarge)
+{
+    constexpr rlim_t kLimitBytes = 32 * 1024;
+    const struct {
+        QStringList args;
+        const char* file;
+    } cases[] = {
+        {{"--set", "radiusCm=12"}, "w.png"},
+        {{"--target", "printer", "--format", "pdf", "--dpi", "300"}, "w.pdf"},
+        {{"--target", "printer", "--format", "png", "--dpi", "300"}, "w-1.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QString(c.file).remove("-1"));
+        {
+            QFile old(dir.filePath(c.file));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("older good output");
+        }
+        const Outcome r = Render(c.args + QStringList{"-o", target}, [] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            Limit(RLIMIT_FSIZE, kLimitBytes);
+        });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(dir.filePath(c.file) + " に書き込めません: ") &&
+                    r.err.contains("ファイルが大きすぎます"))
+            << r.err.toStdString();
+        EXPECT_EQ(Entries(dir.path()), QStringList{c.file});
+        QFile old(dir.filePath(c.file));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "older good output");
+    }
+}
+
+// Under a memory limit (RLIMIT_AS) every job the toolkit draws is refused before
+// drawing, with what it needs and what there is; nothing is written.
+TEST(CliFaults, JobsBeyondTheMemoryAvailableAreRefusedBeforeDrawing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    // Enough to start and draw small jobs (a PDF job fails below 145 MB), too little
+    // for the preview of a 50 cm disc (3512 pixels square, with the working memory
+    // 0.3 GiB) or the working memory of a PDF or SVG job (0.2 GiB).
+    constexpr rlim_t kLimitBytes = rlim_t{150} << 20;
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"--set", "radiusCm=50", "-o", "p.png"},
+         "3512×3512 ピクセルの画像には約 0.3 GiB のメモリーが要りますが、使えるのは約 0.1 GiB です。"},
+        {{"--at", "2026-01-15T20:00", "--set", "radiusCm=50", "-o", "v.png"},
+         "3512×3512 ピクセルの画像には約 0.3 GiB のメモリーが要りますが、使えるのは約 0.1 GiB です。"},
+        {{"--target", "printer", "--format", "pdf", "--sheets", "both", "--cover", "--dpi", "1200", "--set", "radiusCm=50",
+          "-o", "x.pdf"},
+         "PDF・SVG の描画には約 0.2 GiB のメモリーが要りますが、使えるのは約 0.1 GiB です"},
+        {{"--target", "printer", "--format", "svg", "--dpi", "1200", "-o", "x.svg"},
+         "PDF・SVG の描画には約 0.2 GiB のメモリーが要りますが、使えるのは約 0.1 GiB です"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QTemporaryDir dir;
+        QStringList args = c.args;
+        args.last() = dir.filePath(args.last());
+        const Outcome r = Render(args, [] { Limit(RLIMIT_AS, kLimitBytes); });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.startsWith(QString("soranowa-render: ") + c.message)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("Painter not active"));
+        EXPECT_EQ(Entries(dir.path()), QStringList());
+    }
+#endif
+}
+
+} // namespace sn
