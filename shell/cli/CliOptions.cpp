@@ -1,5 +1,6 @@
 #include "shell/cli/CliOptions.h"
 
+#include "core/Utf8.h"
 #include "data/FieldReader.h"
 
 #include <algorithm>
@@ -10,6 +11,12 @@
 #include <QStringList>
 
 namespace sn::cli {
+
+namespace {
+// A path in a message is shown whole up to this many characters (a value otherwise
+// up to kShownChars).
+constexpr std::size_t kShownPathChars = 1024;
+} // namespace
 
 namespace {
 
@@ -29,7 +36,7 @@ std::string ParserError(const QCommandLineParser& p, const QList<QCommandLineOpt
     if (!unknown.isEmpty()) {
         std::string names;
         for (const QString& n : unknown)
-            names += (names.empty() ? "" : "、") + Dashed(n);
+            names += (names.empty() ? "" : "、") + ShownText(Dashed(n));
         return "知らないオプションです: " + names;
     }
     const QString text = p.errorText();
@@ -43,7 +50,7 @@ std::string ParserError(const QCommandLineParser& p, const QList<QCommandLineOpt
                 return Dashed(name) + (o.valueName().isEmpty() ? ": このオプションは値をとりません"
                                                                : ": 値を指定してください");
     }
-    return "コマンドラインを読めません: " + text.toStdString();
+    return "コマンドラインを読めません: " + ShownText(text.toStdString(), kShownPathChars);
 }
 
 } // namespace
@@ -198,7 +205,7 @@ Refusal ReadSheets(Reading& r)
 {
     r.o.cover = r.p.isSet(r.opt.cover);
     if (r.p.isSet(r.opt.sheets) && !SheetChoice(r.Last(r.opt.sheets), r.o))
-        return "--sheets: '" + r.Last(r.opt.sheets) + "' は使えません。allsky、southern、both のどれかにしてください";
+        return "--sheets: " + ShownText(r.Last(r.opt.sheets)) + " は使えません。allsky、southern、both のどれかにしてください";
     return std::nullopt;
 }
 
@@ -212,7 +219,7 @@ Refusal ReadTarget(Reading& r)
     else if (v == "printer")
         r.target = Target::Printer;
     else
-        return "--target: '" + v + "' は使えません。preview か printer にしてください";
+        return "--target: " + ShownText(v) + " は使えません。preview か printer にしてください";
     return std::nullopt;
 }
 
@@ -224,7 +231,7 @@ Refusal ReadDpi(Reading& r)
     int dpi = 0;
     const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), dpi);
     if (ec != std::errc() || ptr != v.data() + v.size() || dpi < kMinDpi || dpi > kMaxDpi)
-        return "--dpi: '" + v + "' は使えません。" + std::to_string(kMinDpi) + "〜" + std::to_string(kMaxDpi) +
+        return "--dpi: " + ShownText(v) + " は使えません。" + std::to_string(kMinDpi) + "〜" + std::to_string(kMaxDpi) +
                " の整数にしてください";
     r.o.dpi = dpi;
     return std::nullopt;
@@ -236,7 +243,7 @@ Refusal ReadFormat(Reading& r)
         return std::nullopt;
     r.format = OutputFormatNamed(r.Last(r.opt.format));
     if (!r.format)
-        return "--format: '" + r.Last(r.opt.format) + "' は使えません。" + OutputFormatNames("、") +
+        return "--format: " + ShownText(r.Last(r.opt.format)) + " は使えません。" + OutputFormatNames("、") +
                " のどれかにしてください";
     return std::nullopt;
 }
@@ -291,7 +298,7 @@ Refusal ReadOutput(Reading& r)
         const std::string ext = std::filesystem::path(r.o.output).extension().string();
         r.format = ext.size() > 1 ? OutputFormatNamed(ext.substr(1)) : nullptr;
         if (!r.format)
-            return "'" + r.o.output + "' からは形式がわかりません: --format で指定してください";
+            return ShownText(r.o.output, kShownPathChars) + " からは形式がわかりません: --format で指定してください";
     }
     r.o.format = r.format;
     return std::nullopt;
@@ -325,7 +332,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
     if (!p.parse(argv))
         return Refuse(ParserError(p, all) + kSeeHelp);
     if (!p.positionalArguments().isEmpty())
-        return Refuse("余分な引数があります: '" + p.positionalArguments().first().toStdString() + "'" + kSeeHelp);
+        return Refuse("余分な引数があります: " + ShownText(p.positionalArguments().first().toStdString()) + kSeeHelp);
 
     o.help = p.isSet(opt.help);
     o.version = p.isSet(opt.version);

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <functional>
+#include <string>
 
 namespace sn {
 
@@ -146,6 +147,42 @@ TEST(CliFaults, JobsBeyondTheMemoryAvailableAreRefusedBeforeDrawing)
         EXPECT_EQ(Entries(dir.path()), QStringList());
     }
 #endif
+}
+
+// A refusal shows what the user gave with its control characters escaped (they would
+// steer the terminal) and a huge value cut, whichever option it came in.
+TEST(CliFaults, RefusalsEscapeControlCharactersAndCutHugeValues)
+{
+    const std::string esc = "\x1b[2J\x07\xc2\x9b";
+    const std::string shown = "\\x1B[2J\\x07\\xC2\\x9B";
+    const struct {
+        QStringList args;
+        std::string message; // after "soranowa-render: "
+    } cases[] = {
+        {{"--sheets", QString::fromStdString(esc), "-o", "x.png"}, "--sheets: 「" + shown + "」 は使えません。"},
+        {{"--target", QString::fromStdString(esc), "-o", "x.png"}, "--target: 「" + shown + "」 は使えません。"},
+        {{"--dpi", QString::fromStdString(esc), "-o", "x.png"}, "--dpi: 「" + shown + "」 は使えません。"},
+        {{"--format", QString::fromStdString(esc), "-o", "x.png"}, "--format: 「" + shown + "」 は使えません。"},
+        {{"--at", QString::fromStdString(esc), "-o", "x.png"}, "--at: 日時は YYYY-MM-DDTHH:MM の形で書いてください: 「" + shown + "」"},
+        {{"--set", QString::fromStdString(esc), "-o", "x.png"}, "「" + shown + "」: 項目=値 の形で書いてください"},
+        {{"--set", QString::fromStdString(esc + "=1"), "-o", "x.png"}, "知らない項目です: 「" + shown + "」"},
+        {{"--set", QString::fromStdString("showMilkyWay=" + esc), "-o", "x.png"}, "showMilkyWay: 「" + shown + "」 は使えません。"},
+        {{"-o", QString::fromStdString("x" + esc)}, "「x" + shown + "」 からは形式がわかりません"},
+        {{QString::fromStdString("--" + esc), "-o", "x.png"}, "知らないオプションです: 「--" + shown + "」"},
+        {{"-o", "x.png", QString::fromStdString(esc)}, "余分な引数があります: 「" + shown + "」"},
+        {{"--at", QString(100'000, '9'), "-o", "x.png"},
+         "--at: 日時は YYYY-MM-DDTHH:MM の形で書いてください: 「" + std::string(40, '9') + "…」"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome r = Render(c.args);
+        EXPECT_EQ(r.status, 2);
+        const std::string err = r.err.toStdString();
+        EXPECT_EQ(err.rfind("soranowa-render: " + c.message, 0), 0u) << err;
+        EXPECT_EQ(err.find('\x1b'), std::string::npos);
+        EXPECT_EQ(err.find('\x07'), std::string::npos);
+        EXPECT_LT(err.size(), 1000u);
+    }
 }
 
 } // namespace sn
