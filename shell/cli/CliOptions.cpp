@@ -312,6 +312,9 @@ Refusal Settle(Reading& r)
     if (r.o.target == Target::Preview && vector)
         return "プレビューの画像は " + OutputFormatNames("、", IsPreviewFormat) + " で書きます。" +
                OutputFormatNames(" と ", IsVector) + " には --target printer を指定してください";
+    // The preview picture is the window's: it has no paper to lay out on.
+    if (r.o.target == Target::Preview && r.o.paper)
+        return "--page は --target printer の出力に使います（プレビューの画像には用紙がありません）";
     if (r.o.at && r.o.allSky && r.o.southern)
         return std::string("--at は一つの版を描きます: --sheets allsky か southern を選んでください");
     return std::nullopt;

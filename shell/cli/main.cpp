@@ -155,7 +155,23 @@ int WriteAssembled(const Job& job)
     const double tpp = printer ? kTwipsPerInch / opt.dpi : kScreenTwipsPerPixel;
     const Scale scale = printer ? PrinterScale(s.radiusCm, tpp) : PreviewScale(s.radiusCm);
 
-    auto draw = [&](DrawingSurface& surface, PainterSurface* cut) {
+    // On a paper the view is laid out as the kit's sheets are (centred, 5 mm of white,
+    // refused where it does not fit); it carries no guide marks.
+    KitLayout onPaper;
+    std::optional<QPageSize> paperPage;
+    if (printer && opt.paper) {
+        paperPage = PageSizeOf(*opt.paper);
+        RenderSettings unmarked = s;
+        unmarked.assemblyGuide = false;
+        onPaper = LayOutKit(unmarked, FilePage(*paperPage, opt.dpi, std::string(opt.paper->name)), tpp);
+        if (onPaper.refusal)
+            return Fail(*onPaper.refusal);
+    }
+
+    auto draw = [&](DrawingSurface& page, PainterSurface* cut) {
+        const double dx = onPaper.offsetX, dy = onPaper.offsetY;
+        OffsetSurface moved(page, dx, dy);
+        DrawingSurface& surface = paperPage ? static_cast<DrawingSurface&>(moved) : page;
         RenderContext ctx = SheetContext(surface, scale, printer, isAllSky);
         DrawTurnedDisc(s, ctx, turn);
         if (!cut) {
@@ -164,8 +180,8 @@ int WriteAssembled(const Job& job)
         }
         std::vector<Dot> hole;
         for (const PagePoint& p : CoverOpening(s, ctx, job.places))
-            hole.push_back({p.x, p.y});
-        cut->SetCutOut(ctx.centerX, ctx.centerY, ctx.discRadius, hole);
+            hole.push_back({p.x + dx, p.y + dy});
+        cut->SetCutOut(ctx.centerX + dx, ctx.centerY + dy, ctx.discRadius, hole);
         DrawCutCover(s, ctx, job.places);
         cut->ClearCutOut();
     };
@@ -191,7 +207,7 @@ int WriteAssembled(const Job& job)
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    const QPageSize page = opt.paper ? PageSizeOf(*opt.paper) : SquarePage(PictureSide(scale), opt.dpi);
+    const QPageSize page = paperPage ? *paperPage : SquarePage(PictureSide(scale), opt.dpi);
     return ReportFiles(WriteSheetFiles(job.output, *opt.format->document, opt.dpi, page,
                                        [&](FileDocumentSurface& files) -> std::optional<std::string> {
                                            draw(files, &files);

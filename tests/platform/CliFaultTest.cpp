@@ -1,6 +1,9 @@
 // soranowa-render at the edges of the machine: stdout that cannot be written, file-size
 // and memory limits, and what the messages echo of hostile options.
+#include "PixelProbe.h"
+
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -183,6 +186,47 @@ TEST(CliFaults, RefusalsEscapeControlCharactersAndCutHugeValues)
         EXPECT_EQ(err.find('\x07'), std::string::npos);
         EXPECT_LT(err.size(), 1000u);
     }
+}
+
+// --page is honoured by every job it can apply to: the assembled view is laid out on
+// the paper as the kit's sheets are (centred, at least 5 mm of white, the same picture
+// as at true size) or refused by the printing rule; the preview picture has no paper.
+TEST(CliFaults, TheAssembledViewOnAPageIsCentredOrRefused)
+{
+    constexpr int kDpi = 100;
+    constexpr double kMmPerInch = 25.4;
+    const int white = static_cast<int>(5 / kMmPerInch * kDpi); // whole pixels inside 5 mm
+    QTemporaryDir dir;
+    const QStringList view = {"--at", "2026-01-15T20:00", "--target", "printer", "--format", "png", "--dpi",
+                              QString::number(kDpi)};
+    const Outcome alone = Render(view + QStringList{"-o", dir.filePath("alone.png")});
+    ASSERT_EQ(alone.status, 0) << alone.err.toStdString();
+    const Outcome onA4 = Render(view + QStringList{"--page", "A4", "-o", dir.filePath("a4.png")});
+    ASSERT_EQ(onA4.status, 0) << onA4.err.toStdString();
+    const QImage page(dir.filePath("a4-1.png"));
+    EXPECT_EQ(page.size(), QSize(827, 1169)); // 210 x 297 mm
+    const QRect ink = test::InkBox(page, Qt::white);
+    const QRect trueSize = test::InkBox(QImage(dir.filePath("alone-1.png")), Qt::white);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_EQ(ink.size(), trueSize.size());
+    EXPECT_NEAR(ink.center().x(), page.width() / 2.0, 2);
+    EXPECT_NEAR(ink.center().y(), page.height() / 2.0, 2);
+    EXPECT_GE(ink.left(), white);
+    EXPECT_LT(ink.right(), page.width() - white);
+
+    QTemporaryDir none;
+    const Outcome onA5 = Render(view + QStringList{"--page", "A5", "-o", none.filePath("a5.png")});
+    EXPECT_EQ(onA5.status, 1);
+    EXPECT_EQ(onA5.err.toStdString(),
+              "soranowa-render: 星野半径 8 cm の盤は A5 に入りません。Letter を選ぶか、星野半径を 5 cm 以下にしてください。\n");
+    for (const QStringList& args : {QStringList{"--page", "A4", "-o", none.filePath("p.png")},
+                                    QStringList{"--at", "2026-01-15T20:00", "--page", "A4", "-o", none.filePath("v.png")}}) {
+        const Outcome preview = Render(args);
+        EXPECT_EQ(preview.status, 2);
+        EXPECT_EQ(preview.err.toStdString(),
+                  "soranowa-render: --page は --target printer の出力に使います（プレビューの画像には用紙がありません）\n");
+    }
+    EXPECT_EQ(Entries(none.path()), QStringList());
 }
 
 } // namespace sn
