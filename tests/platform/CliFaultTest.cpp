@@ -5,14 +5,18 @@
 #include <QDir>
 #include <QImage>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -227,6 +231,47 @@ TEST(CliFaults, TheAssembledViewOnAPageIsCentredOrRefused)
                   "soranowa-render: --page は --target printer の出力に使います（プレビューの画像には用紙がありません）\n");
     }
     EXPECT_EQ(Entries(none.path()), QStringList());
+}
+
+// A set of sheets on a disk that fills before the last sheet's last page: the job fails
+// naming that sheet, and every sheet of the older set stays. The sheets are small
+// enough to be held whole until the set is put in place, where the disk refuses them.
+TEST(CliFaults, AFullDiskOnTheLastSheetKeepsTheWholeOlderSet)
+{
+    constexpr qint64 kPage = 4096; // tmpfs counts whole pages
+    const QStringList job = {"--target", "printer", "--format", "png", "--sheets", "both", "--cover",
+                             "--dpi", "50", "--set", "radiusCm=5"};
+    const QStringList sheets = {"k-1.png", "k-2.png", "k-3.png", "k-4.png"};
+    // The set's sizes, from a run with room.
+    QTemporaryDir probe;
+    ASSERT_EQ(Render(job + QStringList{"-o", probe.filePath("k.png")}).status, 0);
+    qint64 pages = 0;
+    for (const QString& sheet : sheets)
+        pages += (QFileInfo(probe.filePath(sheet)).size() + kPage - 1) / kPage + 1; // and the old one
+    QTemporaryDir dir;
+    const QByteArray at = QFile::encodeName(dir.path());
+    const QByteArray size = "size=" + QByteArray::number((pages - 1) * kPage);
+    if (::mount("tmpfs", at.constData(), "tmpfs", 0, size.constData()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root): " << std::strerror(errno);
+    for (const QString& sheet : sheets) {
+        QFile old(dir.filePath(sheet));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old " + sheet.toUtf8());
+    }
+    const Outcome r = Render(job + QStringList{"-o", dir.filePath("k.png")});
+    QStringList contents;
+    for (const QString& sheet : sheets) {
+        QFile f(dir.filePath(sheet));
+        contents << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    }
+    const QStringList entries = Entries(dir.path());
+    ::umount(at.constData());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("soranowa-render: " + dir.filePath("k-4.png") + " に書き込めません: ") &&
+                r.err.contains("ディスクの空きがありません"))
+        << r.err.toStdString();
+    EXPECT_EQ(contents, (QStringList{"old k-1.png", "old k-2.png", "old k-3.png", "old k-4.png"}));
+    EXPECT_EQ(entries, sheets);
 }
 
 } // namespace sn
