@@ -1,7 +1,6 @@
 #include "core/PaperSizes.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/Utf8.h"
 
 namespace sn {
 
@@ -13,13 +12,6 @@ constexpr PaperSize kPapers[] = {
 #undef SN_PAPER
 };
 
-bool SameLetters(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
-
 } // namespace
 
 std::span<const PaperSize> PaperSizes() { return kPapers; }
@@ -27,7 +19,7 @@ std::span<const PaperSize> PaperSizes() { return kPapers; }
 const PaperSize* PaperNamed(std::string_view name)
 {
     for (const PaperSize& p : kPapers)
-        if (SameLetters(p.name, name))
+        if (EqualsIgnoringAsciiCase(p.name, name))
             return &p;
     return nullptr;
 }

@@ -217,13 +217,14 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
         cover = true;
     });
     try {
+        const SkyData sky = ReadSkyData(s); // once for both versions
         for (const bool allSky : {true, false}) {
             if (!(allSky ? panel.check8 : panel.check9))
                 continue;
             isAllSky = allSky;
             cover = false;
             ctx = SheetContext(sheet, scale, true, allSky);
-            RenderSheets(s, places, ctx);
+            RenderSheets(s, places, sky, ctx);
         }
         ctx.surface = printer;
         if (s.assemblyGuide) {

@@ -139,8 +139,41 @@ struct Job {
     QString output;
 };
 
-// The assembled view of one version at opt.at: the turned disc, then the cover as
-// cut out (a trace gets the window's outline in place of the cover).
+// The assembled wheel of one version turned to a moment, at one scale.
+struct AssembledScene {
+    RenderSettings s; // the panel's, with the moment's year
+    const Places& places;
+    bool isAllSky;
+    bool printer;
+    Scale scale;
+    double turn; // the star disc's turn under the cover
+    // Where it lies on a paper: moved by the kit's offset, as the sheets are.
+    std::optional<KitLayout> onPaper = std::nullopt;
+};
+
+// The turned disc, then the cover as cut out along its window; on a surface that
+// cannot cut (`cut` null: a trace), the window's outline in place of the cover.
+void DrawAssembled(const AssembledScene& a, DrawingSurface& page, PainterSurface* cut)
+{
+    const double dx = a.onPaper ? a.onPaper->offsetX : 0, dy = a.onPaper ? a.onPaper->offsetY : 0;
+    OffsetSurface moved(page, dx, dy);
+    DrawingSurface& surface = a.onPaper ? static_cast<DrawingSurface&>(moved) : page;
+    RenderContext ctx = SheetContext(surface, a.scale, a.printer, a.isAllSky);
+    DrawTurnedDisc(a.s, ctx, a.turn);
+    if (!cut) {
+        DrawWindowOnly(a.s, ctx, a.places);
+        return;
+    }
+    // The cut is made on the page itself, in its coordinates.
+    std::vector<Dot> hole;
+    for (const PagePoint& p : CoverOpening(a.s, ctx, a.places))
+        hole.push_back({p.x + dx, p.y + dy});
+    cut->SetCutOut(ctx.centerX + dx, ctx.centerY + dy, ctx.discRadius, hole);
+    DrawCutCover(a.s, ctx, a.places);
+    cut->ClearCutOut();
+}
+
+// The assembled view of one version at opt.at, as a trace, the picture or sheet files.
 int WriteAssembled(const Job& job)
 {
     const Options& opt = job.opt;
@@ -148,58 +181,40 @@ int WriteAssembled(const Job& job)
         return Fail(kNoMunicipalityMessage);
     const JstMoment& at = *opt.at;
     const RenderSettings s = MomentSettings(job.settings, at);
-    const bool isAllSky = opt.allSky;
     const double longitude = PlaceAt(job.places.table, s.prefectureNo, s.municipalityNo).longitude;
-    const double turn = AssemblyTurn(isAllSky, s.preciseDates, at, longitude);
     const bool printer = opt.target == Target::Printer;
     const double tpp = printer ? kTwipsPerInch / opt.dpi : kScreenTwipsPerPixel;
-    const Scale scale = printer ? PrinterScale(s.radiusCm, tpp) : PreviewScale(s.radiusCm);
-
+    AssembledScene scene{s,
+                         job.places,
+                         opt.allSky,
+                         printer,
+                         printer ? PrinterScale(s.radiusCm, tpp) : PreviewScale(s.radiusCm),
+                         AssemblyTurn(opt.allSky, s.preciseDates, at, longitude)};
     // On a paper the view is laid out as the kit's sheets are (centred, 5 mm of white,
     // refused where it does not fit); it carries no guide marks.
-    KitLayout onPaper;
     std::optional<QPageSize> paperPage;
     if (printer && opt.paper) {
         paperPage = PageSizeOf(*opt.paper);
         RenderSettings unmarked = s;
         unmarked.assemblyGuide = false;
-        onPaper = LayOutKit(unmarked, FilePage(*paperPage, opt.dpi, std::string(opt.paper->name)), tpp);
-        if (onPaper.refusal)
-            return Fail(*onPaper.refusal);
+        scene.onPaper = LayOutKit(unmarked, FilePage(*paperPage, opt.dpi, std::string(opt.paper->name)), tpp);
+        if (scene.onPaper->refusal)
+            return Fail(*scene.onPaper->refusal);
     }
-
-    auto draw = [&](DrawingSurface& page, PainterSurface* cut) {
-        const double dx = onPaper.offsetX, dy = onPaper.offsetY;
-        OffsetSurface moved(page, dx, dy);
-        DrawingSurface& surface = paperPage ? static_cast<DrawingSurface&>(moved) : page;
-        RenderContext ctx = SheetContext(surface, scale, printer, isAllSky);
-        DrawTurnedDisc(s, ctx, turn);
-        if (!cut) {
-            DrawWindowOnly(s, ctx, job.places);
-            return;
-        }
-        std::vector<Dot> hole;
-        for (const PagePoint& p : CoverOpening(s, ctx, job.places))
-            hole.push_back({p.x + dx, p.y + dy});
-        cut->SetCutOut(ctx.centerX + dx, ctx.centerY + dy, ctx.discRadius, hole);
-        DrawCutCover(s, ctx, job.places);
-        cut->ClearCutOut();
-    };
-
     try {
         if (IsTrace(opt)) {
             RecordingSurface trace(tpp);
             trace.SetInkMeasure(GlyphInk); // decide as the picture does
-            draw(trace, nullptr);
+            DrawAssembled(scene, trace, nullptr);
             return WriteTrace(trace, job.output);
         }
         if (!printer) {
             PreviewSurface picture;
-            const int side = PictureSide(scale);
+            const int side = PictureSide(scene.scale);
             if (const auto refused = RefusePictureTooLarge(side))
                 return *refused;
             picture.ResizePicture(side, side);
-            draw(picture, &picture);
+            DrawAssembled(scene, picture, &picture);
             return SavePicture(picture, *opt.format, job.output);
         }
     } catch (const std::bad_alloc&) {
@@ -207,10 +222,10 @@ int WriteAssembled(const Job& job)
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    const QPageSize page = paperPage ? *paperPage : SquarePage(PictureSide(scale), opt.dpi);
+    const QPageSize page = paperPage ? *paperPage : SquarePage(PictureSide(scene.scale), opt.dpi);
     return ReportFiles(WriteSheetFiles(job.output, *opt.format->document, opt.dpi, page,
                                        [&](FileDocumentSurface& files) -> std::optional<std::string> {
-                                           draw(files, &files);
+                                           DrawAssembled(scene, files, &files);
                                            files.EndDoc();
                                            return std::nullopt;
                                        }));
@@ -265,8 +280,10 @@ std::optional<int> LoadData(const Options& opt, Job& job, std::optional<std::str
         SetDataRoot(*root);
     else if (!opt.help)
         return Fail(NoDataMessage(candidates));
+    // One place is drawn: only the municipalities of the prefectures the settings can
+    // choose are read.
     try {
-        job.places = LoadPlaces();
+        job.places = LoadPlacesOf(PrefecturesNamedIn(opt.sets));
     } catch (const std::bad_alloc&) {
         throw; // told as memory, not as a bad place file
     } catch (const std::exception& e) {
@@ -275,6 +292,35 @@ std::optional<int> LoadData(const Options& opt, Job& job, std::optional<std::str
     job.panel = InitialPanel(CurrentYear());
     FillPanelPlaces(job.panel, job.places);
     return std::nullopt;
+}
+
+// The panel as the options set it. Only the municipalities of the prefectures the
+// settings name were read: should they end on another, that one's are read and the
+// settings applied again to a fresh panel.
+std::optional<int> ApplyOptions(Job& job)
+{
+    const Options& opt = job.opt;
+    for (bool again = true;; again = false) {
+        job.panel.check8 = opt.allSky;
+        job.panel.check9 = opt.southern;
+        if (auto err = ApplySettings(opt.sets, job.panel, job.settings, MunicipalityListerOf(job.places)))
+            return Usage(*err);
+        RenderSettings chosen;
+        CaptureRenderSettings(job.panel, chosen);
+        // A number outside the table has no municipalities to read.
+        if (!again || HoldsMunicipalities(job.places, chosen.prefectureNo))
+            return std::nullopt;
+        try {
+            job.places = LoadPlacesOf({chosen.prefectureNo});
+        } catch (const std::bad_alloc&) {
+            throw; // told as memory, not as a bad place file
+        } catch (const std::exception& e) {
+            return Fail(e.what());
+        }
+        job.panel = InitialPanel(CurrentYear());
+        FillPanelPlaces(job.panel, job.places);
+        job.settings = RenderSettings();
+    }
 }
 
 int PrintHelp(const PanelModel& panel)
@@ -324,10 +370,8 @@ int Run(int argc, char** argv)
     // the file rather than asking for a choice the lists cannot offer.
     if (placeError)
         return Fail(*placeError);
-    job.panel.check8 = opt.allSky;
-    job.panel.check9 = opt.southern;
-    if (auto err = ApplySettings(opt.sets, job.panel, job.settings, MunicipalityListerOf(job.places)))
-        return Usage(*err);
+    if (const auto status = ApplyOptions(job))
+        return *status;
 
     if (const auto status = StartPainting(opt, argc, argv))
         return *status;

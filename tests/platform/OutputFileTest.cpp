@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -61,6 +62,55 @@ ssize_t DiskFullAfterRoom(int fd, const void* data, std::size_t size)
     }
     g_written += size;
     return ::write(fd, data, size);
+}
+
+// A write(2) that takes fewer bytes than asked, as pipes, sockets, network file systems
+// and signals make it do: 1 to kMostBytesAtOnce bytes a call, a different count each
+// time, and now and then no byte at all with EINTR.
+constexpr std::size_t kMostBytesAtOnce = 4093;
+constexpr int kInterruptEvery = 7;
+int g_calls = 0;
+ssize_t ShortWrites(int fd, const void* data, std::size_t size)
+{
+    ++g_calls;
+    if (g_calls % kInterruptEvery == 0) {
+        errno = EINTR;
+        return -1;
+    }
+    const std::size_t take = std::min(size, 1 + (static_cast<std::size_t>(g_calls) * 2654435761u) % kMostBytesAtOnce);
+    return ::write(fd, data, take);
+}
+
+// Bytes that repeat nowhere within a buffer, so a writer that sends some part twice or
+// skips one cannot come out right by chance.
+QByteArray Pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) % 256);
+    return bytes;
+}
+
+TEST(OutputFile, ShortWritesGoOnFromWhereTheyStopped)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("wheel.svg");
+    const QByteArray bytes = Pattern(300'000);
+    g_calls = 0;
+    OutputFile f(target, ShortWrites);
+    ASSERT_TRUE(f.Open());
+    // Small pieces gathered into the buffer, then one larger than the buffer, written at once.
+    qsizetype at = 0;
+    for (const qsizetype piece : {1, 10, 1000, 30'000, 40'000, 100'000})
+        for (int twice = 0; twice < 2 && at + piece <= bytes.size(); ++twice, at += piece)
+            ASSERT_TRUE(f.Write(bytes.constData() + at, static_cast<std::size_t>(piece))) << f.Error().toStdString();
+    ASSERT_TRUE(f.Write(bytes.constData() + at, static_cast<std::size_t>(bytes.size() - at)));
+    ASSERT_TRUE(f.Commit()) << f.Error().toStdString();
+    EXPECT_GT(g_calls, 100); // it did run through many short writes
+    const QByteArray written = Read(target);
+    ASSERT_EQ(written.size(), bytes.size());
+    EXPECT_TRUE(written == bytes) << "the file differs from what was written";
+    EXPECT_EQ(Entries(dir.path()), QStringList{"wheel.svg"});
 }
 
 TEST(OutputFile, ReplacesTheTargetWholeAndLeavesNothingElse)

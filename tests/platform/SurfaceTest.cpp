@@ -200,7 +200,7 @@ TEST(PreviewSurface, APictureThatCannotBeHeldIsToldAsMemory)
     g_warnings = 0;
     const QtMessageHandler before = qInstallMessageHandler(CountWarnings);
     for (int i = 0; i < 100; ++i)
-        picture.Line(0, 0, 100, i);
+        picture.FilledBox(0, 0, 100, i, Color{0});
     qInstallMessageHandler(before);
     EXPECT_TRUE(picture.PictureLost());
     EXPECT_LE(g_warnings.load(), 1); // the toolkit's own note of the failed allocation at most

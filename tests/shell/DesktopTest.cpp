@@ -3,6 +3,7 @@
 // the keyboard starts, the mouse on the preview, and finding a municipality by typing.
 #include "ShellFixture.h"
 
+#include "shell/gui/AssembledView.h"
 #include "shell/gui/FrmHyoshi.h"
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
@@ -82,7 +83,7 @@ TEST(Desktop, ToolkitDialogsSpeakJapanese)
     EXPECT_NE(colours.windowTitle(), QStringLiteral("Select Color"));
 }
 
-TEST(Desktop, SmallWindowsOpenOnceInFrontAndOutliveTheMainWindow)
+TEST(Desktop, SmallWindowsOpenOnceInFrontAndEndWithTheMainWindow)
 {
     MainFixture f;
     f.window->show();
@@ -90,7 +91,9 @@ TEST(Desktop, SmallWindowsOpenOnceInFrontAndOutliveTheMainWindow)
     using Get = QWidget* (FrmMain::*)() const;
     const std::pair<Open, Get> windows[] = {{&FrmMain::OpenSave, &FrmMain::SaveWindow},
                                             {&FrmMain::OpenPrinter, &FrmMain::PrinterWindow},
-                                            {&FrmMain::OpenVersion, &FrmMain::VersionWindow}};
+                                            {&FrmMain::OpenVersion, &FrmMain::VersionWindow},
+                                            {&FrmMain::OpenHelp, &FrmMain::HelpViewer}};
+    f.window->SetHelpFile(QStringLiteral(SORANOWA_SOURCE_DIR "/shell/gui/help/soranowa.html"));
     std::vector<QPointer<QWidget>> opened;
     for (const auto& [open, get] : windows) {
         (f.window.get()->*open)();
@@ -100,42 +103,35 @@ TEST(Desktop, SmallWindowsOpenOnceInFrontAndOutliveTheMainWindow)
         EXPECT_EQ((f.window.get()->*get)(), first);
         EXPECT_TRUE(first->isVisible());
         EXPECT_TRUE(first->isWindow());
-        // No child of the main window: it is no transient that dies with it.
+        // No child of the main window: it is no transient that hides with it.
         EXPECT_EQ(first->parentWidget(), nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowActive(first, 1000)) << first->objectName().toStdString();
         opened.push_back(first);
     }
+    f.window->OpenAssembled();
+    opened.push_back(f.window->Assembled());
     int printers = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         printers += qobject_cast<FrmPrinter*>(w) && w->isVisible();
     EXPECT_EQ(printers, 1);
 
-    // Close the main window inside the event loop, as its close box does: the small
-    // windows stay, and the program ends only with the last of them.
+    // 終了 inside the event loop, as the menu runs it: one question, then every
+    // window closes and the program ends.
     bool lastClosed = false;
     const auto conn = QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [&] { lastClosed = true; });
-    bool openAfterMain = false;
-    bool endedEarly = true;
-    QTimer::singleShot(0, [&] {
-        f.window->close();
-        QCoreApplication::processEvents();
-        openAfterMain = std::all_of(opened.begin(), opened.end(), [](const QPointer<QWidget>& w) {
-            return w && w->isVisible();
-        });
-        endedEarly = lastClosed;
-        for (const QPointer<QWidget>& w : opened)
-            w->close();
-    });
+    f.prompter.answers = {true};
+    QTimer::singleShot(0, [&] { f.window->QuitCommand(); });
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
     guard.start(5000);
     QApplication::exec();
     QObject::disconnect(conn);
-    EXPECT_TRUE(guard.isActive()) << "the program did not end with its last window";
-    EXPECT_TRUE(openAfterMain);
-    EXPECT_FALSE(endedEarly);
+    EXPECT_TRUE(guard.isActive()) << "the program did not end with its main window";
     EXPECT_TRUE(lastClosed);
+    EXPECT_EQ(f.prompter.questions, QStringList{QStringLiteral("終了しますか？")});
+    for (const QPointer<QWidget>& w : opened)
+        EXPECT_TRUE(!w || !w->isVisible()) << (w ? w->objectName().toStdString() : "");
 }
 
 TEST(Desktop, EscapeClosesTheSmallWindows)

@@ -1,6 +1,7 @@
 // "書き出し…": the sheets as files through the same document surfaces as
 // soranowa-render, checked by what poppler reads back, and the file dialog's memory.
 #include "ShellFixture.h"
+#include "core/Units.h"
 
 #include "render/RenderSheets.h"
 #include "platform/PrinterSurface.h"
@@ -23,7 +24,6 @@ namespace sn::test {
 namespace {
 
 constexpr int kRadiusCm = 5;
-constexpr double kPointsPerInch = 72;
 
 struct PdfInfo {
     int pages = 0;

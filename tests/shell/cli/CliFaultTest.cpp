@@ -1,6 +1,6 @@
 // soranowa-render at the edges of the machine: stdout that cannot be written, file-size
 // and memory limits, and what the messages echo of hostile options.
-#include "PixelProbe.h"
+#include "tests/platform/PixelProbe.h"
 
 #include <QDir>
 #include <QImage>
