@@ -107,6 +107,10 @@ QSize FileDocumentSurface::PagePixels() const
 
 void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>& steps)
 {
+    // Refused before anything is drawn or written, while the message can still help.
+    if (format_ == DocumentFormat::Pdf || format_ == DocumentFormat::Svg)
+        if (const auto problem = DocumentTooLarge(AvailableMemoryBytes()))
+            throw std::runtime_error(problem->toStdString());
     if (format_ == DocumentFormat::Pdf) {
         SendPdfPage(steps);
         return;

@@ -20,7 +20,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace sn {
 
@@ -206,15 +205,13 @@ QByteArray RandomChars()
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     constexpr std::size_t kLetters = sizeof kAlphabet - 1;
     unsigned char bytes[kRandomChars] = {};
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        // No entropy to be had: a name from the clock and the process still differs per try.
-        static std::atomic<unsigned> counter{0};
-        unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u ^ counter.fetch_add(1) ^
-                        static_cast<unsigned>(std::time(nullptr));
-        for (unsigned char& b : bytes) {
-            seed = seed * 1103515245u + 12345u;
-            b = static_cast<unsigned char>(seed >> 16);
-        }
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // No randomness to be had (early boot): the process and a count (its low two
+        // bytes) still differ per try, and a name that exists is tried again.
+        static std::atomic<unsigned> tries{0};
+        const unsigned long long mixed = (static_cast<unsigned long long>(::getpid()) << 16) | tries.fetch_add(1);
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(mixed >> (8 * i));
     }
     QByteArray out;
     for (const unsigned char b : bytes)

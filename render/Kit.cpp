@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace sn {
@@ -235,6 +236,10 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
             printer->NameDocument(JobName(s, places, "組み立て案内"));
             printer->EndDoc();
         }
+    } catch (const std::bad_alloc&) {
+        ctx.surface = printer;
+        printer->AbortDoc();
+        throw; // the front end words it with the memory it has
     } catch (const std::exception& e) {
         ctx.surface = printer;
         printer->AbortDoc();

@@ -5,6 +5,7 @@
 #include "data/DataFiles.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
+#include "platform/RasterMemory.h"
 #include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
@@ -193,6 +194,18 @@ QString FrmMain::DefaultHelpFile()
 }
 
 namespace {
+// A render that ran out of memory is told like any other failure, in the words of the
+// raster's refusal.
+template <class Render>
+std::optional<std::string> Guarded(Render render)
+{
+    try {
+        return render();
+    } catch (const std::bad_alloc&) {
+        return MemoryShortMessage(AvailableMemoryBytes()).toStdString();
+    }
+}
+
 // The line of the panel file that keeps the export dialog's folder.
 constexpr const char* kExportFolderKey = "exportFolder";
 // The line that keeps the main window's place and size.
@@ -710,7 +723,7 @@ void FrmMain::PreviewCommand()
         return;
     if (CaptureForRender())
         pane_->ShowSquarePicture(PictureSide(PreviewScale(settings_.radiusCm)));
-    const std::optional<std::string> error = sn::PreviewCommand(panel_, settings_, places_, previewSurface_, ctx_);
+    const std::optional<std::string> error = Guarded([&] { return sn::PreviewCommand(panel_, settings_, places_, previewSurface_, ctx_); });
     pane_->Refresh();
     if (error)
         prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
@@ -741,7 +754,8 @@ void FrmMain::PrintCommand()
     }
     if (!prompter_.Ask(this, QStringLiteral("印刷しますか？")))
         return;
-    const std::optional<std::string> error = PrintOnPaper(panel_, settings_, places_, &surface, page, ctx_);
+    const std::optional<std::string> error =
+        Guarded([&] { return PrintOnPaper(panel_, settings_, places_, &surface, page, ctx_); });
     if (error)
         prompter_.Tell(this, QStringLiteral("印刷できませんでした：\n") + FromUtf8(*error));
 }
@@ -755,7 +769,8 @@ void FrmMain::PrintPreview()
     const PageArea page = PrinterPage(*printer);
     SheetCollector sheets(kTwipsPerInch / printer->resolution());
     CaptureForRender();
-    if (const std::optional<std::string> error = PrintOnPaper(panel_, settings_, places_, &sheets, page, ctx_)) {
+    if (const std::optional<std::string> error =
+            Guarded([&] { return PrintOnPaper(panel_, settings_, places_, &sheets, page, ctx_); })) {
         prompter_.Tell(this, QStringLiteral("印刷プレビューを作れませんでした：\n") + FromUtf8(*error));
         return;
     }

@@ -1,6 +1,7 @@
 // soranowa: the planisphere designer. Starts with the title window. The data folder is
 // found once here; the save window writes into the working folder or ~/Pictures.
 #include "core/ProgramInfo.h"
+#include "core/StandardOutput.h"
 #include "data/DataFiles.h"
 #include "platform/GlyphOutlines.h"
 #include "platform/FontFaces.h"
@@ -64,14 +65,16 @@ std::optional<int> Parse(QCommandLineParser& parser, const CommandLine& options)
                   << "（--help を参照）\n";
         return kExitUsage;
     }
-    if (parser.isSet(options.help)) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (parser.isSet(options.version)) {
-        std::cout << "soranowa " << sn::kVersion << "\n";
-        return 0;
-    }
+    const auto print = [](const std::string& text) {
+        const auto problem = sn::PutStandardOutput(text);
+        if (problem)
+            std::cerr << "soranowa: " << *problem << "\n";
+        return problem ? kExitFailed : 0;
+    };
+    if (parser.isSet(options.help))
+        return print(kUsage);
+    if (parser.isSet(options.version))
+        return print(std::string("soranowa ") + sn::kVersion + "\n");
     return std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -368,6 +369,22 @@ TEST(StartUp, ClicksOnTheTitleTextDoNothing)
     QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(288, 296)); // the prompt
     ASSERT_NE(title.Main(), nullptr);
     delete title.Main();
+}
+
+// /dev/full behind stdout: --help and --version fail with a message, not exit 0.
+TEST(CommandLine, AStdoutThatCannotBeWrittenFailsHelpAndVersion)
+{
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(SORANOWA_GUI), {QString::fromLatin1(option)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).toStdString(),
+                  "soranowa: 標準出力に書き込めません: ディスクの空きがありません\n");
+    }
 }
 
 } // namespace sn::test

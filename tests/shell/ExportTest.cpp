@@ -5,6 +5,8 @@
 
 #include "render/RenderSheets.h"
 #include "platform/PrinterSurface.h"
+#include "platform/RasterMemory.h"
+#include "shell/output/ExportSheets.h"
 #include "shell/gui/Export.h"
 #include "shell/output/ExportSheets.h"
 
@@ -16,6 +18,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <new>
 
 namespace sn::test {
 
@@ -214,6 +217,28 @@ TEST(Export, TheFolderComesBackAtTheNextStart)
     const QString fallback = later.window->ExportFolder();
     later.window->UsePanelFile(panel);
     EXPECT_EQ(later.window->ExportFolder(), fallback);
+}
+
+// Out of memory part-way through a job of several files, as std::bad_alloc from any
+// drawing: the one memory message, and no file or temporary file left.
+TEST(Export, RunningOutOfMemoryMidJobIsToldAndLeavesNothing)
+{
+    for (const DocumentFormat format : {DocumentFormat::Pdf, DocumentFormat::Svg, DocumentFormat::Png}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        QTemporaryDir dir;
+        const SheetFiles written =
+            WriteSheetFiles(dir.filePath("kit"), format, 100, SquarePage(200, 100), [](FileDocumentSurface& files) {
+                files.Line(0, 0, 100, 100, Color{0});
+                files.EndDoc(); // one whole sheet
+                files.Line(0, 0, 50, 50, Color{0});
+                throw std::bad_alloc();
+                return std::optional<std::string>();
+            });
+        EXPECT_TRUE(written.files.isEmpty());
+        ASSERT_TRUE(written.error);
+        EXPECT_EQ(*written.error, MemoryShortMessage(AvailableMemoryBytes()).toStdString());
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
 }
 
 } // namespace sn::test
