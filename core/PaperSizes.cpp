@@ -1,24 +1,16 @@
 #include "core/PaperSizes.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/Utf8.h"
 
 namespace sn {
 
 namespace {
 
 constexpr PaperSize kPapers[] = {
-#define SN_PAPER(name, width, height) {#name, width, height},
+#define SN_PAPER(name, width, height, use) {#name, width, height, PaperUse::use},
 #include "core/PaperSizes.def"
 #undef SN_PAPER
 };
-
-bool SameLetters(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
 
 } // namespace
 
@@ -27,7 +19,7 @@ std::span<const PaperSize> PaperSizes() { return kPapers; }
 const PaperSize* PaperNamed(std::string_view name)
 {
     for (const PaperSize& p : kPapers)
-        if (SameLetters(p.name, name))
+        if (EqualsIgnoringAsciiCase(p.name, name))
             return &p;
     return nullptr;
 }

@@ -37,6 +37,32 @@ WindowLayout Letters(const RenderContext& ctx, std::vector<PagePoint> points)
     return w;
 }
 
+// Moves each letter away from the window, a whole pixel step at a time along the way
+// out of its point (`out`, unit vectors in the order of w.letters), until its cells
+// keep kLetterClearanceMm from the outline. The cells hold the ink whatever the face,
+// so the letters stand where they stand on every surface.
+void KeepLettersClear(const RenderContext& ctx, WindowLayout& w, const std::vector<PagePoint>& out)
+{
+    const double pxPerMm = kTwipsPerCm / 10.0 / ctx.surface->TwipsPerPixelX();
+    const KeepOut outline(w.points, {}, {}, kLetterClearanceMm * pxPerMm);
+    // Far more than any letter needs (a few millimetres): a bound, not a limit met.
+    const int maxSteps = static_cast<int>(std::ceil(10 * kLetterClearanceMm * pxPerMm)) + w.letterHeight;
+    for (std::size_t k = 0; k < w.letters.size(); ++k) {
+        WindowLetter& l = w.letters[k];
+        const int x0 = l.x, y0 = l.y;
+        for (int step = 0; step <= maxSteps; ++step) {
+            l.x = x0 + RoundToInt32(step * out[k].x);
+            l.y = y0 + RoundToInt32(step * out[k].y);
+            const TextRun run = RotatedTextRun(ctx, {kWindowLetterPoints, kGothicFace, l.escapement}, {l.x, l.y}, l.text);
+            bool clear = true;
+            for (const InkGlyph& cell : TextCellBoxes(run))
+                clear = clear && !outline.Hits(cell);
+            if (clear)
+                break;
+        }
+    }
+}
+
 } // namespace
 
 double WindowLatitude(const RenderSettings& s, const Places& places)
@@ -56,6 +82,8 @@ WindowLayout AllSkyWindowLayout(const RenderContext& ctx, double phi)
         {180, 2700, RoundToInt32(n.x), RoundToInt32(n.y - h / 2.0), "北", false},
         {270, -450, RoundToInt32(e.x - h * c / 2), RoundToInt32(e.y - h * sn45 / 2), "東", false},
     };
+    // South lies right of the oval, west at its top, north left, east at its bottom.
+    KeepLettersClear(ctx, w, {{1, 0}, {0, -1}, {-1, 0}, {0, 1}});
     return w;
 }
 
@@ -99,6 +127,10 @@ WindowLayout SouthernWindowLayout(const RenderContext& ctx, double phi)
         {180, 2700, RoundToInt32(s.x), RoundToInt32(s.y - h / 2.0), "南", false},
         {270, 2250, RoundToInt32(west.x + h * c / 2), RoundToInt32(west.y - h * sn45 / 2), "西", false},
     };
+    // The zenith is the window's right end and south its left end (towards the
+    // centre); east and west are corners where the prime vertical meets the horizon,
+    // the window lying below and right of east, above and right of west.
+    KeepLettersClear(ctx, w, {{1, 0}, {-c, -sn45}, {-1, 0}, {-c, sn45}});
     return w;
 }
 

@@ -29,6 +29,12 @@
 
 namespace sn {
 
+// Paper kept between the window's outline and the cells of its letters: 1.5 mm from
+// the edge of the widest cut line a kit draws along it (0.3 mm at the coarsest
+// resolution a kit is printed at), so scissors following the outline never cut a
+// letter and a child reads every letter on the paper that stays.
+inline constexpr double kLetterClearanceMm = 1.8;
+
 // Page position of the local-sky direction (A, a) at latitude phi, radians.
 PagePoint WindowPoint(const RenderContext& ctx, bool isAllSky, double latitude, double azimuth, double altitude);
 

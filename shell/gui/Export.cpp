@@ -36,7 +36,8 @@ const std::vector<ExportChoice>& ExportChoices()
             out.push_back(ChoiceOf(f, nullptr));
             if (f.dialog == DialogOffer::TrueSizeAndPapers)
                 for (const PaperSize& paper : PaperSizes())
-                    out.push_back(ChoiceOf(f, &paper));
+                    if (paper.use == PaperUse::Everyday)
+                        out.push_back(ChoiceOf(f, &paper));
         }
         return out;
     }();

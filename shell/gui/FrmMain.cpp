@@ -5,6 +5,7 @@
 #include "data/DataFiles.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
+#include "platform/RasterMemory.h"
 #include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
@@ -54,6 +55,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <stdexcept>
 
 // The icons are compiled into the static library; its resources must be
 // registered by hand before the first use.
@@ -78,9 +80,6 @@ constexpr int kColourRow = 20; // one colour group
 constexpr int kOptionStep = 39;
 constexpr int kOptionX = 50;
 
-// The month boxes of each planet (Planet order) are these followed by 1..12.
-constexpr const char* kMonthBoxPrefix[] = {"CheckKin", "CheckKa", "CheckMoku", "CheckDo"};
-
 QFont SmallFont(const QWidget* w, double points)
 {
     QFont f = w->font();
@@ -97,10 +96,20 @@ QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w = -1, in
     return l;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const QString& text, int x, int y, bool& field, int w = -1)
+// The settings row of a panel control: its name, caption and binding come from there.
+const SettingsField& Row(const char* control)
+{
+    if (const SettingsField* row = FindPanelControl(control))
+        return *row;
+    throw std::logic_error(std::string("パネルの部品 ") + control + " の設定行がありません");
+}
+
+QString Caption(const SettingsField& row) { return QString::fromUtf8(row.caption); }
+
+QCheckBox* Box(QWidget* parent, const QString& name, const QString& text, int x, int y, bool& field, int w)
 {
     auto* c = new QCheckBox(text, parent);
-    c->setObjectName(QString::fromUtf8(name));
+    c->setObjectName(name);
     c->setChecked(field);
     if (w < 0)
         w = c->sizeHint().width();
@@ -109,10 +118,23 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& text, int x, 
     return c;
 }
 
-QComboBox* Combo(QWidget* parent, const char* name, int x, int y, int w, PanelList& list)
+// The tick box of the row whose control is `control`, bound to the row's box of `panel`.
+QCheckBox* Check(QWidget* parent, const char* control, PanelModel& panel, int x, int y, int w = -1)
 {
+    const SettingsField& row = Row(control);
+    QCheckBox* c = Box(parent, QString::fromUtf8(row.control), Caption(row), x, y, panel.*row.box, w);
+    c->setAccessibleName(Caption(row));
+    return c;
+}
+
+// The list of the row whose control is `control`, bound to the row's list of `panel`.
+QComboBox* Combo(QWidget* parent, const char* control, PanelModel& panel, int x, int y, int w)
+{
+    const SettingsField& row = Row(control);
+    PanelList& list = panel.*row.list;
     auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromUtf8(name));
+    c->setObjectName(QString::fromUtf8(row.control));
+    c->setAccessibleName(Caption(row));
     for (const std::string& e : list.entries)
         c->addItem(QString::fromStdString(e));
     c->setCurrentIndex(list.selected);
@@ -122,9 +144,24 @@ QComboBox* Combo(QWidget* parent, const char* name, int x, int y, int w, PanelLi
     return c;
 }
 
-QGroupBox* Frame(QWidget* parent, const QString& title, QRect r)
+// The row's caption as the label of `control`.
+QLabel* CaptionLabel(QWidget* parent, QWidget* control, int x, int y, int w = -1, int h = kListHeight)
 {
-    auto* f = new QGroupBox(title, parent);
+    QLabel* l = Label(parent, Caption(Row(control->objectName().toUtf8().constData())), x, y, w, h);
+    l->setBuddy(control);
+    return l;
+}
+
+// The row's unit in brackets after `control`: "(cm)".
+QLabel* UnitLabel(QWidget* parent, QWidget* control, int x, int y)
+{
+    const SettingsField& row = Row(control->objectName().toUtf8().constData());
+    return Label(parent, QStringLiteral("(%1)").arg(QString::fromUtf8(row.unit)), x, y);
+}
+
+QGroupBox* Frame(QWidget* parent, PanelFrame frame, QRect r)
+{
+    auto* f = new QGroupBox(QString::fromUtf8(FrameTitle(frame)), parent);
     f->setGeometry(r);
     return f;
 }
@@ -193,6 +230,19 @@ QString FrmMain::DefaultHelpFile()
 namespace {
 // Follows a paper refusal: where the paper is chosen.
 constexpr const char* kPaperIsChosenIn = "\n用紙は ﾌｧｲﾙ → プリンタの設定 の「設定」で変えられます。";
+
+// A render that ran out of memory is told like any other failure, in the words of the
+// raster's refusal.
+template <class Render>
+std::optional<std::string> Guarded(Render render)
+{
+    try {
+        return render();
+    } catch (const std::bad_alloc&) {
+        return MemoryShortMessage(AvailableMemoryBytes()).toStdString();
+    }
+}
+
 // The line of the panel file that keeps the export dialog's folder.
 constexpr const char* kExportFolderKey = "exportFolder";
 // The line that keeps the main window's place and size.
@@ -359,22 +409,20 @@ void FrmMain::ZoomActual() { pane_->SetZoom(1); }
 
 void FrmMain::BuildPlaceFrame(QWidget* central)
 {
-    QGroupBox* f = Frame(central, QStringLiteral("観測地"), TwipRect(0, 480, 4335, 615));
-    combo3_ = Combo(f, "Combo3", 6, 16, 96, panel_.combo3);
+    QGroupBox* f = Frame(central, PanelFrame::Place, TwipRect(0, 480, 4335, 615));
+    // The place lists have no labels: their entries name themselves.
+    combo3_ = Combo(f, "Combo3", panel_, 6, 16, 96);
     combo3_->setMaxVisibleItems(24);
     // The prefectures are found by name or reading, as the municipalities are.
     for (int i = 0; i < combo3_->count(); ++i)
         combo3_->setItemData(i, SearchText(combo3_->itemText(i), FromUtf8(places_.raw[static_cast<std::size_t>(i + 1)][0].reading)),
                              kPlaceSearchRole);
     MakeSearchable(combo3_);
-    combo4_ = new QComboBox(f);
-    combo4_->setObjectName(QStringLiteral("Combo4"));
-    combo4_->setGeometry(106, 16, 176, kListHeight);
+    combo4_ = Combo(f, "Combo4", panel_, 106, 16, 176);
     combo4_->setMaxVisibleItems(24);
     // 北海道 alone has 189 municipalities, and a town's prefecture is not always
     // known: the list also searches the whole country by typing.
     MakeSearchableAcross(combo4_, places_, [this](int p, int m) { ChoosePlace(p, m); });
-    connect(combo4_, &QComboBox::currentIndexChanged, this, [this](int i) { panel_.combo4.selected = i; });
     // A new prefecture refills the municipality list at once and chooses its first
     // municipality, so no render ever falls back on the prefecture row.
     connect(combo3_, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -425,72 +473,64 @@ void FrmMain::ShowMunicipalities()
 void FrmMain::BuildGeneralFrames(QWidget* central)
 {
     // 全般: the versions, the cover switch and the radius.
-    QGroupBox* g = Frame(central, QStringLiteral("全般"), TwipRect(0, 1125, 1500, 1590));
-    Check(g, "Check8", QStringLiteral("全天用"), 6, 16, panel_.check8);
-    Check(g, "Check9", QStringLiteral("南天用"), 6, 16 + kRow, panel_.check9);
+    QGroupBox* g = Frame(central, PanelFrame::General, TwipRect(0, 1125, 1500, 1590));
+    Check(g, "Check8", panel_, 6, 16);
+    Check(g, "Check9", panel_, 6, 16 + kRow);
     Label(g, QStringLiteral("＋"), 4, 16 + 2 * kRow, 12, kRow);
-    Check(g, "Check5", QStringLiteral("星野窓"), 18, 16 + 2 * kRow, panel_.check5);
-    Label(g, QStringLiteral("星野半径"), 6, 68, -1, 16);
-    Combo(g, "ComboR", 6, 84, 44, panel_.comboR);
-    Label(g, QStringLiteral("(cm)"), 54, 84);
+    Check(g, "Check5", panel_, 18, 16 + 2 * kRow);
+    QComboBox* radius = Combo(g, "ComboR", panel_, 6, 84, 44);
+    CaptionLabel(g, radius, 6, 68, -1, 16);
+    UnitLabel(g, radius, 54, 84);
 
     // 星座: figures, names, triangles, line width and name size.
-    QGroupBox* s = Frame(central, QStringLiteral("星座"), TwipRect(1530, 1125, 1380, 1590));
-    Check(s, "Check2", QStringLiteral("星座線"), 6, 16, panel_.check2);
-    Check(s, "Check3", QStringLiteral("星座名"), 6, 16 + kRow, panel_.check3);
-    Check(s, "Check12", QStringLiteral("大三角"), 6, 16 + 2 * kRow, panel_.check12);
-    Label(s, QStringLiteral("線幅"), 6, 64);
-    Combo(s, "Combo5", 50, 64, 38, panel_.combo5);
+    QGroupBox* s = Frame(central, PanelFrame::Constellations, TwipRect(1530, 1125, 1380, 1590));
+    Check(s, "Check2", panel_, 6, 16);
+    Check(s, "Check3", panel_, 6, 16 + kRow);
+    Check(s, "Check12", panel_, 6, 16 + 2 * kRow);
+    CaptionLabel(s, Combo(s, "Combo5", panel_, 50, 64, 38), 6, 64);
     // In the small face, as in the 惑星 frame: at 9 points it runs under its list.
-    Label(s, QStringLiteral("文字ｻｲｽﾞ"), 6, 84)->setFont(SmallFont(this, 7.5));
-    Combo(s, "Combo2", 50, 84, 38, panel_.combo2);
+    CaptionLabel(s, Combo(s, "Combo2", panel_, 50, 84, 38), 6, 84)->setFont(SmallFont(this, 7.5));
 
     // その他: Milky Way, grid, equator, ecliptic and their widths.
-    QGroupBox* o = Frame(central, QStringLiteral("その他"), TwipRect(2940, 1125, 1395, 1590));
-    Check(o, "Check1", QStringLiteral("天の川"), 6, 16, panel_.check1);
-    Check(o, "Check4", QStringLiteral("赤経"), 3, 16 + kRow, panel_.check4, 44);
-    Check(o, "Check10", QStringLiteral("赤緯"), 47, 16 + kRow, panel_.check10, 44);
-    Check(o, "Check6", QStringLiteral("赤道"), 3, 16 + 2 * kRow, panel_.check6, 44);
-    Check(o, "Check7", QStringLiteral("黄道"), 47, 16 + 2 * kRow, panel_.check7, 44);
-    Label(o, QStringLiteral("点幅"), 6, 64);
-    Combo(o, "Combo7", 50, 64, 38, panel_.combo7);
-    Label(o, QStringLiteral("線幅"), 6, 84);
-    Combo(o, "Combo6", 50, 84, 38, panel_.combo6);
+    QGroupBox* o = Frame(central, PanelFrame::Other, TwipRect(2940, 1125, 1395, 1590));
+    Check(o, "Check1", panel_, 6, 16);
+    Check(o, "Check4", panel_, 3, 16 + kRow, 44);
+    Check(o, "Check10", panel_, 47, 16 + kRow, 44);
+    Check(o, "Check6", panel_, 3, 16 + 2 * kRow, 44);
+    Check(o, "Check7", panel_, 47, 16 + 2 * kRow, 44);
+    CaptionLabel(o, Combo(o, "Combo7", panel_, 50, 64, 38), 6, 64);
+    CaptionLabel(o, Combo(o, "Combo6", panel_, 50, 84, 38), 6, 84);
 
     // 恒星: filled stars and the faintest magnitude.
-    QGroupBox* k = Frame(central, QStringLiteral("恒星"), TwipRect(0, 2730, 1500, 990));
-    Check(k, "Check11", QStringLiteral("中塗り"), 6, 16, panel_.check11);
-    Label(k, QStringLiteral("最低等級"), 6, 38);
-    Combo(k, "Combo1", 56, 38, 38, panel_.combo1);
+    QGroupBox* k = Frame(central, PanelFrame::Stars, TwipRect(0, 2730, 1500, 990));
+    Check(k, "Check11", panel_, 6, 16);
+    CaptionLabel(k, Combo(k, "Combo1", panel_, 56, 38, 38), 6, 38);
 
     // 天文成象: the Edo-era asterisms and kanji dates.
-    QGroupBox* e = Frame(central, QStringLiteral("天文成象"), TwipRect(1530, 2730, 2805, 990));
-    Check(e, "Check13", QStringLiteral("天文成象"), 6, 16, panel_.check13);
-    Check(e, "Check14", QStringLiteral("日時漢字"), 92, 16, panel_.check14);
+    QGroupBox* e = Frame(central, PanelFrame::Edo, TwipRect(1530, 2730, 2805, 990));
+    Check(e, "Check13", panel_, 6, 16);
+    Check(e, "Check14", panel_, 92, 16);
     QLabel* note = Label(e, QStringLiteral("幕府天文方鷹野一雲選定の星座(一部)を表示(開発中)"), 6, 34, 175, 28);
     note->setWordWrap(true);
     note->setFont(SmallFont(this, 7.5));
     // The kit's names, cut lines, check bar and guide page: in this frame's free title
     // row, in the small face, as 精密な日付目盛り sits in the planet frame's.
-    QCheckBox* guide = Check(e, "CheckKumitate", QStringLiteral("組み立て案内"), 60, 0, panel_.checkKumitate);
+    QCheckBox* guide = Check(e, "CheckKumitate", panel_, 60, 0);
     guide->setFont(SmallFont(this, 7.5));
     guide->setGeometry(60, 0, guide->sizeHint().width(), kTitleRow);
 }
 
 void FrmMain::BuildPlanetFrame(QWidget* central)
 {
-    QGroupBox* f = Frame(central, QStringLiteral("惑星"), TwipRect(0, 3735, 4335, 1815));
-    Label(f, QStringLiteral("年"), 4, 14);
-    Combo(f, "ComboNen", 18, 14, 58, panel_.comboNen);
-    Label(f, QStringLiteral("月"), 82, 14);
-    Combo(f, "ComboGatsu", 96, 14, 44, panel_.comboGatsu);
-    Label(f, QStringLiteral("日"), 146, 14);
-    Combo(f, "ComboNichi", 160, 14, 44, panel_.comboNichi);
+    QGroupBox* f = Frame(central, PanelFrame::Planets, TwipRect(0, 3735, 4335, 1815));
+    CaptionLabel(f, Combo(f, "ComboNen", panel_, 18, 14, 58), 4, 14);
+    CaptionLabel(f, Combo(f, "ComboGatsu", panel_, 96, 14, 44), 82, 14);
+    CaptionLabel(f, Combo(f, "ComboNichi", panel_, 160, 14, 44), 146, 14);
 
     const QFont small = SmallFont(this, 7.5);
     // The date ring made exact for the year chosen below: in the frame's title row,
     // in the small face, like the place frame's note.
-    QCheckBox* precise = Check(f, "CheckSeimitsu", QStringLiteral("精密な日付目盛り"), 60, 0, panel_.checkSeimitsu);
+    QCheckBox* precise = Check(f, "CheckSeimitsu", panel_, 60, 0);
     precise->setFont(small);
     precise->setGeometry(60, 0, precise->sizeHint().width(), kTitleRow);
     for (int m = 1; m <= 12; ++m) {
@@ -499,43 +539,37 @@ void FrmMain::BuildPlanetFrame(QWidget* central)
     }
     Label(f, QStringLiteral("(月)"), kMonthX + 12 * kMonthStep, 36, 26, 12)->setFont(small);
 
-    struct PlanetRow {
-        const char* check;
-        const char* caption;
-        const char* prefix;
-        bool& on;
-    };
-    static_assert(std::size(kMonthBoxPrefix) == 4);
-    PlanetRow rows[] = {{"CheckKinse", "金星", "CheckKin", panel_.checkKinse},
-                        {"CheckKase", "火星", "CheckKa", panel_.checkKase},
-                        {"CheckMokuse", "木星", "CheckMoku", panel_.checkMokuse},
-                        {"CheckDose", "土星", "CheckDo", panel_.checkDose}};
-    for (int r = 0; r < 4; ++r) {
-        const int y = 50 + r * kRow;
-        Check(f, rows[r].check, QString::fromUtf8(rows[r].caption), 2, y, rows[r].on, kMonthX - 2);
+    // A row a planet, top to bottom: its tick box, then its month boxes.
+    const std::pair<const char*, const char*> rows[] = {
+        {"CheckKinse", "CheckKin"}, {"CheckKase", "CheckKa"}, {"CheckMokuse", "CheckMoku"}, {"CheckDose", "CheckDo"}};
+    int y = 50;
+    for (const auto& [planet, monthBoxes] : rows) {
+        Check(f, planet, panel_, 2, y, kMonthX - 2);
+        const SettingsField& months = Row(monthBoxes);
         for (int m = 1; m <= 12; ++m) {
-            const QByteArray name = QByteArray(kMonthBoxPrefix[r]) + QByteArray::number(m);
-            Check(f, name.constData(), QString(), kMonthX + (m - 1) * kMonthStep, y,
-                  panel_.months[static_cast<std::size_t>(r)][static_cast<std::size_t>(m)], kMonthStep);
+            QCheckBox* box = Box(f, QString::fromUtf8(months.control) + QString::number(m), QString(),
+                                 kMonthX + (m - 1) * kMonthStep, y,
+                                 panel_.months[static_cast<std::size_t>(months.planet)][static_cast<std::size_t>(m)],
+                                 kMonthStep);
+            box->setAccessibleName(QStringLiteral("%1 %2").arg(Caption(months)).arg(m));
         }
+        y += kRow;
     }
 
     // The planets' text size and line width, in the column right of the months.
     constexpr int kSideX = 246;
-    Label(f, QStringLiteral("文字ｻｲｽﾞ"), kSideX, 14, 40, 16)->setFont(small);
-    Combo(f, "ComboPFntSize", kSideX, 30, 38, panel_.comboPFntSize);
-    Label(f, QStringLiteral("線幅"), kSideX, 54, 40, 16)->setFont(small);
-    Combo(f, "ComboPwidth", kSideX, 70, 38, panel_.comboPwidth);
+    CaptionLabel(f, Combo(f, "ComboPFntSize", panel_, kSideX, 30, 38), kSideX, 14, 40, 16)->setFont(small);
+    CaptionLabel(f, Combo(f, "ComboPwidth", panel_, kSideX, 70, 38), kSideX, 54, 40, 16)->setFont(small);
 }
 
 void FrmMain::BuildColourFrame(QWidget* central)
 {
-    QGroupBox* f = Frame(central, QStringLiteral("色の指定"), TwipRect(0, 5580, 4335, 4695));
+    QGroupBox* f = Frame(central, PanelFrame::Colours, TwipRect(0, 5580, 4335, 4695));
     const auto& groups = ColorGroups();
     for (int g = 0; g < kColorGroupCount; ++g) {
         const ColorGroup& group = groups[static_cast<std::size_t>(g)];
         const int y = 14 + g * kColourRow;
-        Label(f, QString::fromUtf8(group.caption), 6, y, kOptionX - 8, kColourRow);
+        QLabel* caption = Label(f, QString::fromUtf8(group.caption), 6, y, kOptionX - 8, kColourRow);
         auto* buttons = new QButtonGroup(f);
         colourGroups_[static_cast<std::size_t>(g)] = buttons;
         for (std::size_t i = 0; i < group.options.size(); ++i) {
@@ -547,6 +581,8 @@ void FrmMain::BuildColourFrame(QWidget* central)
             if (opt.isUser)
                 userOptions_[static_cast<std::size_t>(g)] = b;
             buttons->addButton(b, static_cast<int>(i));
+            if (i == 0)
+                caption->setBuddy(b);
         }
         buttons->button(panel_.colorOption[static_cast<std::size_t>(g)])->setChecked(true);
         connect(buttons, &QButtonGroup::idClicked, this, [this, g](int id) {
@@ -595,7 +631,7 @@ void FrmMain::ShowPanel()
             break;
         case FieldKind::Months:
             for (int m = 1; m <= 12; ++m)
-                check(QString::fromUtf8(kMonthBoxPrefix[static_cast<std::size_t>(f.planet)]) + QString::number(m),
+                check(control + QString::number(m),
                       panel_.months[static_cast<std::size_t>(f.planet)][static_cast<std::size_t>(m)]);
             break;
         case FieldKind::Colour:
@@ -646,13 +682,21 @@ void FrmMain::UsePanelFile(const QString& path)
     }
 }
 
-bool FrmMain::StorePanelFile() const
+bool FrmMain::StorePanelFile()
 {
     if (panelFile_.isEmpty())
         return false;
     const std::string text = StorePanel(panel_) + kExportFolderKey + "=" + exportFolder_.toStdString() + "\n" +
                              kGeometryKey + "=" + saveGeometry().toBase64().toStdString() + "\n";
-    return WritePanelFile(panelFile_, text);
+    QString error;
+    if (WritePanelFile(panelFile_, text, &error))
+        return true;
+    if (!panelLossTold_) {
+        panelLossTold_ = true;
+        prompter_.Tell(this, QStringLiteral("今の設定を次回のために残せません。次の起動では前に残した設定か初期設定で始まります。\n%1")
+                                 .arg(error));
+    }
+    return false;
 }
 
 void FrmMain::ResetPanel()
@@ -722,7 +766,7 @@ void FrmMain::PreviewCommand()
     const BusyCursor busy;
     if (CaptureForRender())
         pane_->ShowSquarePicture(PictureSide(PreviewScale(settings_.radiusCm)));
-    const std::optional<std::string> error = sn::PreviewCommand(panel_, settings_, places_, previewSurface_, ctx_);
+    const std::optional<std::string> error = Guarded([&] { return sn::PreviewCommand(panel_, settings_, places_, previewSurface_, ctx_); });
     pane_->Refresh();
     if (error)
         prompter_.Warn(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
@@ -762,7 +806,7 @@ void FrmMain::PrintCommand()
     std::optional<std::string> error;
     {
         const BusyCursor busy;
-        error = PrintOnPaper(panel_, settings_, places_, &surface, page, ctx_);
+        error = Guarded([&] { return PrintOnPaper(panel_, settings_, places_, &surface, page, ctx_); });
     }
     if (error) {
         statusBar()->showMessage(QStringLiteral("印刷できませんでした"));
@@ -809,7 +853,8 @@ void FrmMain::PrintPreview()
     const PageArea page = PrinterPage(*printer);
     SheetCollector sheets(kTwipsPerInch / printer->resolution());
     CaptureForRender();
-    if (const std::optional<std::string> error = PrintOnPaper(panel_, settings_, places_, &sheets, page, ctx_)) {
+    if (const std::optional<std::string> error =
+            Guarded([&] { return PrintOnPaper(panel_, settings_, places_, &sheets, page, ctx_); })) {
         prompter_.Warn(this, QStringLiteral("印刷プレビューを作れませんでした：\n") + FromUtf8(*error));
         return;
     }

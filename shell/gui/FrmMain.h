@@ -88,8 +88,8 @@ public:
     // keeps it there when the window closes.
     void UsePanelFile(const QString& path);
     // Writes the panel to the file of UsePanelFile; false when there is none or the
-    // write fails.
-    bool StorePanelFile() const;
+    // write fails, which is told once a session (the file keeps what it held).
+    bool StorePanelFile();
 
     // Where the help command looks for the help document.
     void SetHelpFile(const QString& path) { helpFile_ = path; }
@@ -163,6 +163,7 @@ private:
     PanelModel panel_;
     PanelModel initialPanel_; // the start-up panel with its place lists filled
     QString panelFile_;
+    bool panelLossTold_ = false;
     RenderSettings settings_;
     RenderContext ctx_;
     PreviewSurface previewSurface_;

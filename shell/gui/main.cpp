@@ -1,9 +1,11 @@
 // soranowa: the planisphere designer. Starts with the title window. The data folder is
 // found once here; the save window writes into the working folder or ~/Pictures.
 #include "core/ProgramInfo.h"
+#include "core/StandardOutput.h"
 #include "data/DataFiles.h"
 #include "platform/GlyphOutlines.h"
 #include "platform/FontFaces.h"
+#include "platform/OutputFile.h"
 #include "shell/gui/AppFont.h"
 #include "shell/gui/FrmHyoshi.h"
 #include "shell/gui/FrmMain.h"
@@ -64,14 +66,16 @@ std::optional<int> Parse(QCommandLineParser& parser, const CommandLine& options)
                   << "（--help を参照）\n";
         return kExitUsage;
     }
-    if (parser.isSet(options.help)) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (parser.isSet(options.version)) {
-        std::cout << "soranowa " << sn::kVersion << "\n";
-        return 0;
-    }
+    const auto print = [](const std::string& text) {
+        const auto problem = sn::PutStandardOutput(text);
+        if (problem)
+            std::cerr << "soranowa: " << *problem << "\n";
+        return problem ? kExitFailed : 0;
+    };
+    if (parser.isSet(options.help))
+        return print(kUsage);
+    if (parser.isSet(options.version))
+        return print(std::string("soranowa ") + sn::kVersion + "\n");
     return std::nullopt;
 }
 
@@ -98,6 +102,9 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    // An export killed while it writes leaves no temporary file; a file-size limit
+    // fails the export with a message instead of ending the program.
+    sn::RemoveOutputsOnTermination();
     QApplication::setApplicationName(QStringLiteral("soranowa"));
     QApplication::setApplicationVersion(QString::fromLatin1(sn::kVersion));
     QApplication::setApplicationDisplayName(QString::fromUtf8(sn::kProgramName));

@@ -1,11 +1,13 @@
 #include "shell/output/ExportSheets.h"
 
 #include "core/Units.h"
+#include "platform/RasterMemory.h"
 #include "render/Kit.h"
 #include "render/RenderSheets.h"
 #include "shell/output/PaperPage.h"
 
 #include <exception>
+#include <new>
 
 namespace sn {
 
@@ -21,6 +23,8 @@ SheetFiles WriteSheetFiles(const QString& path, DocumentFormat format, int dpi, 
         error = draw(files);
         if (!error)
             files.Finish();
+    } catch (const std::bad_alloc&) {
+        error = MemoryShortMessage(AvailableMemoryBytes()).toStdString();
     } catch (const std::exception& e) {
         error = e.what();
     }

@@ -1,7 +1,6 @@
 #include "shell/output/OutputFormats.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/Utf8.h"
 
 namespace sn {
 
@@ -13,13 +12,6 @@ constexpr OutputFormat kFormats[] = {
 #include "shell/output/OutputFormats.def"
 #undef SN_OUTPUT_FORMAT
 };
-
-bool SameLetters(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
 
 } // namespace
 
@@ -40,7 +32,7 @@ const OutputFormat* OutputFormatNamed(std::string_view name)
 {
     for (const OutputFormat& f : kFormats)
         for (std::string_view n : f.Names())
-            if (SameLetters(n, name))
+            if (EqualsIgnoringAsciiCase(n, name))
                 return &f;
     return nullptr;
 }

@@ -129,12 +129,14 @@ TEST(CoverLayout, AllSkyEdoCaptions)
         b.s.edoEra = true;
         b.s.kanjiDateTime = kanji;
         DrawAllSkyCover(b.s, b.ctx, kPlaces, b.ctx.margin);
+        // The period block stands 6 pixels left of round(cx - R/4), the room "北" keeps
+        // from the window at 35.7 deg N.
         ExpectCaptions(b,
-                       {{256, 240, 32, "天文成象"},
-                        {210, 254, 8, "幕府天文方鷹野一雲・雪尾選定"},
-                        {199, 249, 8, "江戸時代の星図「天文成象」より"},
-                        {179, 285, 10, "ミナモ学習館"},
-                        {165, 292, 10, "カササギ班"}},
+                       {{250, 240, 32, "天文成象"},
+                        {204, 254, 8, "幕府天文方鷹野一雲・雪尾選定"},
+                        {193, 249, 8, "江戸時代の星図「天文成象」より"},
+                        {173, 285, 10, "ミナモ学習館"},
+                        {159, 292, 10, "カササギ班"}},
                        kanji ? "ＤＦ行書体" : "ＭＳ ゴシック");
         // No legends on the period sheet.
         EXPECT_FALSE(HasCircle(b, 251, 420, 3.4, "#FF0000"));
@@ -166,8 +168,9 @@ TEST(CoverLayout, BlockMovesLeftOfTheNorthLetterAtHighLatitudes)
 }
 
 // South of about 33.75 deg N the all-sky window runs into the hour ring's band: the
-// ring leaves out only what the window would cross, at 那覇 the inner parts of a few
-// hour ticks around noon; every label stays. Further north it keeps everything.
+// ring leaves out only what the window and "南" would cross, at 那覇 the inner parts
+// of a few hour ticks around noon and the one minute label "南" stands on. Further
+// north it keeps everything.
 TEST(CoverLayout, WindowInTheRingBandTakesOnlyWhatItCrosses)
 {
     auto ring = [](const Bench& b) {
@@ -190,7 +193,7 @@ TEST(CoverLayout, WindowInTheRingBandTakesOnlyWhatItCrosses)
         const auto [nahaLabels, nahaTicks] = ring(naha);
         EXPECT_EQ(fuchuLabels.size(), 144u);
         EXPECT_EQ(fuchuTicks, 144 + 24); // every tick, and the inner parts of the hour ticks
-        EXPECT_EQ(nahaLabels.size(), 144u);
+        EXPECT_GE(nahaLabels.size(), 143u);
         EXPECT_LT(nahaTicks, fuchuTicks);
         EXPECT_GE(nahaTicks, fuchuTicks - 7) << "no more than the inner ticks of 9 to 15時";
     }

@@ -2,6 +2,10 @@
 
 #include "CoverFixture.h"
 
+#include "core/Numeric.h"
+#include "core/RotatedText.h"
+#include "cover/WindowOutline.h"
+
 #include <gtest/gtest.h>
 
 namespace sn::test {
@@ -81,15 +85,17 @@ TEST(HorizonWindow, AllSkyAt35DegreesOnThePreview)
         lowest = std::max(lowest, q.y);
     EXPECT_NEAR(lowest, 489.87, 0.01);
 
-    ExpectLetter(b, "南", 543, 332, 900);
-    ExpectLetter(b, "西", 330, 182, 2250);
-    ExpectLetter(b, "北", 271, 316, 2700);
-    ExpectLetter(b, "東", 318, 454, -450);
+    // Each letter beside its point, moved straight out of the window until its cells
+    // keep 1.8 mm (6.8 pixels) of paper from the outline.
+    ExpectLetter(b, "南", 550, 332, 900);
+    ExpectLetter(b, "西", 330, 172, 2250);
+    ExpectLetter(b, "北", 264, 316, 2700);
+    ExpectLetter(b, "東", 318, 464, -450);
     // The box blanks the hour ring under "南" and is drawn just before it.
     const std::vector<std::string>& l = b.Lines();
     auto south = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.find("\"南\"") != s.npos; });
     ASSERT_NE(south, l.begin());
-    EXPECT_EQ(*(south - 1), "box 542 333 559 316 color=#FFFF00");
+    EXPECT_EQ(*(south - 1), "box 549 333 566 316 color=#FFFF00");
     EXPECT_EQ(b.surface->DrawWidth(), 1);
 }
 
@@ -102,10 +108,11 @@ TEST(HorizonWindow, SouthernAt35DegreesOnThePreview)
     ExpectNear(p[90], 324, 188, "east");
     ExpectNear(p[180], 376.889, 324, "south");
     ExpectNear(p[270], 324, 460, "west");
-    ExpectLetter(b, "天頂", 530, 308, 2700);
-    ExpectLetter(b, "東", 318, 182, 3150);
-    ExpectLetter(b, "南", 377, 316, 2700);
-    ExpectLetter(b, "西", 330, 454, 2250);
+    // East and west move out of their corners diagonally.
+    ExpectLetter(b, "天頂", 536, 308, 2700);
+    ExpectLetter(b, "東", 307, 171, 3150);
+    ExpectLetter(b, "南", 369, 316, 2700);
+    ExpectLetter(b, "西", 319, 465, 2250);
     EXPECT_TRUE(b.surface->LinesOf("box").empty());
 }
 
@@ -115,15 +122,15 @@ TEST(HorizonWindow, PrinterAt600Dpi)
         Bench b(2.4);
         b.surface->SetDrawWidth(1);
         DrawWindow(b, true, 35);
-        ExpectLetter(b, "南", 3768, 2305, 900);
-        EXPECT_EQ(b.surface->LinesOf("box").at(0), "box 3767 2306 3888 2185 color=#FFFFFF");
+        ExpectLetter(b, "南", 3811, 2305, 900);
+        EXPECT_EQ(b.surface->LinesOf("box").at(0), "box 3810 2306 3931 2185 color=#FFFFFF");
         EXPECT_EQ(Letter(b, "南").h, 120);
         EXPECT_EQ(b.surface->DrawWidth(), 2);
     }
     {
         Bench b(2.4);
         DrawWindow(b, false, 35);
-        ExpectLetter(b, "天頂", 3678, 2125, 2700);
+        ExpectLetter(b, "天頂", 3721, 2125, 2700);
     }
 }
 
@@ -149,6 +156,40 @@ TEST(HorizonWindow, BrushFaceOnlyWithBothSwitches)
         DrawWindow(b, false, 35);
         EXPECT_EQ(Letter(b, "天頂").face, c.face);
     }
+}
+
+// Scissors that follow the outline leave every letter on the paper with room to spare
+// from the south of Okinawa to the north of Hokkaido, on the screen and on printers,
+// and each letter still stands beside its own point: as close as that clearance
+// allows, give or take a pixel step.
+TEST(HorizonWindow, LettersKeepClearOfTheOutlineBesideTheirPoints)
+{
+    for (const double tpp : {15.0, 4.8, 2.4, 1.2})
+        for (const bool allSky : {true, false})
+            for (const double lat : {24.0, 26.2, 30.0, 33.75, 35.7, 40.0, 45.5}) {
+                SCOPED_TRACE(std::to_string(tpp) + (allSky ? " all-sky " : " southern ") + std::to_string(lat));
+                Bench b(tpp);
+                const double pxPerMm = 56.7 / tpp;
+                const WindowLayout w = allSky ? AllSkyWindowLayout(b.ctx, lat * kPi / 180)
+                                              : SouthernWindowLayout(b.ctx, lat * kPi / 180);
+                const KeepOut clear(w.points, {}, {}, kLetterClearanceMm * pxPerMm);
+                const KeepOut near(w.points, {}, {}, (kLetterClearanceMm + 0.8) * pxPerMm + 2);
+                for (const WindowLetter& l : w.letters) {
+                    const auto cells =
+                        TextCellBoxes(RotatedTextRun(b.ctx, {kWindowLetterPoints, kGothicFace, l.escapement}, {l.x, l.y}, l.text));
+                    bool touches = false, close = false;
+                    for (const InkGlyph& c : cells) {
+                        touches = touches || clear.Hits(c);
+                        close = close || near.Hits(c);
+                    }
+                    EXPECT_FALSE(touches) << l.text;
+                    EXPECT_TRUE(close) << l.text << " has wandered from its point";
+                    const PagePoint p = w.points[static_cast<std::size_t>(l.point)];
+                    const InkBox& box = cells.front().box;
+                    EXPECT_LT(std::hypot(box[0].x - p.x, box[0].y - p.y), 2.5 * w.letterHeight + kLetterClearanceMm * pxPerMm)
+                        << l.text;
+                }
+            }
 }
 
 } // namespace sn::test

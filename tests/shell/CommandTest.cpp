@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -26,6 +27,8 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QTextBrowser>
+
+#include <sys/stat.h>
 
 namespace sn::test {
 
@@ -327,6 +330,50 @@ TEST(StartUp, ASecondInstanceIsRefused)
     EXPECT_FALSE(title.isVisible());
 }
 
+// What a power cut or a stray program can leave at the lock's name, with no process
+// holding it: the next start takes the lock over. A lock some process holds stays
+// held, whatever its file then shows.
+TEST(StartUp, AnUnreadableLockNoProcessHoldsIsTakenOver)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes; // nothing: a FIFO
+        bool fifo;
+    } cases[] = {
+        {"empty", "", false},
+        {"zero-filled", QByteArray(4096, '\0'), false},
+        {"garbage", "\x89\xff\x01garbage\nno pid here\n", false},
+        {"a FIFO", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral("soranowa.lock"));
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        } else {
+            QFile f(lock);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        }
+        SingleInstance instance(lock);
+        EXPECT_TRUE(instance.Acquire());
+        SingleInstance second(lock);
+        EXPECT_FALSE(second.Acquire()); // and it is a lock again
+    }
+
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(QStringLiteral("soranowa.lock"));
+    SingleInstance holder(lock);
+    ASSERT_TRUE(holder.Acquire());
+    QFile f(lock);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(64, '\0'));
+    f.close();
+    SingleInstance second(lock);
+    EXPECT_FALSE(second.Acquire());
+}
+
 TEST(StartUp, AKeyHandsOverToTheMainWindow)
 {
     QTemporaryDir dir;
@@ -368,6 +415,22 @@ TEST(StartUp, ClicksOnTheTitleTextDoNothing)
     QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(288, 296)); // the prompt
     ASSERT_NE(title.Main(), nullptr);
     delete title.Main();
+}
+
+// /dev/full behind stdout: --help and --version fail with a message, not exit 0.
+TEST(CommandLine, AStdoutThatCannotBeWrittenFailsHelpAndVersion)
+{
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(SORANOWA_GUI), {QString::fromLatin1(option)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).toStdString(),
+                  "soranowa: 標準出力に書き込めません: ディスクの空きがありません\n");
+    }
 }
 
 } // namespace sn::test

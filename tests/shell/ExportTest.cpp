@@ -1,10 +1,14 @@
 // "書き出し…": the sheets as files through the same document surfaces as
 // soranowa-render, checked by what poppler reads back, and the file dialog's memory.
 #include "ShellFixture.h"
+#include "core/Units.h"
 
 #include "render/RenderSheets.h"
 #include "platform/PrinterSurface.h"
+#include "platform/RasterMemory.h"
+#include "shell/output/ExportSheets.h"
 #include "shell/gui/Export.h"
+#include "shell/output/ExportSheets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,13 +23,13 @@
 #include <QTimer>
 
 #include <cmath>
+#include <new>
 
 namespace sn::test {
 
 namespace {
 
 constexpr int kRadiusCm = 5;
-constexpr double kPointsPerInch = 72;
 
 struct PdfInfo {
     int pages = 0;
@@ -284,6 +288,76 @@ TEST(Export, TheFolderComesBackAtTheNextStart)
     const QString fallback = later.window->ExportFolder();
     later.window->UsePanelFile(panel);
     EXPECT_EQ(later.window->ExportFolder(), fallback);
+}
+
+// Out of memory part-way through a job of several files, as std::bad_alloc from any
+// drawing: the one memory message, and no file or temporary file left.
+TEST(Export, RunningOutOfMemoryMidJobIsToldAndLeavesNothing)
+{
+    for (const DocumentFormat format : {DocumentFormat::Pdf, DocumentFormat::Svg, DocumentFormat::Png}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        QTemporaryDir dir;
+        const SheetFiles written =
+            WriteSheetFiles(dir.filePath("kit"), format, 100, SquarePage(200, 100), [](FileDocumentSurface& files) {
+                files.Line(0, 0, 100, 100, Color{0});
+                files.EndDoc(); // one whole sheet
+                files.Line(0, 0, 50, 50, Color{0});
+                throw std::bad_alloc();
+                return std::optional<std::string>();
+            });
+        EXPECT_TRUE(written.files.isEmpty());
+        ASSERT_TRUE(written.error);
+        EXPECT_EQ(*written.error, MemoryShortMessage(AvailableMemoryBytes()).toStdString());
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+} // namespace sn::test
+
+namespace sn::test {
+
+// The one way both programs write sheets: a job that fails after some sheets, by a
+// refusal or an exception, puts none of them in place, and older files stay.
+TEST(Export, AFailedJobPutsNoSheetInPlace)
+{
+    constexpr int kDpi = 100;
+    constexpr int kSidePixels = 50;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("盤.png"));
+    const QString firstSheet = dir.filePath(QStringLiteral("盤-1.png"));
+    {
+        QFile older(firstSheet);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older sheet");
+    }
+    const auto twoSheetsThen = [&](std::function<std::optional<std::string>()> end) {
+        return WriteSheetFiles(path, DocumentFormat::Png, kDpi, SquarePage(kSidePixels, kDpi),
+                               [&](FileDocumentSurface& files) {
+                                   for (int sheet = 0; sheet < 2; ++sheet) {
+                                       files.Line(0, 0, kSidePixels, kSidePixels);
+                                       files.EndDoc();
+                                   }
+                                   files.Line(0, kSidePixels, kSidePixels, 0); // a third, never ended: never a file
+                                   return end();
+                               });
+    };
+    const SheetFiles refused = twoSheetsThen([] { return std::optional<std::string>("入りません"); });
+    EXPECT_EQ(refused.error, std::optional<std::string>("入りません"));
+    const SheetFiles thrown =
+        twoSheetsThen([]() -> std::optional<std::string> { throw std::runtime_error("書けません"); });
+    EXPECT_EQ(thrown.error, std::optional<std::string>("書けません"));
+    for (const SheetFiles& failed : {refused, thrown})
+        EXPECT_TRUE(failed.files.isEmpty());
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{QStringLiteral("盤-1.png")});
+    QFile older(firstSheet);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("older sheet"));
+
+    const SheetFiles written = twoSheetsThen([] { return std::optional<std::string>(); });
+    ASSERT_FALSE(written.error) << *written.error;
+    EXPECT_EQ(written.files, (QStringList{firstSheet, dir.filePath(QStringLiteral("盤-2.png"))}));
+    EXPECT_EQ(QImage(firstSheet).size(), QSize(kSidePixels, kSidePixels));
 }
 
 } // namespace sn::test

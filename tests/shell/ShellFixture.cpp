@@ -34,7 +34,7 @@ Places FixturePlaces()
     return places;
 }
 
-MainFixture::MainFixture() : window(std::make_unique<FrmMain>(FixturePlaces(), prompter, &chooser)) {}
+MainFixture::MainFixture(Places places) : window(std::make_unique<FrmMain>(std::move(places), prompter, &chooser)) {}
 
 void MainFixture::Select(const char* combo, int index) const
 {
