@@ -203,7 +203,7 @@ TEST(Tables, HelpListsEveryFormatAndPaper)
 TEST(Tables, ManPagesListEveryFormatAndPaper)
 {
     for (const char* page : {"man/soranowa-render.1", "man/ja/soranowa-render.1"}) {
-        // Without roff's invisible break points (\\:), the words as a reader sees them.
+        // Without roff's invisible break points (\:), the words as a reader sees them.
         const QString text = Read(QStringLiteral(SORANOWA_BUILD_DIR "/packaging/") + QLatin1String(page))
                                  .remove(QStringLiteral("\\:"));
         ASSERT_FALSE(text.isEmpty()) << page;
