@@ -93,6 +93,9 @@ bool SelectListValue(const SettingsField& row, PanelList& list, int value);
 // The municipality names of a prefecture (1-based), as the municipality list shows them.
 using MunicipalityLister = std::function<std::vector<std::string>(int prefecture)>;
 
+// The prefecture chosen at start-up (1-based).
+inline constexpr int kInitialPrefectureNo = 25;
+
 // Fills the prefecture list with the 47 names and selects the 25th, and the
 // municipality list with that prefecture's names, selecting the 11th, or the first
 // when it has fewer (the main window's start-up state).

@@ -2,6 +2,7 @@
 
 #include "core/DataError.h"
 #include "core/Numeric.h"
+#include "core/Utf8.h"
 #include "data/DataFiles.h"
 
 #include "data/WholeFile.h"
@@ -110,40 +111,7 @@ double LeadingNumber(std::string_view text)
     return LongNumber(text, span);
 }
 
-std::string ShownField(const std::string& utf8)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const auto escape = [](std::string& out, unsigned char c) {
-        out += "\\x";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-    };
-    std::string out = "「";
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if ((c & 0xC0) == 0x80) { // continuation byte of a character already counted
-            out += static_cast<char>(c);
-            continue;
-        }
-        if (chars++ == kShownFieldChars) {
-            out += "…";
-            break;
-        }
-        const auto next = static_cast<unsigned char>(i + 1 < utf8.size() ? utf8[i + 1] : 0);
-        if (c < 0x20 || c == 0x7F) {
-            escape(out, c);
-        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            // U+0080..U+009F (C1 controls such as CSI) steer a terminal as well.
-            escape(out, c);
-            escape(out, next);
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "」";
-}
+std::string ShownField(const std::string& utf8) { return ShownText(utf8, kShownFieldChars); }
 
 FieldReader::FieldReader(const std::string& name)
     : FieldReader(DataFilePath(name), DataFilePath(name).string())
@@ -178,7 +146,11 @@ bool FieldReader::AtEnd() const
     return contentAt_ == bytes_.size() || bytes_[contentAt_] == '\x1a';
 }
 
-std::string FieldReader::ReadField()
+std::string FieldReader::ReadField() { return DecodeShiftJis(FindField()); }
+
+std::string FieldReader::Decode(std::string_view raw) { return DecodeShiftJis(raw); }
+
+std::string_view FieldReader::FindField()
 {
     line_ = nextLine_;
     // The field's bytes are found in place and decoded from there, with no copy of
@@ -223,10 +195,19 @@ std::string FieldReader::ReadField()
         }
     }
     pos_ = p;
-    return DecodeShiftJis(std::string_view(bytes_).substr(first, last - first));
+    return std::string_view(bytes_).substr(first, last - first);
 }
 
 std::vector<std::string> FieldReader::ReadRecord(int count)
+{
+    std::vector<std::string> fields;
+    fields.reserve(static_cast<std::size_t>(count));
+    for (const std::string_view raw : ReadRawRecord(count))
+        fields.push_back(DecodeShiftJis(raw));
+    return fields;
+}
+
+std::vector<std::string_view> FieldReader::ReadRawRecord(int count)
 {
     // Pass over lines of blanks only, so the record's own line is the one reported.
     for (;;) {
@@ -240,12 +221,12 @@ std::vector<std::string> FieldReader::ReadRecord(int count)
         pos_ = p + 1;
         ++nextLine_;
     }
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     fields.reserve(static_cast<std::size_t>(count));
     for (int f = 0; f < count; ++f) {
         if (f > 0 && endedLine_)
             Fail("欄が " + std::to_string(count) + " 個ありません (" + std::to_string(f) + " 個で行が終わっています)");
-        fields.push_back(ReadField());
+        fields.push_back(FindField());
     }
     if (!endedLine_)
         Fail("1 行の欄が " + std::to_string(count) + " 個より多くあります");

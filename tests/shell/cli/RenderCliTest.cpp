@@ -143,6 +143,46 @@ TEST(RenderCli, PreviewPictureAsPngBmpAndTrace)
     EXPECT_FALSE(lines.contains("cls"));
 }
 
+// A design saved by the program draws as its fields given with --set; a file that is
+// no design is refused with its name.
+TEST(RenderCli, ADesignFileIsThePanelItHolds)
+{
+    QTemporaryDir dir;
+    const QString design = dir.filePath("class-4.soranowa");
+    {
+        QFile f(design);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("soranowaDesign=1\nradiusCm=6\nshowEquator=1\nallSkyVersion=0\nsouthernVersion=1\n");
+    }
+    const CliRun byDesign = Render({"--design", design, "-o", dir.filePath("design.trace")});
+    ASSERT_EQ(byDesign.status, 0) << byDesign.err.toStdString();
+    const CliRun bySet = Render({"--set", "radiusCm=6", "--set", "showEquator=1", "--sheets", "southern", "-o",
+                                 dir.filePath("set.trace")});
+    ASSERT_EQ(bySet.status, 0) << bySet.err.toStdString();
+    EXPECT_EQ(Read(dir.filePath("design.trace")), Read(dir.filePath("set.trace")));
+    const CliRun plain = Render({"-o", dir.filePath("plain.trace")});
+    EXPECT_NE(Read(dir.filePath("design.trace")), Read(dir.filePath("plain.trace")));
+    // --set and --sheets go over the design.
+    const CliRun over = Render({"--design", design, "--set", "radiusCm=5", "--sheets", "allsky", "-o",
+                                dir.filePath("over.png")});
+    ASSERT_EQ(over.status, 0) << over.err.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("over.png")).size(), QSize(452, 452));
+
+    const QString foreign = dir.filePath("notes.soranowa");
+    {
+        QFile f(foreign);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("radiusCm=6\n");
+    }
+    const CliRun refused = Render({"--design", foreign, "-o", dir.filePath("no.png")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(foreign)) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("no.png")));
+    const CliRun missing = Render({"--design", dir.filePath("none.soranowa"), "-o", dir.filePath("no.png")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("none.soranowa")) << missing.err.toStdString();
+}
+
 TEST(RenderCli, PrinterSheetsAsPdfPagesSvgFilesAndTrace)
 {
     QTemporaryDir dir;
@@ -642,6 +682,36 @@ TEST(RenderCli, AMissingFontIsNamedAndNothingIsDrawn)
             EXPECT_TRUE(r.err.contains(p)) << c.fontDirs << ": " << r.err.toStdString();
         for (const QString& p : c.notNamed)
             EXPECT_FALSE(r.err.contains(p)) << c.fontDirs << ": " << r.err.toStdString();
+    }
+}
+
+} // namespace sn
+
+namespace sn {
+
+// The command reads the municipalities of the prefectures its settings can choose
+// only; the place it draws is the whole table's, however the settings reach it.
+TEST(RenderCli, TheCoverNamesThePlaceTheSettingsChoose)
+{
+    const Places places = LoadPlaces();
+    const struct {
+        QStringList sets;
+        int p, m;
+    } cases[] = {
+        {{}, 25, 11},
+        {{"--set", "prefectureNo=1", "--set", "municipalityNo=3"}, 1, 3},
+        {{"--set", "prefectureNo=2", "--set", "prefectureNo=47"}, 47, 1},
+        {{"--set", "prefectureNo=013", "--set", "municipalityNo=2"}, 13, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sets.join(' ').toStdString());
+        QTemporaryDir dir;
+        const CliRun r = Render(QStringList{"--cover", "-o", dir.filePath("c.trace")} + c.sets);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QString trace = Read(dir.filePath("c.trace"));
+        const std::string place = PrefectureName(places.table, c.p) + MunicipalityName(places.table, c.p, c.m) + "用";
+        EXPECT_TRUE(trace.contains(QString::fromStdString("\"" + place + "\""))) << place;
+        EXPECT_TRUE(trace.contains(QString::fromStdString("\"(" + CoordText(places.raw, c.p, c.m) + ")\"")));
     }
 }
 
