@@ -97,15 +97,29 @@ int Usage(const std::string& message)
     return kExitUsage;
 }
 
+// The labels the render found no clear place for, on stderr: the sheets are drawn
+// without them.
+void ReportLeftOut(const std::vector<std::string>& texts)
+{
+    if (texts.empty())
+        return;
+    std::string list;
+    for (const std::string& t : texts)
+        list += (list.empty() ? "" : "、") + t;
+    std::cerr << "soranowa-render: 重ならずに置ける場所のない文字 " << texts.size() << " 個を省きました: " << list << "\n";
+}
+
 // A trace written whole, or the failure.
 int WriteTrace(const RecordingSurface& trace, const QString& output)
 {
+    ReportLeftOut(trace.LabelsLeftOut());
     const auto problem = WriteText(output, trace.Text());
     return problem ? Fail(*problem) : 0;
 }
 
 int SavePicture(PreviewSurface& picture, const OutputFormat& format, const QString& output)
 {
+    ReportLeftOut(picture.LabelsLeftOut());
     QString problem;
     const bool ok = format.document == DocumentFormat::Bmp ? picture.SaveBmp(output, &problem)
                                                            : picture.SavePng(output, &problem);
@@ -123,6 +137,7 @@ int ReportFiles(const SheetFiles& written)
 {
     if (written.error)
         return Fail(*written.error);
+    ReportLeftOut(written.labelsLeftOut);
     std::string list;
     for (const QString& f : written.files)
         list += f.toStdString() + "\n";

@@ -549,6 +549,13 @@ void FrmMain::BuildPlanetFrame(QWidget* central)
     QCheckBox* precise = Check(f, "CheckSeimitsu", panel_, 60, 0);
     precise->setFont(small);
     precise->setGeometry(60, 0, precise->sizeHint().width(), kTitleRow);
+    // The class preset (names and planet dates of at least 2.5 mm) beside it, the only
+    // title row with room for it.
+    constexpr int kTitleGap = 8;
+    const int largeX = 60 + precise->width() + kTitleGap;
+    QCheckBox* large = Check(f, "CheckOokiiMoji", panel_, largeX, 0);
+    large->setFont(small);
+    large->setGeometry(largeX, 0, large->sizeHint().width(), kTitleRow);
     for (int m = 1; m <= 12; ++m) {
         QLabel* l = Label(f, QString::number(m), kMonthX + (m - 1) * kMonthStep, 36, kMonthStep, 12);
         l->setFont(small);

@@ -31,9 +31,9 @@ SheetFiles WriteSheetFiles(const QString& path, DocumentFormat format, int dpi, 
     if (error) {
         files.AbortDoc();
         files.Abandon();
-        return {{}, error};
+        return {{}, error, {}};
     }
-    return {files.Files(), std::nullopt};
+    return {files.Files(), std::nullopt, files.LabelsLeftOut()};
 }
 
 SheetFiles ExportSheets(const PanelModel& panel, const RenderSettings& s, const Places& places, RenderContext& ctx,

@@ -17,12 +17,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sn {
 
 struct SheetFiles {
     QStringList files;                // in place, in the order of the sheets
     std::optional<std::string> error; // set: nothing was put in place
+    std::vector<std::string> labelsLeftOut; // texts the sheets had no clear place for
 };
 
 // Draws with `draw` onto a file document surface and puts its files in place. `draw`

@@ -287,8 +287,9 @@ TEST(PanelFile, APanelThatCannotBeKeptIsToldOnceAndTheOldOneStays)
         Fault fault;
         const char* reason;
     } cases[] = {
-        {"read-only folder", Fault::ReadOnlyFolder, "書き込みが許可されていません (読み取り専用のファイルシステムです)"},
+        // First: it needs no file system of its own, so it runs where none can be mounted.
         {"panel.txt is a folder", Fault::FolderAtTheName, "通常のファイルではないため置き換えません (フォルダー)"},
+        {"read-only folder", Fault::ReadOnlyFolder, "書き込みが許可されていません (読み取り専用のファイルシステムです)"},
         {"full disk", Fault::FullDisk, "書き込み中にエラーが起きました (ディスクの空きがありません)"},
     };
     for (const auto& c : cases) {

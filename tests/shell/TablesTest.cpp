@@ -203,7 +203,9 @@ TEST(Tables, HelpListsEveryFormatAndPaper)
 TEST(Tables, ManPagesListEveryFormatAndPaper)
 {
     for (const char* page : {"man/soranowa-render.1", "man/ja/soranowa-render.1"}) {
-        const QString text = Read(QStringLiteral(SORANOWA_BUILD_DIR "/packaging/") + QLatin1String(page));
+        // Without roff's invisible break points (\:), the words as a reader sees them.
+        const QString text = Read(QStringLiteral(SORANOWA_BUILD_DIR "/packaging/") + QLatin1String(page))
+                                 .remove(QStringLiteral("\\:"));
         ASSERT_FALSE(text.isEmpty()) << page;
         EXPECT_FALSE(text.contains(QLatin1Char('@'))) << page << ": a placeholder was left";
         static const QRegularExpression formatChoices(QStringLiteral("\\\\-\\\\-format \" \" ([^\\]\\n]+)"));

@@ -383,6 +383,33 @@ TEST(RenderCli, PreciseDatesMoveOnlyTheDateRing)
     EXPECT_GT(movedTicks, 365);
 }
 
+// A label the placer found no room for is told on stderr and in the trace, and drawn
+// nowhere; the class preset's names are drawn at 8 points.
+TEST(RenderCli, LabelsLeftOutAreReportedAndTheClassPresetEnlargesNames)
+{
+    QTemporaryDir dir;
+    const CliRun run = Render({"--sheets", "both", "--set", "radiusCm=5", "--set", "largeText=1", "--format", "trace", "-o",
+                               dir.filePath("small.trace")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = Read(dir.filePath("small.trace")).split('\n');
+    QStringList leftOut, names;
+    for (const QString& l : lines) {
+        if (l.startsWith("leftout \""))
+            leftOut << l.section('"', 1, 1);
+        else if (l.startsWith("text ") && l.contains("size=8") && l.endsWith("座\""))
+            names << l.section('"', -2, -2);
+    }
+    ASSERT_FALSE(leftOut.isEmpty()) << "5 cm with large names leaves some out";
+    EXPECT_TRUE(run.err.contains(QString("文字 %1 個を省きました: ").arg(leftOut.size()) + leftOut.join("、"))) << run.err.toStdString();
+    for (const QString& t : leftOut)
+        EXPECT_FALSE(lines.contains(QRegularExpression("^text .*\"" + QRegularExpression::escape(t) + "\"$")))
+            << t.toStdString();
+    EXPECT_GE(names.size(), 2 * 80) << "the constellations' names of both discs at 8 points";
+
+    const CliRun plain = Render({"--format", "trace", "-o", dir.filePath("plain.trace")});
+    EXPECT_FALSE(plain.err.contains("省きました")) << plain.err.toStdString();
+}
+
 TEST(RenderCli, HelpDocumentsEveryField)
 {
     const CliRun r = Render({"--help"});
