@@ -320,6 +320,13 @@ void PainterSurface::DiscardPending()
     lines_.clear();
 }
 
+void PainterSurface::NoteState(Color pen)
+{
+    Note(pen);
+    if (fillStyle_ == kFillSolid)
+        Note(fillColor_);
+}
+
 void PainterSurface::Continue(Run kind, const PenState& state, Color colour)
 {
     // Dots keep only their colour and width.
@@ -335,6 +342,7 @@ void PainterSurface::Continue(Run kind, const PenState& state, Color colour)
 void PainterSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,
                             std::optional<double> aspect)
 {
+    NoteState(c.value_or(foreColor_));
     if (!arc && !aspect) {
         Continue(Run::Circles, State(), c.value_or(foreColor_));
         circles_.push_back({x, y, r});
@@ -346,18 +354,21 @@ void PainterSurface::Circle(double x, double y, double r, std::optional<Color> c
 
 void PainterSurface::Line(double x1, double y1, double x2, double y2, std::optional<Color> c)
 {
+    Note(c.value_or(foreColor_));
     Continue(Run::Lines, State(), c.value_or(foreColor_));
     lines_.push_back({x1, y1, x2, y2});
 }
 
 void PainterSurface::FilledBox(double x1, double y1, double dx, double dy, Color c)
 {
+    Note(c);
     FlushPending();
     Paint([s = State(), x1, y1, dx, dy, c](QPainter& p) { PaintFilledBox(p, s, x1, y1, dx, dy, c); });
 }
 
 void PainterSurface::PSet(double x, double y, std::optional<Color> c)
 {
+    Note(c.value_or(foreColor_));
     Continue(Run::Dots, State(), c.value_or(foreColor_));
     dots_.push_back({x, y});
 }
@@ -368,6 +379,7 @@ void PainterSurface::TextOut(const TextRun& run)
 {
     if (run.text.empty())
         return;
+    Note(foreColor_);
     FlushPending();
     Paint([s = State(), run](QPainter& p) { PaintText(p, s, run); });
 }

@@ -68,9 +68,17 @@ protected:
     // was drawn.
     void FlushPending();
     void DiscardPending();
+    // Whether every colour drawn with since ForgetSheetColours is a grey: antialiased
+    // edges of greys on white paper are greys too, so such a sheet's raster is grey.
+    bool SheetIsGrey() const { return sheetIsGrey_; }
+    void ForgetSheetColours() { sheetIsGrey_ = true; }
 
 private:
     enum class Run { None, Dots, Circles, Lines };
+    void Note(Color c) { sheetIsGrey_ = sheetIsGrey_ && RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c); }
+    // The colours an operation in the present state draws with: `pen` and the fill.
+    void NoteState(Color pen);
+    bool sheetIsGrey_ = true;
     // Ends the pending run unless it is of `kind` and drawn with `state` in `colour`.
     void Continue(Run kind, const PenState& state, Color colour);
     Run run_ = Run::None;
