@@ -15,6 +15,7 @@
 #include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
+#include "shell/cli/AllPlaces.h"
 #include "shell/cli/CliOptions.h"
 #include "shell/output/ExportSheets.h"
 #include "shell/output/PaperPage.h"
@@ -237,7 +238,7 @@ std::optional<int> LoadData(const Options& opt, Job& job, std::optional<std::str
     // One place is drawn: only the municipalities of the prefectures the settings can
     // choose are read.
     try {
-        job.places = LoadPlacesOf(PrefecturesNamedIn(opt.sets));
+        job.places = opt.allPlacesDir.empty() ? LoadPlacesOf(PrefecturesNamedIn(opt.sets)) : LoadPlaces();
     } catch (const std::exception& e) {
         placeError = e.what();
     }
@@ -324,8 +325,15 @@ int Run(int argc, char** argv)
     // the file rather than asking for a choice the lists cannot offer.
     if (placeError)
         return Fail(*placeError);
+    const PanelModel initial = job.panel;
     if (const auto status = ApplyOptions(job))
         return *status;
+    if (!opt.allPlacesDir.empty()) {
+        // Told once here rather than by every worker.
+        if (const std::string missing = FaceProblems(); !missing.empty())
+            return Fail(missing);
+        return WriteAllPlaces(opt, job.places, initial, [&] { return StartPainting(opt, argc, argv); });
+    }
 
     if (const auto status = StartPainting(opt, argc, argv))
         return *status;
