@@ -175,26 +175,13 @@ void PaintCircles(QPainter& p, const PenState& s, Color pen, const std::vector<C
         }
         return;
     }
+    // Outlines, and fills that cover the outlines before them, one at a time in their
+    // order with the pen and brush set once: a circle drawn twice (the disc's outline
+    // and the date ring's inner circle) darkens its antialiased edge as it always did.
     p.setPen(MakePen(s, pen));
-    const auto box = [off](const CircleAt& c) { return QRectF(c.x + off - c.r, c.y + off - c.r, 2 * c.r, 2 * c.r); };
-    if (s.fillStyle == kFillSolid) {
-        // Each fill covers the outlines before it, so they keep their order.
-        p.setBrush(ToQColor(s.fillColor));
-        for (const CircleAt& c : circles)
-            p.drawEllipse(box(c));
-        return;
-    }
-    // A path drops a circle of no size (it has no length), so such a one is drawn
-    // alone, as it always was.
-    QPainterPath outlines;
-    p.setBrush(Qt::NoBrush);
-    for (const CircleAt& c : circles) {
-        if (c.r > 0)
-            outlines.addEllipse(box(c));
-        else
-            p.drawEllipse(box(c));
-    }
-    p.drawPath(outlines);
+    p.setBrush(s.fillStyle == kFillSolid ? QBrush(ToQColor(s.fillColor)) : QBrush(Qt::NoBrush));
+    for (const CircleAt& c : circles)
+        p.drawEllipse(QRectF(c.x + off - c.r, c.y + off - c.r, 2 * c.r, 2 * c.r));
 }
 
 void PaintLine(QPainter& p, const PenState& s, double x1, double y1, double x2, double y2, std::optional<Color> c)

@@ -102,9 +102,9 @@ void PaintCircleShape(QPainter& p, const PenState& s, double x, double y, double
 // Whole circles of one state and outline colour `pen`. A raster image gets each as
 // PaintCircle draws it. A vector page (PDF, SVG, printer) gets a circle filled in its
 // outline's colour as a round pen point reaching the outline's outer edge (an exact
-// circle of a few numbers), and outlines as one path: no path is built per circle and
-// the pen and brush are set once. Overlaps of one colour cover alike in any order, so
-// the points are drawn a size at a time.
+// circle of a few numbers, no path built), the points a size at a time (overlaps of
+// one colour cover alike in any order); other circles one by one. The pen and brush
+// are set once.
 void PaintCircles(QPainter& p, const PenState& s, Color pen, const std::vector<CircleAt>& circles);
 void PaintLine(QPainter& p, const PenState& s, double x1, double y1, double x2, double y2, std::optional<Color> c);
 // Lines of one state and colour: one pen; on a vector page one path.
