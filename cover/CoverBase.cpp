@@ -3,6 +3,9 @@
 #include "cover/CoverText.h"
 #include "cover/HorizonWindow.h"
 #include "cover/HourRing.h"
+#include "disc/DiscGeometry.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -20,8 +23,19 @@ CaptionStyle DrawCoverBase(const RenderSettings& s, RenderContext& ctx, const Pl
     const WindowLayout window = isAllSky ? AllSkyWindowLayout(ctx, phi) : SouthernWindowLayout(ctx, phi);
     // The ring keeps a pen width of paper between its marks and the window or a letter,
     // and half a pixel more for the outline's segment ends, rounded to whole pixels.
-    const KeepOut keepOut = WindowKeepOut(ctx, window, s.TextFace(), OutlinePenWidth(ctx) + 0.5);
-    DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut);
+    const double tickClearance = OutlinePenWidth(ctx) + 0.5;
+    const KeepOut keepOut = WindowKeepOut(ctx, window, s.TextFace(), tickClearance);
+    // Labels keep the clearance of every text from the window and from the whole ink
+    // of its letters ("南" and its ground box included).
+    const double clearance = LabelClearance(s, ctx);
+    WindowLayout plain = window;
+    for (WindowLetter& l : plain.letters)
+        l.groundBox = false;
+    const KeepOut labelKeepOut = WindowKeepOut(ctx, plain, s.TextFace(), std::max(tickClearance, clearance));
+    style.drawn = DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut, &labelKeepOut);
+    const std::vector<InkGlyph> letters = WindowLetterInk(ctx, window, s.TextFace());
+    style.drawn.insert(style.drawn.end(), letters.begin(), letters.end());
+    style.clearance = clearance;
     for (const WindowLetter& l : window.letters)
         if (isAllSky && std::string(l.text) == "北")
             style.northLetterLeft = l.x - (1 - kInkBottom) * window.letterHeight; // its bottom side

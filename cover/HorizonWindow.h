@@ -65,6 +65,8 @@ double WindowLatitude(const RenderSettings& s, const Places& places);
 // the target surface measures it, kept `clearance` pixels away ("南" blanks the ticks
 // under it with its box, as ever).
 KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance);
+// The ink of the letters as the target measures it.
+std::vector<InkGlyph> WindowLetterInk(const RenderContext& ctx, const WindowLayout& w, const std::string& face);
 
 void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);
 void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);

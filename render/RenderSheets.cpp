@@ -8,6 +8,7 @@
 #include "disc/DiscLayers.h"
 
 #include <exception>
+#include <new>
 
 namespace sn {
 
@@ -86,13 +87,24 @@ void DrawDiscSheet(const RenderSettings& s, const SkyData& sky, RenderContext& c
     if (ShowsFigures(s))
         DrawFigures(s, ctx, stars, sky.figures);
     DrawStars(s, ctx, stars);
-    if (s.showConstellationNames)
-        DrawNames(s, ctx, isAllSky, sky.names, stars, sky.stars);
 
+    // Every label of the sheet is placed before the first is drawn.
+    std::vector<DiscText> names;
+    if (s.showConstellationNames)
+        names = NameTexts(s, ctx, isAllSky, sky.names, stars, sky.stars);
+    PlanetMarkSet marks;
     for (std::size_t i = 0; i < kPlanets.size(); ++i)
         if (s.*kPlanets[i].shown)
-            DrawPlanetPositions(s, ctx, kPlanets[i].planet, s.year, s.month, s.day, s.*kPlanets[i].months, isAllSky,
-                                sky.series[i]);
+            marks[i] = PlanetMarks(s, ctx, kPlanets[i].planet, s.year, s.month, s.day, s.*kPlanets[i].months, isAllSky,
+                                   sky.series[i]);
+    for (const std::string& text : PlaceDiscTexts(s, ctx, stars, FigureSegments(s, ctx, stars, sky.figures), names, marks))
+        surf.LeaveOutLabel(text);
+
+    if (s.showConstellationNames)
+        DrawNameTexts(s, ctx, names);
+    for (std::size_t i = 0; i < kPlanets.size(); ++i)
+        if (s.*kPlanets[i].shown)
+            DrawPlanetMarks(s, ctx, kPlanets[i].planet, marks[i]);
 }
 
 void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& places)
@@ -175,6 +187,8 @@ std::optional<std::string> RunVersions(const PanelModel& panel, const RenderSett
             draw(true);
         if (panel.check9)
             draw(false);
+    } catch (const std::bad_alloc&) {
+        throw; // the front end words it with the memory it has
     } catch (const std::exception& e) {
         return std::string(e.what());
     }

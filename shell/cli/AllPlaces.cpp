@@ -63,8 +63,9 @@ QString FileNamePart(const std::string& name)
 }
 
 // Takes places from the board until none is left. Runs in a worker process.
-void Work(const Options& opt, const Places& places, const PanelModel& initial, const std::vector<PlaceFile>& all,
-          Board& board, SharedState* states, const std::function<std::optional<int>()>& startPainting)
+void Work(const Options& opt, const Places& places, const PanelModel& base, const RenderSettings& baseSettings,
+          const std::vector<PlaceFile>& all, Board& board, SharedState* states,
+          const std::function<std::optional<int>()>& startPainting)
 {
     std::optional<std::string> broken; // set: every place this worker takes fails with it
     if (startPainting())
@@ -72,17 +73,12 @@ void Work(const Options& opt, const Places& places, const PanelModel& initial, c
     // The data files once for every kit: the layers are the same for every place.
     SkyData sky;
     if (!broken) {
-        PanelModel panel = initial;
-        RenderSettings s;
-        if (auto err = ApplySettings(opt.sets, panel, s, MunicipalityListerOf(places)))
-            broken = *err;
-        else {
-            CaptureRenderSettings(panel, s);
-            try {
-                sky = ReadSkyData(s);
-            } catch (const std::exception& e) {
-                broken = e.what();
-            }
+        RenderSettings s = baseSettings;
+        CaptureRenderSettings(base, s);
+        try {
+            sky = ReadSkyData(s);
+        } catch (const std::exception& e) {
+            broken = e.what();
         }
     }
     for (;;) {
@@ -93,19 +89,19 @@ void Work(const Options& opt, const Places& places, const PanelModel& initial, c
         const PlaceFile& place = all[static_cast<std::size_t>(i)];
         std::optional<std::string> error = broken;
         if (!error) {
-            PanelModel panel = initial;
-            panel.check8 = opt.allSky;
-            panel.check9 = opt.southern;
-            RenderSettings s;
-            std::vector<std::string> sets = opt.sets;
-            sets.push_back("prefectureNo=" + std::to_string(place.prefectureNo));
-            sets.push_back("municipalityNo=" + std::to_string(place.municipalityNo));
-            error = ApplySettings(sets, panel, s, MunicipalityListerOf(places));
+            PanelModel panel = base;
+            RenderSettings s = baseSettings;
+            error = ApplySettings({"prefectureNo=" + std::to_string(place.prefectureNo),
+                                   "municipalityNo=" + std::to_string(place.municipalityNo)},
+                                  panel, s, MunicipalityListerOf(places));
             if (!error) {
                 CaptureRenderSettings(panel, s);
                 RenderContext ctx;
-                error = ExportSheets(panel, s, places, ctx, {place.file, DocumentFormat::Pdf, opt.dpi, opt.paper}, &sky)
-                            .error;
+                SheetExport job;
+                job.path = place.file;
+                job.dpi = opt.dpi;
+                job.paper = opt.paper;
+                error = ExportSheets(panel, s, places, ctx, job, &sky).error;
             }
         }
         if (error)
@@ -132,7 +128,7 @@ std::vector<PlaceFile> PlaceFiles(const Places& places, const QString& dir)
     return all;
 }
 
-int WriteAllPlaces(const Options& opt, const Places& places, const PanelModel& initial,
+int WriteAllPlaces(const Options& opt, const Places& places, const PanelModel& panel, const RenderSettings& settings,
                    const std::function<std::optional<int>()>& startPainting, unsigned workers)
 {
     const QString dir = QString::fromStdString(opt.allPlacesDir);
@@ -166,7 +162,7 @@ int WriteAllPlaces(const Options& opt, const Places& places, const PanelModel& i
     for (unsigned w = 0; w < workers; ++w) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            Work(opt, places, initial, all, board, states, startPainting);
+            Work(opt, places, panel, settings, all, board, states, startPainting);
             std::fflush(nullptr);
             std::_Exit(0);
         }

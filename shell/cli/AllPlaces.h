@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/PanelModel.h"
+#include "core/RenderSettings.h"
 #include "data/Places.h"
 #include "shell/cli/CliOptions.h"
 
@@ -28,10 +29,10 @@ struct PlaceFile {
 std::vector<PlaceFile> PlaceFiles(const Places& places, const QString& dir);
 
 // Writes every kit and returns the exit status: 0, or 1 when any place failed (each
-// told on stderr). `initial` is the start-up panel with its lists filled;
-// `startPainting` sets the toolkit up in a worker (a status on failure). `workers` 0:
-// one a core.
-int WriteAllPlaces(const Options& opt, const Places& places, const PanelModel& initial,
+// told on stderr). `panel` and `settings` are as the options set them (a design, the
+// settings); each kit is that panel with its place chosen. `startPainting` sets the
+// toolkit up in a worker (a status on failure). `workers` 0: one a core.
+int WriteAllPlaces(const Options& opt, const Places& places, const PanelModel& panel, const RenderSettings& settings,
                    const std::function<std::optional<int>()>& startPainting, unsigned workers = 0);
 
 } // namespace sn::cli

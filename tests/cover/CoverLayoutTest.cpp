@@ -193,7 +193,12 @@ TEST(CoverLayout, WindowInTheRingBandTakesOnlyWhatItCrosses)
         const auto [nahaLabels, nahaTicks] = ring(naha);
         EXPECT_EQ(fuchuLabels.size(), 144u);
         EXPECT_EQ(fuchuTicks, 144 + 24); // every tick, and the inner parts of the hour ticks
-        EXPECT_GE(nahaLabels.size(), 143u);
+        // At 600 dpi Naha's " 12時" would stand within 0.3 mm of "南": the ring leaves it out.
+        std::vector<std::string> missing;
+        for (const std::string& l : fuchuLabels)
+            if (std::find(nahaLabels.begin(), nahaLabels.end(), l) == nahaLabels.end())
+                missing.push_back(l);
+        EXPECT_EQ(missing, tpp == 15.0 ? std::vector<std::string>{} : std::vector<std::string>{" 12時"}) << tpp;
         EXPECT_LT(nahaTicks, fuchuTicks);
         EXPECT_GE(nahaTicks, fuchuTicks - 7) << "no more than the inner ticks of 9 to 15時";
     }

@@ -143,6 +143,46 @@ TEST(RenderCli, PreviewPictureAsPngBmpAndTrace)
     EXPECT_FALSE(lines.contains("cls"));
 }
 
+// A design saved by the program draws as its fields given with --set; a file that is
+// no design is refused with its name.
+TEST(RenderCli, ADesignFileIsThePanelItHolds)
+{
+    QTemporaryDir dir;
+    const QString design = dir.filePath("class-4.soranowa");
+    {
+        QFile f(design);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("soranowaDesign=1\nradiusCm=6\nshowEquator=1\nallSkyVersion=0\nsouthernVersion=1\n");
+    }
+    const CliRun byDesign = Render({"--design", design, "-o", dir.filePath("design.trace")});
+    ASSERT_EQ(byDesign.status, 0) << byDesign.err.toStdString();
+    const CliRun bySet = Render({"--set", "radiusCm=6", "--set", "showEquator=1", "--sheets", "southern", "-o",
+                                 dir.filePath("set.trace")});
+    ASSERT_EQ(bySet.status, 0) << bySet.err.toStdString();
+    EXPECT_EQ(Read(dir.filePath("design.trace")), Read(dir.filePath("set.trace")));
+    const CliRun plain = Render({"-o", dir.filePath("plain.trace")});
+    EXPECT_NE(Read(dir.filePath("design.trace")), Read(dir.filePath("plain.trace")));
+    // --set and --sheets go over the design.
+    const CliRun over = Render({"--design", design, "--set", "radiusCm=5", "--sheets", "allsky", "-o",
+                                dir.filePath("over.png")});
+    ASSERT_EQ(over.status, 0) << over.err.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("over.png")).size(), QSize(452, 452));
+
+    const QString foreign = dir.filePath("notes.soranowa");
+    {
+        QFile f(foreign);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("radiusCm=6\n");
+    }
+    const CliRun refused = Render({"--design", foreign, "-o", dir.filePath("no.png")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(foreign)) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("no.png")));
+    const CliRun missing = Render({"--design", dir.filePath("none.soranowa"), "-o", dir.filePath("no.png")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("none.soranowa")) << missing.err.toStdString();
+}
+
 TEST(RenderCli, PrinterSheetsAsPdfPagesSvgFilesAndTrace)
 {
     QTemporaryDir dir;
@@ -341,6 +381,33 @@ TEST(RenderCli, PreciseDatesMoveOnlyTheDateRing)
     }
     EXPECT_EQ(movedTexts, 2 * 59); // 12 month numbers, 12 "月" and 35 day labels on each disc
     EXPECT_GT(movedTicks, 365);
+}
+
+// A label the placer found no room for is told on stderr and in the trace, and drawn
+// nowhere; the class preset's names are drawn at 8 points.
+TEST(RenderCli, LabelsLeftOutAreReportedAndTheClassPresetEnlargesNames)
+{
+    QTemporaryDir dir;
+    const CliRun run = Render({"--sheets", "both", "--set", "radiusCm=5", "--set", "largeText=1", "--format", "trace", "-o",
+                               dir.filePath("small.trace")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = Read(dir.filePath("small.trace")).split('\n');
+    QStringList leftOut, names;
+    for (const QString& l : lines) {
+        if (l.startsWith("leftout \""))
+            leftOut << l.section('"', 1, 1);
+        else if (l.startsWith("text ") && l.contains("size=8") && l.endsWith("座\""))
+            names << l.section('"', -2, -2);
+    }
+    ASSERT_FALSE(leftOut.isEmpty()) << "5 cm with large names leaves some out";
+    EXPECT_TRUE(run.err.contains(QString("文字 %1 個を省きました: ").arg(leftOut.size()) + leftOut.join("、"))) << run.err.toStdString();
+    for (const QString& t : leftOut)
+        EXPECT_FALSE(lines.contains(QRegularExpression("^text .*\"" + QRegularExpression::escape(t) + "\"$")))
+            << t.toStdString();
+    EXPECT_GE(names.size(), 2 * 80) << "the constellations' names of both discs at 8 points";
+
+    const CliRun plain = Render({"--format", "trace", "-o", dir.filePath("plain.trace")});
+    EXPECT_FALSE(plain.err.contains("省きました")) << plain.err.toStdString();
 }
 
 TEST(RenderCli, HelpDocumentsEveryField)
