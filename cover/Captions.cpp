@@ -18,10 +18,24 @@ int NorthClearance(const CaptionStyle& st, int x, int height)
     return overlap > 0 ? static_cast<int>(std::ceil(overlap)) : 0;
 }
 
+InkGlyph SquareInk(double x, double y, double r)
+{
+    InkGlyph g;
+    g.box = {InkCorner{x - r, y - r}, InkCorner{x + r, y - r}, InkCorner{x + r, y + r}, InkCorner{x - r, y + r}};
+    g.contours = {{g.box.begin(), g.box.end()}};
+    return g;
+}
+
 std::vector<InkGlyph> BlockInk(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
-                               int dx, int dy)
+                               int dx, int dy, const std::vector<InkGlyph>& marks)
 {
     std::vector<InkGlyph> ink;
+    for (InkGlyph g : marks) {
+        for (InkCorner& c : g.box)
+            c.x += dx, c.y += dy;
+        g.contours = {{g.box.begin(), g.box.end()}};
+        ink.push_back(std::move(g));
+    }
     for (const CaptionRun& c : block) {
         const std::vector<InkGlyph> g = RotatedTextInk(ctx, {c.size, st.face, kCaptionEscapement}, {c.x + dx, c.y + dy}, c.text);
         ink.insert(ink.end(), g.begin(), g.end());
@@ -30,15 +44,16 @@ std::vector<InkGlyph> BlockInk(const RenderContext& ctx, const CaptionStyle& st,
 }
 
 std::optional<PixelPoint> ClearingMove(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
-                        const std::vector<InkGlyph>& avoid, const std::vector<PixelPoint>& directions, int maxSteps)
+                                       const std::vector<InkGlyph>& avoid, const std::vector<PixelPoint>& directions,
+                                       int maxSteps, const std::vector<InkGlyph>& marks)
 {
-    if (!InkWithin(BlockInk(ctx, st, block), avoid, st.clearance))
+    if (!InkWithin(BlockInk(ctx, st, block, 0, 0, marks), avoid, st.clearance))
         return PixelPoint{0, 0};
     std::optional<PixelPoint> best;
     double shortest = 1e300;
     for (const PixelPoint& d : directions)
         for (int k = 1; k <= maxSteps && k * std::hypot(d.x, d.y) < shortest; ++k)
-            if (!InkWithin(BlockInk(ctx, st, block, k * d.x, k * d.y), avoid, st.clearance)) {
+            if (!InkWithin(BlockInk(ctx, st, block, k * d.x, k * d.y, marks), avoid, st.clearance)) {
                 best = PixelPoint{k * d.x, k * d.y};
                 shortest = k * std::hypot(d.x, d.y);
                 break;

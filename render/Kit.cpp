@@ -188,7 +188,8 @@ std::string JobName(const RenderSettings& s, const Places& places, const std::st
 }
 
 std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
-                                        DrawingSurface* printer, const PageArea& page, RenderContext& ctx)
+                                        DrawingSurface* printer, const PageArea& page, RenderContext& ctx,
+                                        const SkyData* given)
 {
     if (!printer)
         return std::string(kNoPrinterMessage);
@@ -221,7 +222,8 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
         cover = true;
     });
     try {
-        const SkyData sky = ReadSkyData(s); // once for both versions
+        const SkyData read = given ? SkyData() : ReadSkyData(s); // once for both versions
+        const SkyData& sky = given ? *given : read;
         for (const bool allSky : {true, false}) {
             if (!(allSky ? panel.check8 : panel.check9))
                 continue;

@@ -13,6 +13,7 @@
 #include "core/RenderSettings.h"
 #include "cover/Guide.h"
 #include "data/Places.h"
+#include "render/RenderSheets.h"
 
 #include <functional>
 #include <optional>
@@ -84,7 +85,9 @@ std::string JobName(const RenderSettings& s, const Places& places, const std::st
 // The print command on paper: as PrintCommand, every sheet laid out by LayOutKit and,
 // with s.assemblyGuide, the marks and the guide page. A sheet that does not fit
 // returns its message with nothing drawn.
+// With `sky` it draws from it instead of reading the files.
 std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
-                                        DrawingSurface* printer, const PageArea& page, RenderContext& ctx);
+                                        DrawingSurface* printer, const PageArea& page, RenderContext& ctx,
+                                        const SkyData* sky = nullptr);
 
 } // namespace sn

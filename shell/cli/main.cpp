@@ -17,6 +17,7 @@
 #include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
+#include "shell/cli/AllPlaces.h"
 #include "shell/cli/CliOptions.h"
 #include "shell/output/DesignFile.h"
 #include "shell/output/ExportSheets.h"
@@ -299,7 +300,7 @@ std::optional<int> LoadData(const Options& opt, Job& job, std::optional<std::str
     // One place is drawn: only the municipalities of the prefectures the settings can
     // choose are read.
     try {
-        job.places = LoadPlacesOf(PrefecturesNamedIn(opt.sets));
+        job.places = opt.allPlacesDir.empty() ? LoadPlacesOf(PrefecturesNamedIn(opt.sets)) : LoadPlaces();
     } catch (const std::bad_alloc&) {
         throw; // told as memory, not as a bad place file
     } catch (const std::exception& e) {
@@ -398,6 +399,13 @@ int Run(int argc, char** argv)
         return Fail(*placeError);
     if (const auto status = ApplyOptions(job))
         return *status;
+    if (!opt.allPlacesDir.empty()) {
+        // Told once here rather than by every worker.
+        if (const std::string missing = FaceProblems(); !missing.empty())
+            return Fail(missing);
+        return WriteAllPlaces(opt, job.places, job.panel, job.settings,
+                              [&] { return StartPainting(opt, argc, argv); });
+    }
 
     if (const auto status = StartPainting(opt, argc, argv))
         return *status;

@@ -37,18 +37,18 @@ SheetFiles WriteSheetFiles(const QString& path, DocumentFormat format, int dpi, 
 }
 
 SheetFiles ExportSheets(const PanelModel& panel, const RenderSettings& s, const Places& places, RenderContext& ctx,
-                        const SheetExport& job)
+                        const SheetExport& job, const SkyData* sky)
 {
     if (job.paper) {
         const QPageSize page = PageSizeOf(*job.paper);
         const PageArea area = FilePage(page, job.dpi, std::string(job.paper->name));
         return WriteSheetFiles(job.path, job.format, job.dpi, page, [&](FileDocumentSurface& files) {
-            return PrintOnPaper(panel, s, places, &files, area, ctx);
+            return PrintOnPaper(panel, s, places, &files, area, ctx, sky);
         }, job.sheetFiles, job.afterSheet);
     }
     const int side = PictureSide(PrinterScale(s.radiusCm, kTwipsPerInch / job.dpi));
     return WriteSheetFiles(job.path, job.format, job.dpi, SquarePage(side, job.dpi),
-                           [&](FileDocumentSurface& files) { return PrintCommand(panel, s, places, &files, ctx); },
+                           [&](FileDocumentSurface& files) { return PrintCommand(panel, s, places, &files, ctx, sky); },
                            job.sheetFiles, job.afterSheet);
 }
 

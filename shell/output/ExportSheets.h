@@ -8,6 +8,7 @@
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
 #include "data/Places.h"
+#include "render/RenderSheets.h"
 #include "platform/FileDocumentSurface.h"
 
 #include <QPageSize>
@@ -45,7 +46,8 @@ struct SheetExport {
 
 // The print command's sheets into files: on a paper laid out as printed (centred, with
 // the assembly guide as `s` asks), else each sheet on its own square at true size.
+// With `sky` the sheets are drawn from it instead of the files.
 SheetFiles ExportSheets(const PanelModel& panel, const RenderSettings& s, const Places& places, RenderContext& ctx,
-                        const SheetExport& job);
+                        const SheetExport& job, const SkyData* sky = nullptr);
 
 } // namespace sn
