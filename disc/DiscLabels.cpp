@@ -19,15 +19,15 @@ constexpr double kLabelClearanceMm = 0.3;
 constexpr double kMmPerCm = 10.0;
 // Dots of these classes and brighter are never written over (-1 to 2).
 constexpr int kBrightestFaintClass = 3;
-// How far a label may move from what it names, in half cell heights beyond the first
-// ring. A name that must stay may go as far as 16 heights where nearer spots are all
-// taken (as on the southern disc at 5 cm, where the bright stars of the Milky Way
-// leave few gaps a long name fits: with 8 heights a third of its names lay on star
-// dots); the nearest clear spot is always taken first. A name that may be left out
-// goes up to 4 heights; a planet's date up to 6, on its leader.
+// The candidate rings around what a label names, in half cell heights beyond the
+// first. A name's own reach (Names.cpp) bounds how far from its rule's place it goes;
+// the rings reach past it, since a constellation's name stands off its star by its
+// rule and its nearest spots may lie on the far side of the star. A planet's date
+// goes up to 6 heights, on its leader, and no farther from where its rule set it.
 constexpr int kKeptNameRings = 32;
 constexpr int kOtherNameRings = 8;
 constexpr int kPlanetLabelRings = 12;
+constexpr double kRingsPerHeight = 2;
 
 LabelRequest Request(const RenderContext& ctx, const DiscText& d, int rings, bool leader)
 {
@@ -42,6 +42,7 @@ LabelRequest Request(const RenderContext& ctx, const DiscText& d, int rings, boo
     r.rings = rings;
     r.keep = d.keep;
     r.importance = d.importance;
+    r.reach = d.reach;
     r.leader = leader;
     return r;
 }
@@ -91,6 +92,7 @@ std::vector<std::string> PlaceDiscTexts(const RenderSettings& s, const RenderCon
             // A date's leading blank lies on its symbol by the rules, its first digit
             // just outside: the symbol does not move it.
             requests.back().overOwnMark = true;
+            requests.back().reach = kPlanetLabelRings / kRingsPerHeight * m.label.height;
             texts.push_back(&m.label);
         }
 

@@ -34,6 +34,7 @@ struct DiscText {
     int height = 0;            // cell height
     bool keep = true;          // never left out: constellations, first-magnitude stars, planets
     double importance = 0;     // of two that may be left out, the lower goes first
+    double reach = 0;          // farthest the placer may move it, page pixels
 
     bool leader = false;       // a thin line from the mark to a label moved away from it
     PagePoint leaderFrom{}, leaderTo{};

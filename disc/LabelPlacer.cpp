@@ -567,6 +567,21 @@ private:
     // Places label i; returns the labels it moved out of its way, to be placed again.
     std::vector<std::size_t> PlaceOne(std::size_t i)
     {
+        std::vector<std::size_t> moved;
+        if (PlaceWithin(i, labels_[i].reach, moved))
+            return moved;
+        // Nothing within its reach is clear of other texts and marks: a label that
+        // must stay then goes as far as its rings take it, else it would lie on
+        // another text or a bright star.
+        PlaceWithin(i, std::numeric_limits<double>::infinity(), moved, true);
+        return moved;
+    }
+
+    // Places label i no farther than `reach` from its rule's place; false (placing
+    // nothing) where it must stay and no spot there is clear of labels and marks,
+    // unless `last`, when it keeps its rule's place.
+    bool PlaceWithin(std::size_t i, double reach, std::vector<std::size_t>& movedOut, bool last = false)
+    {
         const LabelRequest& l = labels_[i];
         const CandidateRings rings(l, c_);
         // Clear of labels and marks: the fewest faint dots under the ink, then the
@@ -584,6 +599,8 @@ private:
         Candidate bestAt{0, 0, 0};
         Eval bestEval;
         auto consider = [&](const Candidate& c) {
+            if (c.shift > reach)
+                return;
             Eval e = Evaluate(i, c, false);
             if (e.hard)
                 return;
@@ -607,16 +624,18 @@ private:
         }
         if (found && (l.keep || bestCost.over == 0)) {
             Place(i, bestAt, bestEval);
-            return {};
+            return true;
         }
         if (!l.keep)
-            return {}; // left out
+            return true; // left out
         // A label that must stay moves the fewest others out of its way, labels that
         // must stay too only where nothing else will do.
         const std::vector<Candidate> cands = rings.All();
         std::size_t best = 0;
         std::pair<int, std::size_t> fewest{std::numeric_limits<int>::max(), 0};
         for (std::size_t k = 0; k < cands.size(); ++k) {
+            if (cands[k].shift > reach)
+                continue;
             Eval e = Evaluate(i, cands[k], true);
             const std::pair<int, std::size_t> count{e.keptIn, e.in.size()};
             if (e.hard || !(count < fewest))
@@ -627,13 +646,15 @@ private:
             keptMovesLeft_ -= bestEval.keptIn;
             for (std::size_t j : bestEval.in)
                 state_[j].placed = false;
-            std::vector<std::size_t> moved = bestEval.in;
+            movedOut = bestEval.in;
             bestEval.in.clear();
             Place(i, cands[best], bestEval);
-            return moved;
+            return true;
         }
+        if (!last)
+            return false;
         Place(i, cands[0], {}); // nowhere clear at all: where the rules put it
-        return {};
+        return true;
     }
 
     const std::vector<LabelRequest>& labels_;

@@ -1,9 +1,12 @@
 // Where the labels of a sheet go, decided before any of them is drawn. A label keeps
 // the anchor its drawing rules give it when its ink keeps clear there; otherwise it
 // takes the nearest clear spot among rings of candidates around what it names (half a
-// cell height apart). Where none is clear, a label that may be left out is; one that
-// must stay moves the fewest less important labels out of its way (they are placed
-// again, or left out), and only where even that fails keeps its rule's place. Labels
+// cell height apart), never farther from its rule's place than its reach, so that it
+// still reads as naming what it names. Where none within the reach is clear, a label
+// that must stay takes the one over the fewest faint dots; one that may be left out
+// is; one that must stay and finds no spot clear of labels and marks moves the fewest
+// less important labels out of its way (they are placed again, or left out), and only
+// where even that fails keeps its rule's place. Labels
 // that must stay are placed first, then the others brightest first.
 //
 // Ink is judged by the tight boxes of the glyphs as the target surface measures them
@@ -18,6 +21,7 @@
 #include "core/DrawingSurface.h"
 #include "core/RotatedText.h"
 
+#include <limits>
 #include <vector>
 
 namespace sn {
@@ -50,6 +54,7 @@ struct LabelRequest {
     PagePoint along, top;      // unit reading and top directions on the page
     double height = 0;         // cell height: candidates step by half of it
     int rings = 0;             // candidate rings beyond the first, half a height apart
+    double reach = std::numeric_limits<double>::infinity(); // farthest the anchor moves
     bool keep = false;         // never left out
     double importance = 0;     // of two that may be left out, the lower goes first
     bool leader = false;       // joined to its mark when moved farther than its height

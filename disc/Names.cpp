@@ -27,6 +27,14 @@ constexpr double kGreatTriangleRank = 2.0;  // a great triangle gives way as a 2
 
 bool IsClusterName(const std::string& t) { return t == "プレアデス星団" || t == "ヒアデス星団"; }
 
+// How far the label placer may move a name from its rule's place, in cell heights: the
+// shortest reaches that still find clear paper for all but a few names on the crowded
+// class discs (5 cm, the southern Milky Way, 8 point text). At 2 and 4 heights some
+// 300 of 7800 texts lay on star dots; at 10 and 16, 73. Unbounded, names went 20 to
+// 23 heights (a cell is 1.7 mm on the 8 cm disc at the usual size).
+constexpr double kStarNameReach = 10;
+constexpr double kFigureNameReach = 16;
+
 bool IsConstellationName(const std::string& t)
 {
     const std::string suffix = "座";
@@ -113,6 +121,7 @@ std::vector<DiscText> NameTexts(const RenderSettings& s, const RenderContext& ct
         // the second magnitude.
         d.keep = s.edoEra || IsConstellationName(rec.text) || rec.magnitude <= kAlwaysNamedMagnitude;
         d.importance = -(rec.magnitude == kGreatTriangleLabel ? kGreatTriangleRank : rec.magnitude);
+        d.reach = h * (s.edoEra || IsConstellationName(rec.text) ? kFigureNameReach : kStarNameReach);
         texts.push_back(std::move(d));
     }
     return texts;

@@ -12,6 +12,9 @@
 #include "core/PanelModel.h"
 #include "data/Catalogue.h"
 #include "data/Places.h"
+#include "disc/DiscLayers.h"
+#include "disc/DiscPoints.h"
+#include "disc/PlanetTable.h"
 #include "platform/GlyphOutlines.h"
 #include "platform/RecordingSurface.h"
 #include "render/RenderSheets.h"
@@ -297,6 +300,77 @@ TEST(Readability, EveryTextClearOfTextsAndBrightStarsOnEveryClassConfiguration)
         EXPECT_EQ(c.overBright, 0) << t.name << "\n" << c.examples;
         EXPECT_LT(c.overDots * 10, t.overDotsBefore) << t.name;
     }
+}
+
+// How far the placer may take a label from where its rules put it, in cell heights:
+// a star's or cluster's name near its dot, a constellation's name nearer its figure
+// than the unbounded placer left it (22 heights), a planet's date on its leader.
+struct Reach {
+    const char* kind;
+    double heights;
+};
+constexpr Reach kStarReach{"star or cluster name", 10}, kFigureReach{"constellation name", 16},
+    kPlanetReach{"planet date", 6};
+
+TEST(Readability, EveryLabelStaysWithinItsReachOfWhereItsRulesPutIt)
+{
+    const Places places = LoadPlaces();
+    std::map<std::string, std::pair<double, std::string>> farthest; // kind: heights, where
+    int beyond = 0;
+    std::string examples;
+    for (const Config& cf : kConfigs) {
+        RenderSettings s;
+        CaptureRenderSettings(InitialPanel(2026), s);
+        s.radiusCm = cf.radiusCm;
+        if (cf.textSize)
+            s.nameFontSize = s.planetFontSize = cf.textSize;
+        s.edoEra = s.kanjiDateTime = cf.edoKanji;
+        const SkyData sky = ReadSkyData(s);
+        for (bool allSky : {true, false}) {
+            constexpr double kTpp600 = 2.4;
+            RecordingSurface rec(kTpp600);
+            rec.SetInkMeasure(GlyphInk);
+            RenderContext ctx = SheetContext(rec, PrinterScale(s.radiusCm, kTpp600), true, allSky);
+            const DiscPointArray stars = ProjectRecords(allSky, ctx.discRadius, sky.stars);
+            DrawStars(s, ctx, stars); // leaves the pen the placer measures dots with
+            const std::vector<DiscText> ruleNames = NameTexts(s, ctx, allSky, sky.names, stars, sky.stars);
+            PlanetMarkSet ruleMarks;
+            for (std::size_t i = 0; i < kPlanets.size(); ++i)
+                if (s.*kPlanets[i].shown)
+                    ruleMarks[i] = PlanetMarks(s, ctx, kPlanets[i].planet, s.year, s.month, s.day,
+                                               s.*kPlanets[i].months, allSky, sky.series[i]);
+            std::vector<DiscText> names = ruleNames;
+            PlanetMarkSet marks = ruleMarks;
+            PlaceDiscTexts(s, ctx, stars, FigureSegments(s, ctx, stars, sky.figures), names, marks);
+            const std::string where = std::string(cf.name) + (allSky ? " 全天用" : " 南天用");
+            const double pxPerMm = ctx.discRadius / (s.radiusCm * 10.0);
+            auto check = [&](const DiscText& rule, const DiscText& placed, const Reach& r) {
+                if (!placed.shown)
+                    return;
+                const double moved = std::hypot(placed.at.x - rule.at.x, placed.at.y - rule.at.y) / rule.height;
+                auto& f = farthest[r.kind];
+                if (moved > f.first) {
+                    std::ostringstream o;
+                    o << where << " " << placed.text << " (" << moved * rule.height / pxPerMm << " mm)";
+                    f = {moved, o.str()};
+                }
+                if (moved > r.heights + 1e-9) {
+                    ++beyond;
+                    if (std::count(examples.begin(), examples.end(), '\n') < 12)
+                        examples += where + ": " + placed.text + " moved " + std::to_string(moved) + " heights\n";
+                }
+            };
+            for (std::size_t i = 0; i < names.size(); ++i)
+                check(ruleNames[i], names[i],
+                      cf.edoKanji || names[i].text.ends_with("座") ? kFigureReach : kStarReach);
+            for (std::size_t p = 0; p < marks.size(); ++p)
+                for (std::size_t i = 0; i < marks[p].size(); ++i)
+                    check(ruleMarks[p][i].label, marks[p][i].label, kPlanetReach);
+        }
+    }
+    for (const auto& [kind, f] : farthest)
+        std::cout << kind << ": farthest " << f.first << " heights, " << f.second << "\n";
+    EXPECT_EQ(beyond, 0) << examples;
 }
 
 } // namespace
