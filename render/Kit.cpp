@@ -2,8 +2,12 @@
 
 #include "core/ProgramInfo.h"
 #include "core/RotatedText.h"
-#include "render/RenderSheets.h"
+#include "cover/CutLines.h"
+#include "cover/HorizonWindow.h"
+#include "cover/Ruby.h"
 #include "data/Places.h"
+#include "render/GuideStars.h"
+#include "render/RenderSheets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +49,7 @@ Box UsableBox(const PageArea& page, double white)
 double CutRadiusMm(int radiusCm) { return radiusCm * 10.0 + kMarginMm + kPenAllowanceMm; }
 
 std::string WholeNumber(int n) { return std::to_string(n); }
+
 
 } // namespace
 
@@ -163,13 +168,20 @@ KitLayout LayOutKit(const RenderSettings& s, const PageArea& page, double twipsP
 
 std::string SheetName(bool isAllSky, bool cover)
 {
-    return std::string(cover ? "星野窓の盤" : "星の盤") + (isAllSky ? "（全天用）" : "（南天用）");
+    return std::string(cover ? "星野{窓|まど}の{盤|ばん}" : "星の{盤|ばん}") + (isAllSky ? "（全天用）" : "（南天用）");
+}
+
+std::string MarkedMunicipality(const RenderSettings& s, const Places& places)
+{
+    const PlaceEntry& place = PlaceAt(places.table, s.prefectureNo, s.municipalityNo);
+    return MarkedName(place.name, place.extraText); // the place file's reading
 }
 
 std::string PlaceAndYear(const RenderSettings& s, const Places& places)
 {
-    return PrefectureName(places.table, s.prefectureNo) +
-           MunicipalityName(places.table, s.prefectureNo, s.municipalityNo) + "　" + WholeNumber(s.year) + "年";
+    // Every prefecture's name is learned by the fourth grade; a municipality's may not be.
+    return PrefectureName(places.table, s.prefectureNo) + MarkedMunicipality(s, places) + "　" +
+           WholeNumber(s.year) + "年";
 }
 
 std::string JobName(const RenderSettings& s, const Places& places, const std::string& what)
@@ -204,14 +216,31 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
     sheet.OnEndOfSheet([&] {
         if (s.assemblyGuide) {
             // The cover is cut along its hour ring's outer circle, the disc outside its date ring.
-            const double cut = cover ? scale.discRadius : kit.cutRadius;
-            DrawSheetGuide(paper, {SheetName(isAllSky, cover), place, kit.centerX, kit.centerY, cut, kit.area});
+            GuideSheet marks{SheetName(isAllSky, cover), place, kit.centerX, kit.centerY,
+                             cover ? scale.discRadius : kit.cutRadius, kit.area, {}, false, s.windowTextColor,
+                             s.coverColor};
+            if (cover) {
+                marks.windowOutline = WindowOpening(ctx, isAllSky, WindowLatitude(s, places));
+                for (PagePoint& p : marks.windowOutline)
+                    p = {p.x + kit.offsetX, p.y + kit.offsetY};
+                marks.bridged = isAllSky; // the southern pivot lies outside the window
+            }
+            DrawSheetGuide(paper, marks);
         }
         const std::string version = isAllSky ? "全天用" : "南天用";
         printer->NameDocument(JobName(s, places, std::string(cover ? "星野窓の盤 " : "星の盤 ") + version));
         cover = true;
     });
     try {
+        if (s.assemblyGuide) {
+            // The guide comes first: a class reads it before it cuts anything.
+            const bool firstAllSky = panel.check8;
+            GuidePage guide{place, MarkedMunicipality(s, places), panel.check8, panel.check9, s.makeCover, kit.area,
+                            WorkedExample(s, places, firstAllSky)};
+            DrawAssemblyGuide(paper, guide);
+            printer->NameDocument(JobName(s, places, "組み立て案内"));
+            printer->EndDoc();
+        }
         for (const bool allSky : {true, false}) {
             if (!(allSky ? panel.check8 : panel.check9))
                 continue;
@@ -221,11 +250,6 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
             RenderSheets(s, places, ctx);
         }
         ctx.surface = printer;
-        if (s.assemblyGuide) {
-            DrawAssemblyGuide(paper, {place, panel.check8, panel.check9, s.makeCover, kit.area});
-            printer->NameDocument(JobName(s, places, "組み立て案内"));
-            printer->EndDoc();
-        }
     } catch (const std::exception& e) {
         ctx.surface = printer;
         printer->AbortDoc();

@@ -85,10 +85,11 @@ std::string UsageText()
            "  --format    出力の形式（初期値は -o の拡張子から。trace は .trace か .txt）\n"
            "  --page      pdf、svg、画像の用紙（A4、A3、B4、B5、Letter など。B 判は JIS。初期値は盤の\n"
            "              実寸の正方形）。盤は四辺に 5 mm 以上の余白をとって中央に置き、入らない盤は\n"
-           "              描きません\n"
-           "  --guide     --page のとき: 盤の名前・観測地・年、切り取り線、軸の十字、10 cm の確認目盛り、\n"
-           "              最後のページに組み立て手順（初期値。パネルの 組み立て案内、--set assemblyGuide=1\n"
-           "              と同じ）\n"
+           "              描きません。trace では印刷するとおりのページ（印と組み立て案内も）を一ページ\n"
+           "              ごとに enddoc の行で区切って書きます\n"
+           "  --guide     --page のとき: 最初のページに組み立て案内、盤ごとに名前・観測地・年、点線の\n"
+           "              切り取り線、軸の十字、10 cm の確認目盛り（初期値。パネルの 組み立て案内、\n"
+           "              --set assemblyGuide=1 と同じ）\n"
            "  --no-guide  --page のとき: 盤だけ\n"
            "  --set       パネルの項目を一つ設定します。くり返せます\n"
            "  --at        組み立てた早見盤: 星図盤を日本標準時のこの日時（2000〜2050年）に回し、\n"
@@ -234,7 +235,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
     }
     o.format = *format;
     const bool vector = o.format == Format::Pdf || o.format == Format::Svg;
-    o.target = target.value_or(vector ? Target::Printer : Target::Preview);
+    // A paper is only ever printed on: its pages are the print command's.
+    o.target = target.value_or(vector || !o.page.empty() ? Target::Printer : Target::Preview);
+    if (o.target == Target::Preview && !o.page.empty())
+        return Refuse("--page は印刷のときだけ使えます: --target printer にするか --page をはずしてください");
     if (o.target == Target::Preview && vector)
         return Refuse("プレビューの画像は png、bmp、trace で書きます。pdf と svg には --target printer を指定してください");
     if (o.at && o.allSky && o.southern)

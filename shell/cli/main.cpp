@@ -283,7 +283,11 @@ int Run(int argc, char** argv)
     if (opt.format == Format::Trace) {
         RecordingSurface trace(tpp);
         trace.SetInkMeasure(GlyphInk); // decide as the printed page does
-        if (auto err = PrintCommand(panel, settings, places, &trace, ctx))
+        // On paper the trace is the pages as they print: the laid-out sheets, their
+        // marks and the guide page, each ended by its enddoc.
+        if (auto err = namedPage ? PrintOnPaper(panel, settings, places, &trace,
+                                                FilePage(namedPage->size, opt.dpi, namedPage->name), ctx)
+                                 : PrintCommand(panel, settings, places, &trace, ctx))
             return Fail(*err);
         const auto problem = WriteText(output, trace.Text());
         return problem ? Fail(*problem) : 0;

@@ -4,6 +4,7 @@
 
 #include "data/DataFiles.h"
 #include "platform/RecordingSurface.h"
+#include "cover/Ruby.h"
 #include "render/RenderSheets.h"
 
 #include <gtest/gtest.h>
@@ -143,10 +144,12 @@ TEST(Kit, SheetsAreTheUnlaidSheetsMovedAndTheGuideOnlyAdds)
         const std::vector<std::string> docs = Documents(laid);
         ASSERT_EQ(sheets.size(), 4u);
         ASSERT_EQ(docs.size(), guide ? 5u : 4u);
+        const std::size_t first = guide ? 1 : 0; // the guide page leads the job
         for (std::size_t i = 0; i < sheets.size(); ++i) {
             if (guide) {
-                EXPECT_EQ(docs[i].substr(0, sheets[i].size()), sheets[i]) << "sheet " << i;
-                EXPECT_GT(docs[i].size(), sheets[i].size()) << "no marks on sheet " << i;
+                const std::string& doc = docs[i + first];
+                EXPECT_EQ(doc.substr(0, sheets[i].size()), sheets[i]) << "sheet " << i;
+                EXPECT_GT(doc.size(), sheets[i].size()) << "no marks on sheet " << i;
             } else {
                 EXPECT_EQ(docs[i], sheets[i]) << "sheet " << i;
             }
@@ -204,9 +207,9 @@ TEST(Kit, JobsAreNamedBySheetPlaceAndYear)
     const std::string town = MunicipalityName(b.places.table, 1, 1);
     ASSERT_FALSE(town.empty());
     const std::vector<std::string> expected = {
+        "ソラノワ舎 組み立て案内 " + town + " 2026年",
         "ソラノワ舎 星の盤 全天用 " + town + " 2026年", "ソラノワ舎 星野窓の盤 全天用 " + town + " 2026年",
-        "ソラノワ舎 星の盤 南天用 " + town + " 2026年", "ソラノワ舎 星野窓の盤 南天用 " + town + " 2026年",
-        "ソラノワ舎 組み立て案内 " + town + " 2026年"};
+        "ソラノワ舎 星の盤 南天用 " + town + " 2026年", "ソラノワ舎 星野窓の盤 南天用 " + town + " 2026年"};
     EXPECT_EQ(r.names, expected);
 }
 
@@ -214,28 +217,39 @@ TEST(Kit, GuidePageTellsTheAssemblyOfTheSheetsPrinted)
 {
     struct Case {
         bool allSky, southern, cover;
-        bool film;     // the all-sky window needs a clear sheet
-        bool direct;   // the southern cover is cut and pinned as it is
-        bool window;   // a window step at all
+        bool bridge;   // the all-sky window keeps its strip to the pivot
+        bool direct;   // the southern window is cut out as it is
+        bool first;    // which version to build first
     };
     const Case cases[] = {
-        {true, false, true, true, false, true},
-        {false, true, true, false, true, true},
+        {true, false, true, true, false, false},
+        {false, true, true, false, true, false},
         {true, true, true, true, true, true},
         {true, false, false, false, false, false},
     };
     for (const Case& c : cases) {
+        GuidePage page{"", "{千代田区|ちよだく}", c.allSky, c.southern, c.cover, {}, {12, 20, 21, {"シリウス", "カペラ"}}};
         std::ostringstream all;
-        for (const std::string& l : AssemblyGuideLines({"", c.allSky, c.southern, c.cover, {}}))
-            all << l << "\n";
+        for (const std::string& l : AssemblyGuideLines(page)) {
+            EXPECT_EQ(KanjiWithoutReading(l), U"") << l;
+            all << PlainText(l) << "\n";
+        }
         const std::string t = all.str();
         SCOPED_TRACE(t);
-        EXPECT_EQ(t.find("クリアファイル") != std::string::npos, c.film);
-        EXPECT_EQ(t.find("透明フィルム") != std::string::npos, c.film);
-        EXPECT_EQ(t.find("そのまま使えます") != std::string::npos, c.direct);
-        EXPECT_EQ(t.find("窓をつくる") != std::string::npos, c.window);
-        for (const char* step : {"切り抜く", "中心でとめる", "日時を合わせる", "頭の上にかざします"})
-            EXPECT_NE(t.find(step), std::string::npos) << step;
+        auto has = [&](const char* what) { return t.find(what) != std::string::npos; };
+        EXPECT_EQ(has("細い帯と中心の丸は、切らずに残します"), c.bridge);
+        EXPECT_EQ(has("そのまま切りぬきます"), c.direct);
+        EXPECT_EQ(has("はじめは「全天用」を作りましょう"), c.first);
+        EXPECT_EQ(has("12月20日を21時に合わせると、窓の中に シリウス、カペラ が見えます"), c.cover);
+        EXPECT_EQ(has("千代田区の空"), c.cover);
+        // Paper, scissors and one split pin: no film, and the pin is not an eyelet.
+        EXPECT_FALSE(has("フィルム"));
+        EXPECT_FALSE(has("クリアファイル"));
+        for (const char* need : {"厚紙か画用紙", "はさみ", "割りピン 1本", "ハトメではありません", "目打ちか画びょう",
+                                 "切り取り線で切る"})
+            EXPECT_TRUE(has(need)) << need;
+        for (const char* step : {"中心でとめる", "日時を合わせる", "頭の上にかざします"})
+            EXPECT_EQ(has(step), c.cover) << step;
     }
 }
 
