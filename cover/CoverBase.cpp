@@ -19,8 +19,12 @@ CaptionStyle DrawCoverBase(const RenderSettings& s, RenderContext& ctx, const Pl
     const double phi = WindowLatitude(s, places);
     const WindowLayout window = isAllSky ? AllSkyWindowLayout(ctx, phi) : SouthernWindowLayout(ctx, phi);
     // The ring keeps a pen width of paper between its marks and the window or a letter,
-    // and half a pixel more for the outline's segment ends, rounded to whole pixels.
-    const KeepOut keepOut = WindowKeepOut(ctx, window, s.TextFace(), OutlinePenWidth(ctx) + 0.5);
+    // and half a pixel more for the outline's segment ends, rounded to whole pixels; a
+    // label keeps from the window what the letters keep, so cutting the window out
+    // never cuts into one (where the window crosses the ring, south of about 34 deg N).
+    const double pxPerMm = kTwipsPerCm / 10.0 / ctx.surface->TwipsPerPixelX();
+    const KeepOut keepOut =
+        WindowKeepOut(ctx, window, s.TextFace(), OutlinePenWidth(ctx) + 0.5, kLetterClearanceMm * pxPerMm);
     DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut);
     for (const WindowLetter& l : window.letters)
         if (isAllSky && std::string(l.text) == "北")

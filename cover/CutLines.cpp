@@ -104,11 +104,11 @@ std::optional<MouthBox> BridgeMouth(const std::vector<PagePoint>& outline, PageP
     return box;
 }
 
-void DrawCutLine(RenderContext& page, const std::vector<PagePoint>& path, Color ink)
+void DrawCutLine(RenderContext& page, const std::vector<PagePoint>& path, Color ink, int pen)
 {
     DrawingSurface& surf = *page.surface;
     const double pxPerMm = kTwipsPerCm / 10.0 / surf.TwipsPerPixelX();
-    const int width = CutPenWidth(pxPerMm);
+    const int width = pen > 0 ? pen : CutPenWidth(pxPerMm);
     surf.SetDrawWidth(width);
     surf.SetDrawStyle(kSolid);
     surf.SetForeColor(ink);

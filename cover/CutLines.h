@@ -58,8 +58,9 @@ struct MouthBox {
 std::optional<MouthBox> BridgeMouth(const std::vector<PagePoint>& outline, PagePoint pivot, double pxPerMm);
 
 // Draws a closed polyline as dashes of the cut pen in `ink`: each dash a few Line
-// pieces, solid pen, so every surface prints it alike.
-void DrawCutLine(RenderContext& page, const std::vector<PagePoint>& path, Color ink);
+// pieces, solid pen, so every surface prints it alike. `width` other than 0 draws
+// the same dashes with another pen (a figure's picture of a cut line).
+void DrawCutLine(RenderContext& page, const std::vector<PagePoint>& path, Color ink, int width = 0);
 
 // Whether `p` lies inside the closed polyline (even-odd).
 bool InsidePath(const std::vector<PagePoint>& path, PagePoint p);

@@ -29,6 +29,7 @@ constexpr double kRubyGap = 0.05;    // between a reading and its base, in base 
 constexpr double kLinePitch = 1.75;  // line to line on the guide page, in text heights (readings fit between)
 constexpr double kLabelMm = 3.5;     // 「ここを切り抜く」, shrunk where the window is small
 constexpr double kSmallestLabelMm = 2;
+constexpr double kRoundingMm = 0.2; // texts start this far inside the area: their anchors round to whole pixels
 constexpr double kCutLabelGapMm = 2; // between the cut label and the cut circle
 
 constexpr double kCrossArmMm = 4;
@@ -39,6 +40,7 @@ constexpr double kScissorsMm = 5; // length of the scissors mark
 
 constexpr Color kGuideInk = kBlack;
 constexpr Color kHatchInk = 0xA0A0A0; // light grey: the part of a figure that is cut away
+constexpr int kFigurePen = 3; // a figure's cut lines: a picture, not a line to cut
 constexpr double kStepGapMm = 1.5;    // between one step's figure and the next step
 constexpr double kFigureMm = 34;      // width of a step's figure on the guide page
 
@@ -243,7 +245,7 @@ struct Box {
 
 void DashedCircle(RenderContext& page, double cx, double cy, double r)
 {
-    DrawCutLine(page, CirclePath({cx, cy}, r, PixelsPerMm(page)), kGuideInk);
+    DrawCutLine(page, CirclePath({cx, cy}, r, PixelsPerMm(page)), kGuideInk, kFigurePen);
 }
 
 // A sheet of paper with a wheel printed on it, laid on a thicker card (drawn
@@ -318,7 +320,7 @@ void FigureWindow(RenderContext& page, const Box& b, bool allSky)
         for (std::size_t i = 1; i < xs.size(); i += 2)
             Stroke(surf, xs[i - 1], y, xs[i], y, 1, kHatchInk);
     }
-    DrawCutLine(page, window, kGuideInk);
+    DrawCutLine(page, window, kGuideInk, kFigurePen);
     DrawPivotCross(page, cx, cy);
 }
 
@@ -453,8 +455,9 @@ void DrawSheetGuide(RenderContext& page, const GuideSheet& sheet)
 {
     const GuideArea& a = sheet.area;
     const double rubyAbove = kRubyScale + kRubyGap; // a reading's room above its line, in its line's heights
-    WriteMarkedCentred(page, kNameMm, sheet.centerX, a.top + Px(page, kNameMm * rubyAbove), sheet.name);
-    WriteMarkedCentred(page, kPlaceMm, sheet.centerX, a.top + Px(page, kNameMm * (1.3 + rubyAbove) + kPlaceMm * rubyAbove),
+    const double top = a.top + Px(page, kRoundingMm);
+    WriteMarkedCentred(page, kNameMm, sheet.centerX, top + Px(page, kNameMm * rubyAbove), sheet.name);
+    WriteMarkedCentred(page, kPlaceMm, sheet.centerX, top + Px(page, kNameMm * (1.3 + rubyAbove) + kPlaceMm * rubyAbove),
                        sheet.placeAndYear);
 
     // The cut label sits centred just above the top of its circle, the scissors before it.
@@ -548,7 +551,7 @@ void DrawAssemblyGuide(RenderContext& page, const GuidePage& g)
     const GuideArea& a = g.area;
     const double centreX = (a.left + a.right) / 2;
     const double ruby = kRubyScale + kRubyGap;
-    double y = a.top + Px(page, kTitleMm * ruby);
+    double y = a.top + Px(page, kRoundingMm + kTitleMm * ruby);
     WriteMarkedCentred(page, kTitleMm, centreX, y, "星{座|ざ}早見{盤|ばん}の作り方");
     y += Px(page, kTitleMm * 1.25 + kPlaceMm * ruby);
     WriteMarkedCentred(page, kPlaceMm, centreX, y, g.placeAndYear);

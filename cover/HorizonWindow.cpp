@@ -87,7 +87,8 @@ WindowLayout AllSkyWindowLayout(const RenderContext& ctx, double phi)
     return w;
 }
 
-KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance)
+KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance,
+                      double labelClearance)
 {
     std::vector<Quad> letters;
     std::vector<InkGlyph> grounded;
@@ -100,7 +101,7 @@ KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std
             letters.insert(letters.end(), boxes.begin(), boxes.end());
         }
     }
-    return KeepOut(w.points, std::move(letters), std::move(grounded), clearance);
+    return KeepOut(w.points, std::move(letters), std::move(grounded), clearance, labelClearance);
 }
 
 void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places& places)

@@ -64,7 +64,8 @@ double WindowLatitude(const RenderSettings& s, const Places& places);
 // What the hour ring must leave free: the outline and each letter's ink in `face` as
 // the target surface measures it, kept `clearance` pixels away ("南" blanks the ticks
 // under it with its box, as ever).
-KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance);
+KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance,
+                      double labelClearance = -1);
 
 void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);
 void DrawSouthernWindow(const RenderSettings& s, RenderContext& ctx, const Places& places);

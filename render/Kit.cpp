@@ -190,6 +190,48 @@ std::string JobName(const RenderSettings& s, const Places& places, const std::st
            MunicipalityName(places.table, s.prefectureNo, s.municipalityNo) + " " + WholeNumber(s.year) + "年";
 }
 
+namespace {
+
+// The marks over one sheet laid out on the paper; `sheet` is the sheet's own context.
+void MarkSheet(const RenderSettings& s, const Places& places, const KitLayout& kit, const RenderContext& sheet,
+               bool isAllSky, bool cover, RenderContext& paper)
+{
+    // The cover is cut along its hour ring's outer circle, the disc outside its date ring.
+    GuideSheet marks{SheetName(isAllSky, cover), PlaceAndYear(s, places), kit.centerX, kit.centerY,
+                     cover ? sheet.discRadius : kit.cutRadius, kit.area, {}, false, s.windowTextColor, s.coverColor};
+    if (cover) {
+        marks.windowOutline = WindowOpening(sheet, isAllSky, WindowLatitude(s, places));
+        for (PagePoint& p : marks.windowOutline)
+            p = {p.x + kit.offsetX, p.y + kit.offsetY};
+        marks.bridged = isAllSky; // the southern pivot lies outside the window
+    }
+    DrawSheetGuide(paper, marks);
+}
+
+} // namespace
+
+std::optional<std::string> PrintCoverOnPaper(const RenderSettings& s, const Places& places, bool isAllSky,
+                                             DrawingSurface& printer, const PageArea& page)
+{
+    const double tpp = printer.TwipsPerPixelX();
+    const KitLayout kit = LayOutKit(s, page, tpp);
+    if (kit.refusal)
+        return kit.refusal;
+    RenderContext paper;
+    paper.surface = &printer;
+    paper.toPrinter = true;
+    OffsetSurface sheet(printer, kit.offsetX, kit.offsetY);
+    RenderContext ctx = SheetContext(sheet, PrinterScale(s.radiusCm, tpp), true, isAllSky);
+    sheet.OnEndOfSheet([&] {
+        if (s.assemblyGuide)
+            MarkSheet(s, places, kit, ctx, isAllSky, true, paper);
+    });
+    sheet.SetDrawWidth(OutlinePenWidth(ctx));
+    DrawCoverSheet(s, ctx, places);
+    sheet.EndDoc();
+    return std::nullopt;
+}
+
 std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
                                         DrawingSurface* printer, const PageArea& page, RenderContext& ctx)
 {
@@ -214,19 +256,8 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
     bool cover = false;
     OffsetSurface sheet(*printer, kit.offsetX, kit.offsetY);
     sheet.OnEndOfSheet([&] {
-        if (s.assemblyGuide) {
-            // The cover is cut along its hour ring's outer circle, the disc outside its date ring.
-            GuideSheet marks{SheetName(isAllSky, cover), place, kit.centerX, kit.centerY,
-                             cover ? scale.discRadius : kit.cutRadius, kit.area, {}, false, s.windowTextColor,
-                             s.coverColor};
-            if (cover) {
-                marks.windowOutline = WindowOpening(ctx, isAllSky, WindowLatitude(s, places));
-                for (PagePoint& p : marks.windowOutline)
-                    p = {p.x + kit.offsetX, p.y + kit.offsetY};
-                marks.bridged = isAllSky; // the southern pivot lies outside the window
-            }
-            DrawSheetGuide(paper, marks);
-        }
+        if (s.assemblyGuide)
+            MarkSheet(s, places, kit, ctx, isAllSky, cover, paper);
         const std::string version = isAllSky ? "全天用" : "南天用";
         printer->NameDocument(JobName(s, places, std::string(cover ? "星野窓の盤 " : "星の盤 ") + version));
         cover = true;

@@ -82,4 +82,10 @@ std::string JobName(const RenderSettings& s, const Places& places, const std::st
 std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
                                         DrawingSurface* printer, const PageArea& page, RenderContext& ctx);
 
+// One version's cover alone on its page of the kit, as PrintOnPaper lays it out and
+// marks it, ended. Only the cover depends on the place (its window on the latitude,
+// its hour ring on the longitude): a walk over every place draws this alone.
+std::optional<std::string> PrintCoverOnPaper(const RenderSettings& s, const Places& places, bool isAllSky,
+                                             DrawingSurface& printer, const PageArea& page);
+
 } // namespace sn

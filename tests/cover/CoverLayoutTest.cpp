@@ -168,8 +168,9 @@ TEST(CoverLayout, BlockMovesLeftOfTheNorthLetterAtHighLatitudes)
 }
 
 // South of about 33.75 deg N the all-sky window runs into the hour ring's band: the
-// ring leaves out only what the window and "南" would cross, at 那覇 the inner parts
-// of a few hour ticks around noon and the one minute label "南" stands on. Further
+// ring leaves out only what the window and "南" would cross or come near, at 那覇 the
+// inner parts of a few hour ticks around noon and the few minute labels within 1.8 mm
+// of the window or under "南" (cutting the window out would cut into them). Further
 // north it keeps everything.
 TEST(CoverLayout, WindowInTheRingBandTakesOnlyWhatItCrosses)
 {
@@ -193,7 +194,8 @@ TEST(CoverLayout, WindowInTheRingBandTakesOnlyWhatItCrosses)
         const auto [nahaLabels, nahaTicks] = ring(naha);
         EXPECT_EQ(fuchuLabels.size(), 144u);
         EXPECT_EQ(fuchuTicks, 144 + 24); // every tick, and the inner parts of the hour ticks
-        EXPECT_GE(nahaLabels.size(), 143u);
+        EXPECT_LT(nahaLabels.size(), 144u);
+        EXPECT_GE(nahaLabels.size(), 139u) << "only labels of the hours around noon";
         EXPECT_LT(nahaTicks, fuchuTicks);
         EXPECT_GE(nahaTicks, fuchuTicks - 7) << "no more than the inner ticks of 9 to 15時";
     }
