@@ -1,5 +1,6 @@
-// Julian Day at 0 h UT of a Gregorian calendar date, by the classical almanac
-// formula. The Gregorian correction is applied to every date (no Julian calendar
+// Julian Day at 0 h UT of a Gregorian calendar date, by the algorithm of
+// Duffett-Smith, Practical Astronomy with your Calculator (3rd ed. 1988), section 4
+// (the reference in TimeScales.h). The Gregorian correction is applied to every date (no Julian calendar
 // before 1582-10-15), which suits the program's years 2000-2050.
 #include "astro/TimeScales.h"
 

@@ -4,8 +4,9 @@ namespace sn {
 
 namespace {
 constexpr int kJstOffsetHours = 9; // JST = UT + 9 h
-// Delta T (TT - UT) = 58 s + 0.8 s per year from 1990: a linear fit to the measured
-// values near 2000 that strays from them by tens of seconds at most over 2000-2050.
+// Delta T (TT - UT) = 58 s + 0.8 s per year from 1990: this program's linear fit to
+// the IERS's measured values near 2000 (USNO deltat.data, see TimeScales.h), which
+// strays from them by tens of seconds at most over 2000-2050.
 constexpr double kDeltaT1990Seconds = 58.0;
 constexpr double kDeltaTRateSecondsPerYear = 0.8;
 constexpr int kDeltaTEpochYear = 1990;

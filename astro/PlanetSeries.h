@@ -9,6 +9,10 @@
 // reference theory over 2000-01-01 .. 2050-12-31 and quickly go wrong outside it.
 // The functions here are exact arithmetic on the terms (IEEE double, the program's
 // 15-digit pi).
+//
+// Reference: the series are this program's fit (tools/planets) to ERFA's eraPlan94
+// (SOFA iauPlan94: Simon et al. 1994, A&A 282, 663) for the planets and eraEpv00
+// (SOFA iauEpv00) for the Earth, with the frame bias of eraBp00 (IAU 2000).
 #pragma once
 
 #include <span>

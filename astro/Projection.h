@@ -4,6 +4,10 @@
 // mean equator and equinox) in radians; results are fractions of the disc radius.
 // The southern disc, centred on the south pole and mirrored, is the same projection
 // of (-ra, -dec). Exact formulas (IEEE double, the program's 15-digit pi).
+//
+// Reference: the azimuthal equidistant projection, polar aspect, on the sphere:
+// J. P. Snyder, Map Projections: A Working Manual (USGS Professional Paper 1395,
+// 1987), chapter 25, with rho = (pi/2 - dec) scaled so that rho = pi is the rim.
 #pragma once
 
 namespace sn {

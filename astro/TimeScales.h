@@ -3,6 +3,14 @@
 // being the calendar year of the date. That strays from the measured delta T by tens
 // of seconds at most over 2000-2050, in which no planet moves as much as an
 // arcsecond; the rest is exact arithmetic (Gregorian calendar throughout).
+//
+// References: DayNumber is the Julian Day algorithm of P. Duffett-Smith, Practical
+// Astronomy with your Calculator (Cambridge University Press, 3rd ed. 1988), section 4,
+// with its 1720994.5 epoch and its correction for years before 0; JulianCenturies is
+// T = (JD - 2451545.0) / 36525 of J. Meeus, Astronomical Algorithms (2nd ed. 1998),
+// eq. 12.1. The delta T line is this program's own linear fit to the measured values
+// of the IERS (USNO table deltat.data: 56.9 s at 1990.0, 63.8 s at 2000.0); it runs
+// ahead of them since (69.4 s measured at 2020.0 against the line's 82 s).
 #pragma once
 
 namespace sn {

@@ -5,15 +5,13 @@
 #pragma once
 
 #include "core/RenderContext.h"
+#include "core/Units.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sn {
-
-inline constexpr int kTwipsPerPoint = 20;
-inline constexpr int kTwipsPerCm = 567;
 
 // A device's twips per pixel rounded half to even and never below 1: every text
 // size in pixels is size * 20 divided by it, and on a device finer than 2880 dpi the

@@ -13,10 +13,10 @@ namespace sn {
 
 namespace {
 
-SettingsField Switch(const char* name, const char* control, const char* caption, bool PanelModel::*box,
-                     bool RenderSettings::*flag, bool initiallyOn)
+SettingsField Switch(const char* name, const char* control, PanelFrame frame, const char* caption,
+                     bool PanelModel::*box, bool RenderSettings::*flag, bool initiallyOn)
 {
-    SettingsField f{name, FieldKind::Switch, control, caption};
+    SettingsField f{name, FieldKind::Switch, control, frame, caption};
     f.box = box;
     f.flag = flag;
     f.initiallyOn = initiallyOn;
@@ -31,11 +31,19 @@ std::vector<std::string> Numbers(int first, int last)
     return out;
 }
 
-SettingsField List(const char* name, const char* control, const char* caption, PanelList PanelModel::*list,
+// Where a list sits and how it is shown: its frame, its label and the unit after it.
+struct ListPlace {
+    PanelFrame frame;
+    const char* caption;
+    const char* unit = "";
+    const char* note = "";
+};
+
+SettingsField List(const char* name, const char* control, ListPlace place, PanelList PanelModel::*list,
                    int RenderSettings::*number, ListReading reading, int offset, std::vector<std::string> entries,
                    int initial)
 {
-    SettingsField f{name, FieldKind::List, control, caption};
+    SettingsField f{name, FieldKind::List, control, place.frame, place.caption, place.unit, place.note};
     f.list = list;
     f.number = number;
     f.reading = reading;
@@ -45,22 +53,22 @@ SettingsField List(const char* name, const char* control, const char* caption, P
     return f;
 }
 
-SettingsField ByText(const char* name, const char* control, const char* caption, PanelList PanelModel::*list,
+SettingsField ByText(const char* name, const char* control, ListPlace place, PanelList PanelModel::*list,
                      int RenderSettings::*number, std::vector<std::string> entries, int initial)
 {
-    return List(name, control, caption, list, number, ListReading::ByText, 0, std::move(entries), initial);
+    return List(name, control, place, list, number, ListReading::ByText, 0, std::move(entries), initial);
 }
 
-SettingsField ByPosition(const char* name, const char* control, const char* caption, PanelList PanelModel::*list,
+SettingsField ByPosition(const char* name, const char* control, ListPlace place, PanelList PanelModel::*list,
                          int RenderSettings::*number, int offset, std::vector<std::string> entries, int initial)
 {
-    return List(name, control, caption, list, number, ListReading::ByPosition, offset, std::move(entries), initial);
+    return List(name, control, place, list, number, ListReading::ByPosition, offset, std::move(entries), initial);
 }
 
 SettingsField Months(const char* name, const char* control, const char* caption, int planet,
                      MonthFlags RenderSettings::*months, std::initializer_list<int> ticked)
 {
-    SettingsField f{name, FieldKind::Months, control, caption};
+    SettingsField f{name, FieldKind::Months, control, PanelFrame::Planets, caption};
     f.planet = planet;
     f.months = months;
     for (int m : ticked)
@@ -71,14 +79,14 @@ SettingsField Months(const char* name, const char* control, const char* caption,
 SettingsField Colour(const char* name, Color RenderSettings::*colour)
 {
     const ColorGroup& g = ColorGroups()[static_cast<std::size_t>(ColorGroupIndex(colour))];
-    SettingsField f{name, FieldKind::Colour, "", g.caption};
+    SettingsField f{name, FieldKind::Colour, "", PanelFrame::Colours, g.caption};
     f.colour = colour;
     return f;
 }
 
-SettingsField Derived(const char* name, const char* caption, void (*derive)(const PanelModel&, RenderSettings&))
+SettingsField Derived(const char* name, const char* note, void (*derive)(const PanelModel&, RenderSettings&))
 {
-    SettingsField f{name, FieldKind::Derived, "", caption};
+    SettingsField f{name, FieldKind::Derived, "", PanelFrame::None, "", "", note};
     f.derive = derive;
     return f;
 }
@@ -94,61 +102,97 @@ using PM = PanelModel;
 using RS = RenderSettings;
 
 // Prefecture and municipality lists: 25th prefecture, 11th municipality at start-up.
-constexpr int kInitialPrefecture = 25;
+constexpr int kInitialPrefecture = kInitialPrefectureNo;
 constexpr int kInitialMunicipality = 11;
 
 } // namespace
 
+const char* FrameTitle(PanelFrame frame)
+{
+    switch (frame) {
+    case PanelFrame::None:
+        break;
+    case PanelFrame::Place:
+        return "観測地";
+    case PanelFrame::General:
+        return "全般";
+    case PanelFrame::Constellations:
+        return "星座";
+    case PanelFrame::Other:
+        return "その他";
+    case PanelFrame::Stars:
+        return "恒星";
+    case PanelFrame::Edo:
+        return "天文成象";
+    case PanelFrame::Planets:
+        return "惑星";
+    case PanelFrame::Colours:
+        return "色の指定";
+    }
+    return "";
+}
+
 const std::vector<SettingsField>& SettingsFields()
 {
+    constexpr PanelFrame Place = PanelFrame::Place, General = PanelFrame::General,
+                         Figures = PanelFrame::Constellations, Other = PanelFrame::Other, Stars = PanelFrame::Stars,
+                         Edo = PanelFrame::Edo, Planets = PanelFrame::Planets;
     static const std::vector<SettingsField> fields = [] {
         std::vector<std::string> months = {"毎"};
         const auto oneToTwelve = Numbers(1, 12);
         months.insert(months.end(), oneToTwelve.begin(), oneToTwelve.end());
         return std::vector<SettingsField>{
-            Switch("showMilkyWay", "Check1", "天の川", &PM::check1, &RS::showMilkyWay, false),
-            Switch("showConstellationLines", "Check2", "星座線", &PM::check2, &RS::showConstellationLines, true),
-            Switch("showConstellationNames", "Check3", "星座名", &PM::check3, &RS::showConstellationNames, true),
-            Switch("showGreatTriangles", "Check12", "大三角", &PM::check12, &RS::showGreatTriangles, false),
-            Switch("showRaLines", "Check4", "赤経", &PM::check4, &RS::showRaLines, false),
-            Switch("showDecCircles", "Check10", "赤緯", &PM::check10, &RS::showDecCircles, false),
-            Switch("showEquator", "Check6", "赤道", &PM::check6, &RS::showEquator, false),
-            Switch("showEcliptic", "Check7", "黄道", &PM::check7, &RS::showEcliptic, false),
-            Switch("makeCover", "Check5", "星野窓", &PM::check5, &RS::makeCover, false),
-            Switch("fillStars", "Check11", "中塗り", &PM::check11, &RS::fillStars, true),
-            Switch("edoEra", "Check13", "天文成象", &PM::check13, &RS::edoEra, false),
-            Switch("kanjiDateTime", "Check14", "日時漢字", &PM::check14, &RS::kanjiDateTime, false),
-            Switch("preciseDates", "CheckSeimitsu", "精密な日付目盛り", &PM::checkSeimitsu, &RS::preciseDates, false),
-            Switch("assemblyGuide", "CheckKumitate", "組み立て案内", &PM::checkKumitate, &RS::assemblyGuide, true),
-            Switch("showVenus", "CheckKinse", "金星", &PM::checkKinse, &RS::showVenus, true),
-            Switch("showMars", "CheckKase", "火星", &PM::checkKase, &RS::showMars, true),
-            Switch("showJupiter", "CheckMokuse", "木星", &PM::checkMokuse, &RS::showJupiter, true),
-            Switch("showSaturn", "CheckDose", "土星", &PM::checkDose, &RS::showSaturn, true),
+            Switch("showMilkyWay", "Check1", Other, "天の川", &PM::check1, &RS::showMilkyWay, false),
+            Switch("showConstellationLines", "Check2", Figures, "星座線", &PM::check2, &RS::showConstellationLines,
+                   true),
+            Switch("showConstellationNames", "Check3", Figures, "星座名", &PM::check3, &RS::showConstellationNames,
+                   true),
+            Switch("showGreatTriangles", "Check12", Figures, "大三角", &PM::check12, &RS::showGreatTriangles, false),
+            Switch("showRaLines", "Check4", Other, "赤経", &PM::check4, &RS::showRaLines, false),
+            Switch("showDecCircles", "Check10", Other, "赤緯", &PM::check10, &RS::showDecCircles, false),
+            Switch("showEquator", "Check6", Other, "赤道", &PM::check6, &RS::showEquator, false),
+            Switch("showEcliptic", "Check7", Other, "黄道", &PM::check7, &RS::showEcliptic, false),
+            Switch("makeCover", "Check5", General, "星野窓", &PM::check5, &RS::makeCover, false),
+            Switch("fillStars", "Check11", Stars, "中塗り", &PM::check11, &RS::fillStars, true),
+            Switch("edoEra", "Check13", Edo, "天文成象", &PM::check13, &RS::edoEra, false),
+            Switch("kanjiDateTime", "Check14", Edo, "日時漢字", &PM::check14, &RS::kanjiDateTime, false),
+            Switch("preciseDates", "CheckSeimitsu", Planets, "精密な日付目盛り", &PM::checkSeimitsu, &RS::preciseDates,
+                   false),
+            Switch("assemblyGuide", "CheckKumitate", Edo, "組み立て案内", &PM::checkKumitate, &RS::assemblyGuide, true),
+            Switch("showVenus", "CheckKinse", Planets, "金星", &PM::checkKinse, &RS::showVenus, true),
+            Switch("showMars", "CheckKase", Planets, "火星", &PM::checkKase, &RS::showMars, true),
+            Switch("showJupiter", "CheckMokuse", Planets, "木星", &PM::checkMokuse, &RS::showJupiter, true),
+            Switch("showSaturn", "CheckDose", Planets, "土星", &PM::checkDose, &RS::showSaturn, true),
 
-            ByPosition("radiusCm", "ComboR", "星野半径(cm)", &PM::comboR, &RS::radiusCm, 5, Numbers(5, 50), 8),
-            ByText("faintestMagnitude", "Combo1", "最低等級", &PM::combo1, &RS::faintestMagnitude,
+            ByPosition("radiusCm", "ComboR", {General, "星野半径", "cm"}, &PM::comboR, &RS::radiusCm, 5,
+                       Numbers(5, 50), 8),
+            ByText("faintestMagnitude", "Combo1", {Stars, "最低等級"}, &PM::combo1, &RS::faintestMagnitude,
                    {"5", "4", "3", "2", "1", "0"}, 5),
-            ByText("constellationLineWidth", "Combo5", "星座 線幅", &PM::combo5, &RS::constellationLineWidth,
+            ByText("constellationLineWidth", "Combo5", {Figures, "線幅"}, &PM::combo5, &RS::constellationLineWidth,
                    Numbers(1, 9), 3),
-            ByText("nameFontSize", "Combo2", "星座 文字ｻｲｽﾞ", &PM::combo2, &RS::nameFontSize, Numbers(3, 30), 4),
-            ByText("milkyWayDotWidth", "Combo7", "点幅", &PM::combo7, &RS::milkyWayDotWidth, Numbers(1, 6), 2),
-            ByText("gridLineWidth", "Combo6", "その他 線幅", &PM::combo6, &RS::gridLineWidth, Numbers(1, 9), 2),
-            ByPosition("planetFontSize", "ComboPFntSize", "惑星 文字ｻｲｽﾞ", &PM::comboPFntSize, &RS::planetFontSize, 3,
-                       Numbers(3, 30), 6),
-            ByPosition("planetLineWidth", "ComboPwidth", "惑星 線幅", &PM::comboPwidth, &RS::planetLineWidth, 1,
-                       Numbers(1, 9), 2),
-            ByText("year", "ComboNen", "年", &PM::comboNen, &RS::year, Numbers(kFirstYear, kLastYear), kCurrentYear),
-            ByPosition("month", "ComboGatsu", "月 (0 = 毎)", &PM::comboGatsu, &RS::month, 0, months, 0),
-            ByPosition("day", "ComboNichi", "日", &PM::comboNichi, &RS::day, 1, Numbers(1, 31), 1),
-            ByPosition("prefectureNo", "Combo3", "観測地 都道府県", &PM::combo3, &RS::prefectureNo, 1, {},
+            ByText("nameFontSize", "Combo2", {Figures, "文字ｻｲｽﾞ"}, &PM::combo2, &RS::nameFontSize, Numbers(3, 30),
+                   4),
+            ByText("milkyWayDotWidth", "Combo7", {Other, "点幅"}, &PM::combo7, &RS::milkyWayDotWidth, Numbers(1, 6),
+                   2),
+            ByText("gridLineWidth", "Combo6", {Other, "線幅"}, &PM::combo6, &RS::gridLineWidth, Numbers(1, 9), 2),
+            ByPosition("planetFontSize", "ComboPFntSize", {Planets, "文字ｻｲｽﾞ"}, &PM::comboPFntSize,
+                       &RS::planetFontSize, 3, Numbers(3, 30), 6),
+            ByPosition("planetLineWidth", "ComboPwidth", {Planets, "線幅"}, &PM::comboPwidth, &RS::planetLineWidth,
+                       1, Numbers(1, 9), 2),
+            ByText("year", "ComboNen", {Planets, "年"}, &PM::comboNen, &RS::year, Numbers(kFirstYear, kLastYear),
+                   kCurrentYear),
+            ByPosition("month", "ComboGatsu", {Planets, "月", "", "0 = 毎"}, &PM::comboGatsu, &RS::month, 0, months,
+                       0),
+            ByPosition("day", "ComboNichi", {Planets, "日"}, &PM::comboNichi, &RS::day, 1, Numbers(1, 31), 1),
+            ByPosition("prefectureNo", "Combo3", {Place, "都道府県"}, &PM::combo3, &RS::prefectureNo, 1, {},
                        kInitialPrefecture),
-            ByPosition("municipalityNo", "Combo4", "観測地 市町村", &PM::combo4, &RS::municipalityNo, 1, {},
+            ByPosition("municipalityNo", "Combo4", {Place, "市町村"}, &PM::combo4, &RS::municipalityNo, 1, {},
                        kInitialMunicipality),
 
-            Months("venusMonths", "CheckKin1..12", "金星の月", kVenus, &RS::venusMonths, {1, 3, 5, 7, 9, 12}),
-            Months("marsMonths", "CheckKa1..12", "火星の月", kMars, &RS::marsMonths, {1, 4, 8, 12}),
-            Months("jupiterMonths", "CheckMoku1..12", "木星の月", kJupiter, &RS::jupiterMonths, {1, 6, 12}),
-            Months("saturnMonths", "CheckDo1..12", "土星の月", kSaturn, &RS::saturnMonths, {1, 12}),
+            Months("venusMonths", "CheckKin", "金星の月", kVenus, &RS::venusMonths, {1, 3, 5, 7, 9, 12}),
+            Months("marsMonths", "CheckKa", "火星の月", kMars, &RS::marsMonths, {1, 4, 8, 12}),
+            Months("jupiterMonths", "CheckMoku", "木星の月", kJupiter, &RS::jupiterMonths, {1, 6, 12}),
+            Months("saturnMonths", "CheckDo", "土星の月", kSaturn, &RS::saturnMonths, {1, 12}),
 
             Colour("discColor", &RS::discColor),
             Colour("starColor", &RS::starColor),
@@ -175,8 +219,8 @@ const std::vector<SettingsField>& SettingsFields()
 const std::vector<SettingsField>& PanelOnlySwitches()
 {
     static const std::vector<SettingsField> fields = {
-        Switch("allSkyVersion", "Check8", "全天用", &PM::check8, nullptr, true),
-        Switch("southernVersion", "Check9", "南天用", &PM::check9, nullptr, false),
+        Switch("allSkyVersion", "Check8", PanelFrame::General, "全天用", &PM::check8, nullptr, true),
+        Switch("southernVersion", "Check9", PanelFrame::General, "南天用", &PM::check9, nullptr, false),
     };
     return fields;
 }
@@ -186,6 +230,15 @@ const SettingsField* FindSettingsField(const std::string& name)
     for (const SettingsField& f : SettingsFields())
         if (name == f.name)
             return &f;
+    return nullptr;
+}
+
+const SettingsField* FindPanelControl(const std::string& control)
+{
+    for (const auto* rows : {&SettingsFields(), &PanelOnlySwitches()})
+        for (const SettingsField& f : *rows)
+            if (*f.control && control == f.control)
+                return &f;
     return nullptr;
 }
 
@@ -448,7 +501,7 @@ std::optional<std::string> ApplySetting(const std::string& assignment, PanelMode
     case FieldKind::Derived:
         break;
     }
-    return name + " は設定できません: " + f->caption;
+    return name + " は設定できません: " + f->note;
 }
 
 std::optional<std::string> ApplySettings(const std::vector<std::string>& assignments, PanelModel& panel,
@@ -463,6 +516,40 @@ std::optional<std::string> ApplySettings(const std::vector<std::string>& assignm
     return std::nullopt;
 }
 
+std::string SettingValue(const SettingsField& row, const RenderSettings& settings)
+{
+    switch (row.kind) {
+    case FieldKind::Switch:
+        return settings.*row.flag ? "1" : "0";
+    case FieldKind::List:
+        return std::to_string(settings.*row.number);
+    case FieldKind::Months:
+        return MonthsText(settings.*row.months);
+    case FieldKind::Colour:
+        return ColorToHex(settings.*row.colour);
+    case FieldKind::Derived:
+        break;
+    }
+    return "";
+}
+
+namespace {
+
+// Where --help says the control is: "星座 線幅, Combo5".
+std::string PanelPlaceText(const SettingsField& f)
+{
+    std::string out = std::string(FrameTitle(f.frame)) + " " + f.caption;
+    if (*f.unit)
+        out += std::string("(") + f.unit + ")";
+    if (*f.note)
+        out += std::string(" (") + f.note + ")";
+    if (*f.control)
+        out += std::string(", ") + f.control + (f.kind == FieldKind::Months ? "1..12" : "");
+    return out;
+}
+
+} // namespace
+
 std::string SettingsHelp(const PanelModel& initial)
 {
     RenderSettings s;
@@ -471,36 +558,31 @@ std::string SettingsHelp(const PanelModel& initial)
 
     std::ostringstream out;
     for (const SettingsField& f : SettingsFields()) {
-        std::string range, start;
+        std::string range;
+        std::string start = SettingValue(f, s);
         switch (f.kind) {
         case FieldKind::Switch:
             range = "0|1";
-            start = s.*f.flag ? "1" : "0";
             break;
         case FieldKind::List:
             range = RangeText(ListValues(f, initial.*f.list));
-            start = std::to_string(s.*f.number);
             break;
-        case FieldKind::Months: {
+        case FieldKind::Months:
             range = "1..12 の月、例 1,3,5（空ならなし）";
-            const std::string months = MonthsText(s.*f.months);
-            start = months.empty() ? "（なし）" : months;
+            if (start.empty())
+                start = "（なし）";
             break;
-        }
         case FieldKind::Colour: {
             const ColorGroup& g = GroupOf(f);
             range = "#RRGGBB | &H00BBGGRR | " + OptionNames(g);
-            start = ColorToHex(s.*f.colour) + " (" + g.options[static_cast<std::size_t>(g.initial)].control + ")";
+            start += std::string(" (") + g.options[static_cast<std::size_t>(g.initial)].control + ")";
             break;
         }
         case FieldKind::Derived:
-            out << "  " << f.name << "  （設定できません: " << f.caption << "）\n";
+            out << "  " << f.name << "  （設定できません: " << f.note << "）\n";
             continue;
         }
-        out << "  " << f.name << "=" << range << "  初期値 " << start << "  [" << f.caption;
-        if (*f.control)
-            out << ", " << f.control;
-        out << "]\n";
+        out << "  " << f.name << "=" << range << "  初期値 " << start << "  [" << PanelPlaceText(f) << "]\n";
     }
     return out.str();
 }

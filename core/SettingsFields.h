@@ -29,15 +29,25 @@ enum class ListReading { ByText, ByPosition };
 // The initial value of the year list: the current year, clamped into the list.
 inline constexpr int kCurrentYear = -1;
 
+// The frames of the panel; a row names the frame its control sits in.
+enum class PanelFrame { None, Place, General, Constellations, Other, Stars, Edo, Planets, Colours };
+
+// The frame's title on the panel, e.g. "星座"; empty for None.
+const char* FrameTitle(PanelFrame frame);
+
 // One field of RenderSettings: how it is named, where it sits on the panel, what the
 // panel starts with and how the capture reads it. Capture, --set, --help, the initial
-// panel and the stored panel all work from these rows; only the members of the row's
-// kind are set.
+// panel, the stored panel and the panel's controls (their names, captions and
+// bindings) all work from these rows; only the members of the row's kind are set.
 struct SettingsField {
     const char* name;    // the field's own name, e.g. "showMilkyWay"
     FieldKind kind;
-    const char* control; // the panel control it works, e.g. "Check1"
-    const char* caption; // the control's caption on the panel
+    const char* control; // the panel control it works, e.g. "Check1"; the month boxes'
+                         // common start ("CheckKin" for CheckKin1..CheckKin12)
+    PanelFrame frame;
+    const char* caption; // the caption the panel shows: a tick box's text, a list's label
+    const char* unit = ""; // shown in brackets after a list ("cm")
+    const char* note = ""; // what --help adds: the value's meaning, or how a derived field follows
 
     bool PanelModel::*box = nullptr;
     bool RenderSettings::*flag = nullptr; // null for a box that is not captured
@@ -66,6 +76,13 @@ const SettingsField* FindSettingsField(const std::string& name);
 // render); they are stored with the panel but are not settable by --set.
 const std::vector<SettingsField>& PanelOnlySwitches();
 
+// The row of SettingsFields or PanelOnlySwitches whose control is `control`, or null.
+const SettingsField* FindPanelControl(const std::string& control);
+
+// The row's field in `settings` as --set writes it: 0 or 1, the number, the months
+// ("1,3,5", empty for none) or the colour as #RRGGBB; empty for a derived field.
+std::string SettingValue(const SettingsField& row, const RenderSettings& settings);
+
 // The value a list row reads from the entry at `position`: by text, 0 where there is
 // no such entry.
 int ListValueAt(const SettingsField& row, const PanelList& list, int position);
@@ -75,6 +92,9 @@ bool SelectListValue(const SettingsField& row, PanelList& list, int value);
 
 // The municipality names of a prefecture (1-based), as the municipality list shows them.
 using MunicipalityLister = std::function<std::vector<std::string>(int prefecture)>;
+
+// The prefecture chosen at start-up (1-based).
+inline constexpr int kInitialPrefectureNo = 25;
 
 // Fills the prefecture list with the 47 names and selects the 25th, and the
 // municipality list with that prefecture's names, selecting the 11th, or the first

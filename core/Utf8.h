@@ -2,10 +2,20 @@
 // and checked elsewhere): a truncated sequence keeps the bits it has.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sn {
+
+// Names the user types (papers, formats) match whatever the case of their ASCII
+// letters, whatever the locale; other bytes match only themselves.
+inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return fold(x) == fold(y); });
+}
 
 inline std::vector<char32_t> CodePoints(const std::string& text)
 {

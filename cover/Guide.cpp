@@ -2,6 +2,7 @@
 
 #include "core/Numeric.h"
 #include "core/RotatedText.h"
+#include "core/Units.h"
 #include "core/RenderSettings.h"
 #include "cover/CutLines.h"
 #include "cover/Ruby.h"
@@ -14,8 +15,6 @@
 namespace sn {
 
 namespace {
-
-constexpr double kTwipsPerMm = kTwipsPerCm / 10.0;
 
 // Text heights of the marks and the guide page, chosen to read at arm's length.
 constexpr double kNameMm = 5;

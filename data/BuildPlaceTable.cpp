@@ -66,6 +66,8 @@ PlaceTable BuildPlaceTable(const PlaceTextGrid& raw)
         table[p][0].extraText = rows[0].extraText;
         for (int m = 1; m <= n; ++m) {
             const PlaceTextEntry& cell = rows[m];
+            if (cell.name.empty() && cell.coordText.empty() && cell.extraText.empty())
+                continue; // not read (or blank): the table's empty cell, coordinates 0
             PlaceEntry& out = table[p][m];
             out.name = cell.name;
             const CoordColumns coord(cell.coordText);

@@ -178,7 +178,11 @@ bool FieldReader::AtEnd() const
     return contentAt_ == bytes_.size() || bytes_[contentAt_] == '\x1a';
 }
 
-std::string FieldReader::ReadField()
+std::string FieldReader::ReadField() { return DecodeShiftJis(FindField()); }
+
+std::string FieldReader::Decode(std::string_view raw) { return DecodeShiftJis(raw); }
+
+std::string_view FieldReader::FindField()
 {
     line_ = nextLine_;
     // The field's bytes are found in place and decoded from there, with no copy of
@@ -223,10 +227,19 @@ std::string FieldReader::ReadField()
         }
     }
     pos_ = p;
-    return DecodeShiftJis(std::string_view(bytes_).substr(first, last - first));
+    return std::string_view(bytes_).substr(first, last - first);
 }
 
 std::vector<std::string> FieldReader::ReadRecord(int count)
+{
+    std::vector<std::string> fields;
+    fields.reserve(static_cast<std::size_t>(count));
+    for (const std::string_view raw : ReadRawRecord(count))
+        fields.push_back(DecodeShiftJis(raw));
+    return fields;
+}
+
+std::vector<std::string_view> FieldReader::ReadRawRecord(int count)
 {
     // Pass over lines of blanks only, so the record's own line is the one reported.
     for (;;) {
@@ -240,12 +253,12 @@ std::vector<std::string> FieldReader::ReadRecord(int count)
         pos_ = p + 1;
         ++nextLine_;
     }
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     fields.reserve(static_cast<std::size_t>(count));
     for (int f = 0; f < count; ++f) {
         if (f > 0 && endedLine_)
             Fail("欄が " + std::to_string(count) + " 個ありません (" + std::to_string(f) + " 個で行が終わっています)");
-        fields.push_back(ReadField());
+        fields.push_back(FindField());
     }
     if (!endedLine_)
         Fail("1 行の欄が " + std::to_string(count) + " 個より多くあります");

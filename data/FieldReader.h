@@ -64,6 +64,11 @@ public:
     // are passed over. A record with fewer or more fields fails at its own line, so
     // a lost or extra comma is reported where it is, not where the shift shows.
     std::vector<std::string> ReadRecord(int count);
+    // The same record's fields as they stand in the file (quotes and the blanks round
+    // them removed, not decoded), for a reader that decodes only the fields it keeps
+    // (Decode); valid while this reader lives.
+    std::vector<std::string_view> ReadRawRecord(int count);
+    static std::string Decode(std::string_view raw);
     // Passes over the rest of the current line (a title line, whatever it holds).
     void SkipLine();
     // The line of the field read last (1-based).
@@ -78,6 +83,7 @@ public:
 
 private:
     FieldReader() = default;
+    std::string_view FindField();
     std::string bytes_;
     std::size_t pos_ = 0;
     // First byte at or after pos_ that is not a blank or line end, as far as known;

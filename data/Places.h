@@ -16,6 +16,9 @@ struct PlaceTextEntry {
     std::string name;
     std::string extraText;
     std::string coordText; // fixed-position longitude and latitude text, as read
+    // The reading as read; on a prefecture row extraText becomes the count, so the
+    // reading is kept here for finding the prefecture by it.
+    std::string reading;
 };
 
 struct PlaceEntry {
@@ -33,13 +36,23 @@ using PlaceTable = std::vector<std::vector<PlaceEntry>>;
 struct Places {
     PlaceTextGrid raw;
     PlaceTable table;
+    // Per prefecture, whether its municipalities were read; empty: all were.
+    std::vector<bool> municipalitiesRead;
 };
 
-// Reads DATA/IDOKEIDO.DAT into the raw grid. Throws DataError.
-PlaceTextGrid ReadPlaceFile();
+// Reads DATA/IDOKEIDO.DAT into the raw grid. Throws DataError. With `wanted` (one
+// flag per prefecture slot) only the municipalities of the wanted prefectures are
+// decoded; every prefecture's own row and count are read all the same.
+PlaceTextGrid ReadPlaceFile(const std::vector<bool>& wanted = {});
 PlaceTable BuildPlaceTable(const PlaceTextGrid& raw);
-// ReadPlaceFile then BuildPlaceTable.
+// ReadPlaceFile then BuildPlaceTable: the whole table (the windows' lists and search).
 Places LoadPlaces();
+// The table for a command that draws one place: every prefecture, and the
+// municipalities of `prefectures` only (a line elsewhere is passed over unread, so
+// its faults are not found here). Throws DataError.
+Places LoadPlacesOf(const std::vector<int>& prefectures);
+// Whether the municipalities of `prefectureNo` are in `places`.
+bool HoldsMunicipalities(const Places& places, int prefectureNo);
 
 // Look-ups with the panel's 1-based numbers. Out-of-range numbers give an empty name,
 // a count of 0 and the zero coordinates of an empty cell; they never read outside the grid.

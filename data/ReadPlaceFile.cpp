@@ -4,7 +4,7 @@
 
 namespace sn {
 
-PlaceTextGrid ReadPlaceFields(FieldReader& in)
+PlaceTextGrid ReadPlaceFields(FieldReader& in, const std::vector<bool>& wanted)
 {
     // Each row made empty in place: copying one empty row into every slot costs more.
     PlaceTextGrid grid(kPrefectureSlots);
@@ -17,8 +17,8 @@ PlaceTextGrid ReadPlaceFields(FieldReader& in)
     int i = 0; // next row of that group
     while (!in.AtEnd()) {
         // number, code (not used), name, reading, coordinates
-        std::vector<std::string> f = in.ReadRecord(5);
-        const int p = in.Rounded(f[0]);
+        const std::vector<std::string_view> f = in.ReadRawRecord(5);
+        const int p = in.Rounded(FieldReader::Decode(f[0]));
         if (p < 0 || p >= kPrefectureSlots)
             in.Fail("都道府県の番号 " + std::to_string(p) + " が範囲 0〜" + std::to_string(kPrefectureSlots - 1) + " の外です");
         if (p != q) {
@@ -28,10 +28,14 @@ PlaceTextGrid ReadPlaceFields(FieldReader& in)
         }
         if (i > kMaxMunicipalities)
             in.Fail("都道府県 " + std::to_string(p) + " の市町村の数が上限 " + std::to_string(kMaxMunicipalities) + " を超えています");
-        PlaceTextEntry& cell = grid[p][i];
-        cell.name = std::move(f[2]);
-        cell.extraText = std::move(f[3]);
-        cell.coordText = std::move(f[4]);
+        // A prefecture's own row always; its municipalities when they are wanted.
+        if (i == 0 || wanted.empty() || wanted[static_cast<std::size_t>(p)]) {
+            PlaceTextEntry& cell = grid[p][i];
+            cell.name = FieldReader::Decode(f[2]);
+            cell.reading = FieldReader::Decode(f[3]);
+            cell.extraText = cell.reading;
+            cell.coordText = FieldReader::Decode(f[4]);
+        }
         ++i;
         q = p;
     }
@@ -40,10 +44,10 @@ PlaceTextGrid ReadPlaceFields(FieldReader& in)
     return grid;
 }
 
-PlaceTextGrid ReadPlaceFile()
+PlaceTextGrid ReadPlaceFile(const std::vector<bool>& wanted)
 {
     FieldReader in("IDOKEIDO.DAT");
-    return ReadPlaceFields(in);
+    return ReadPlaceFields(in, wanted);
 }
 
 Places LoadPlaces()
@@ -52,6 +56,27 @@ Places LoadPlaces()
     places.raw = ReadPlaceFile();
     places.table = BuildPlaceTable(places.raw);
     return places;
+}
+
+Places LoadPlacesOf(const std::vector<int>& prefectures)
+{
+    std::vector<bool> wanted(kPrefectureSlots, false);
+    for (const int p : prefectures)
+        if (p >= 0 && p < kPrefectureSlots)
+            wanted[static_cast<std::size_t>(p)] = true;
+    Places places;
+    places.raw = ReadPlaceFile(wanted);
+    places.table = BuildPlaceTable(places.raw);
+    places.municipalitiesRead = std::move(wanted);
+    return places;
+}
+
+bool HoldsMunicipalities(const Places& places, int prefectureNo)
+{
+    if (places.municipalitiesRead.empty())
+        return true;
+    return prefectureNo >= 0 && prefectureNo < static_cast<int>(places.municipalitiesRead.size()) &&
+           places.municipalitiesRead[static_cast<std::size_t>(prefectureNo)];
 }
 
 } // namespace sn

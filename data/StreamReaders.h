@@ -15,7 +15,8 @@ SkyTextArray ReadStarFields(FieldReader& in);
 SkyTextArray ReadMilkyWayFields(FieldReader& in);
 FigureLines ReadFigureFields(FieldReader& in);
 NameArray ReadNameFields(FieldReader& in);
-PlaceTextGrid ReadPlaceFields(FieldReader& in);
+// `wanted`: as ReadPlaceFile.
+PlaceTextGrid ReadPlaceFields(FieldReader& in, const std::vector<bool>& wanted = {});
 SeriesTerms ReadSeriesFields(FieldReader& in);
 
 // Stars, figure lines and labels share the star numbers 0..kStarCapacity; a number

@@ -14,7 +14,7 @@ QString NumberedFileName(const QString& name, int number)
 
 void DocumentSurface::EndDoc()
 {
-    FlushDots();
+    FlushPending();
     if (steps_.empty())
         return;
     std::vector<PaintStep> sheet;
@@ -25,7 +25,7 @@ void DocumentSurface::EndDoc()
 
 void DocumentSurface::AbortDoc()
 {
-    DiscardDots();
+    DiscardPending();
     steps_.clear();
 }
 

@@ -4,6 +4,7 @@
 // a file, whatever the back end can or cannot cancel.
 #pragma once
 
+#include "core/Units.h"
 #include "platform/PainterSurface.h"
 
 #include <QString>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace sn {
-
-inline constexpr double kTwipsPerInch = 1440.0;
 
 // The file the n-th document of a series goes to: "<stem>-n.<suffix>" beside `name`,
 // so the sheets of one render do not overwrite each other.

@@ -77,14 +77,14 @@ void FileDocumentSurface::Finish()
             throw std::runtime_error(OutputError(path_, QStringLiteral("PDF を仕上げられません")).toStdString());
         }
     }
-    for (auto& file : pending_) {
-        if (!file->Commit()) {
-            const std::runtime_error error = WriteError(*file);
-            Abandon();
-            throw error;
-        }
-    }
+    std::vector<OutputFile*> files;
+    for (auto& file : pending_)
+        files.push_back(file.get());
+    QString error;
+    const bool placed = CommitTogether(files, &error);
     pending_.clear();
+    if (!placed)
+        throw std::runtime_error(error.toStdString());
 }
 
 void FileDocumentSurface::Abandon()
@@ -99,79 +99,94 @@ void FileDocumentSurface::Abandon()
     pending_.clear();
 }
 
-void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>& steps)
+QSize FileDocumentSurface::PagePixels() const
 {
     const QSizeF inches = pageSize_.size(QPageSize::Inch);
-    const QSize pixels(static_cast<int>(std::lround(inches.width() * dpi_)),
-                       static_cast<int>(std::lround(inches.height() * dpi_)));
+    return {static_cast<int>(std::lround(inches.width() * dpi_)), static_cast<int>(std::lround(inches.height() * dpi_))};
+}
 
+void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>& steps)
+{
     if (format_ == DocumentFormat::Pdf) {
-        if (!pdfPainter_) {
-            pending_.push_back(OpenOutput(path_));
-            pdf_ = std::make_unique<QPdfWriter>(pending_.back()->Device());
-            pdf_->setResolution(dpi_);
-            pdf_->setPageSize(pageSize_);
-            pdf_->setPageMargins(QMarginsF(0, 0, 0, 0));
-            pdf_->setCreator(QStringLiteral("soranowa-render"));
-            pdfPainter_ = std::make_unique<QPainter>();
-            if (!pdfPainter_->begin(pdf_.get())) {
-                pdfPainter_.reset();
-                pdf_.reset();
-                throw WriteError(*pending_.back());
-            }
-            PreparePainter(*pdfPainter_);
-            files_ << path_;
-        } else {
-            const PdfDeflateScope fastPages; // the page before goes out now
-            pdf_->newPage();
-        }
-        for (const PaintStep& step : steps)
-            step(*pdfPainter_);
+        SendPdfPage(steps);
         return;
     }
-
     const QString file = NumberedFileName(path_, number);
-    if (format_ != DocumentFormat::Svg) {
-        // Refused before anything is drawn or written, while the message can still help.
-        // A raster sheet is held one band at a time.
-        const QSize held = format_ == DocumentFormat::Svg
-                               ? pixels
-                               : QSize(pixels.width(), std::min(pixels.height(), BandRows(pixels.width())));
-        if (const auto problem = RasterTooLarge(held, AvailableMemoryBytes()))
-            throw std::runtime_error(problem->toStdString());
+    if (format_ == DocumentFormat::Svg)
+        SendSvg(file, steps);
+    else
+        SendRaster(file, steps);
+    files_ << file;
+}
+
+void FileDocumentSurface::SendPdfPage(const std::vector<PaintStep>& steps)
+{
+    if (!pdfPainter_) {
+        pending_.push_back(OpenOutput(path_));
+        pdf_ = std::make_unique<QPdfWriter>(pending_.back()->Device());
+        pdf_->setResolution(dpi_);
+        pdf_->setPageSize(pageSize_);
+        pdf_->setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf_->setCreator(QStringLiteral("soranowa-render"));
+        pdfPainter_ = std::make_unique<QPainter>();
+        if (!pdfPainter_->begin(pdf_.get())) {
+            pdfPainter_.reset();
+            pdf_.reset();
+            throw WriteError(*pending_.back());
+        }
+        PreparePainter(*pdfPainter_);
+        files_ << path_;
+    } else {
+        const PdfDeflateScope fastPages; // the page before goes out now
+        pdf_->newPage();
     }
+    for (const PaintStep& step : steps)
+        step(*pdfPainter_);
+}
+
+void FileDocumentSurface::SendSvg(const QString& file, const std::vector<PaintStep>& steps)
+{
+    const QSize pixels = PagePixels();
     pending_.push_back(OpenOutput(file));
     OutputFile& out = *pending_.back();
-    if (format_ == DocumentFormat::Svg) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(out.Device());
-        svg.setResolution(dpi_);
-        svg.setSize(pixels);
-        svg.setViewBox(QRect(QPoint(0, 0), pixels));
-        svg.setTitle(QString::fromUtf8(kProgramName));
-        QPainter p;
-        if (!p.begin(&svg))
-            throw WriteError(out);
-        PreparePainter(p);
+    QSvgGenerator svg;
+    svg.setOutputDevice(out.Device());
+    svg.setResolution(dpi_);
+    svg.setSize(pixels);
+    svg.setViewBox(QRect(QPoint(0, 0), pixels));
+    svg.setTitle(QString::fromUtf8(kProgramName));
+    QPainter p;
+    if (!p.begin(&svg))
+        throw WriteError(out);
+    PreparePainter(p);
+    for (const PaintStep& step : steps)
+        step(p);
+    if (!p.end() || !out.Ok())
+        throw WriteError(out);
+}
+
+void FileDocumentSurface::SendRaster(const QString& file, const std::vector<PaintStep>& steps)
+{
+    const QSize pixels = PagePixels();
+    // Refused before anything is drawn or written, while the message can still help.
+    // A raster sheet is held one band at a time.
+    const QSize held(pixels.width(), std::min(pixels.height(), BandRows(pixels.width())));
+    if (const auto problem = RasterTooLarge(held, AvailableMemoryBytes()))
+        throw std::runtime_error(problem->toStdString());
+    pending_.push_back(OpenOutput(file));
+    OutputFile& out = *pending_.back();
+    // Drawn in bands and written as they are done: a sheet at true size can be far
+    // larger than memory.
+    const int dpm = static_cast<int>(std::lround(dpi_ / kMetresPerInch));
+    const ByteSink sink = [&out](const void* data, std::size_t size) { return out.Write(data, size); };
+    auto rows = format_ == DocumentFormat::Png ? PngRowEncoder(sink, pixels.width(), pixels.height(), dpm, dpm)
+                                               : BmpRowEncoder(sink, pixels.width(), pixels.height(), dpm, dpm);
+    const auto draw = [&steps](QPainter& p) {
         for (const PaintStep& step : steps)
             step(p);
-        if (!p.end() || !out.Ok())
-            throw WriteError(out);
-    } else {
-        // Drawn in bands and written as they are done: a sheet at true size can be far
-        // larger than memory.
-        const int dpm = static_cast<int>(std::lround(dpi_ / kMetresPerInch));
-        const ByteSink sink = [&out](const void* data, std::size_t size) { return out.Write(data, size); };
-        auto rows = format_ == DocumentFormat::Png ? PngRowEncoder(sink, pixels.width(), pixels.height(), dpm, dpm)
-                                                   : BmpRowEncoder(sink, pixels.width(), pixels.height(), dpm, dpm);
-        const auto draw = [&steps](QPainter& p) {
-            for (const PaintStep& step : steps)
-                step(p);
-        };
-        if (!rows || !DrawInBands(pixels, dpm, Qt::white, draw, *rows) || !rows->Finish() || !out.Ok())
-            throw WriteError(out);
-    }
-    files_ << file;
+    };
+    if (!rows || !DrawInBands(pixels, dpm, Qt::white, draw, *rows) || !rows->Finish() || !out.Ok())
+        throw WriteError(out);
 }
 
 } // namespace sn

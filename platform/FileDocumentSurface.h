@@ -29,9 +29,9 @@ public:
     FileDocumentSurface(const QString& path, DocumentFormat format, int dpi, const QPageSize& pageSize);
     ~FileDocumentSurface() override;
 
-    // Closes the PDF and puts every file in place at once (each renamed over its
-    // target). Throws std::runtime_error with the message when any cannot be written;
-    // the targets not yet replaced then stay as they were.
+    // Closes the PDF and puts the job's files in place as one set (CommitTogether).
+    // Throws std::runtime_error with the message when any cannot be written; every
+    // target then stays as it was.
     void Finish();
     // Drops every file not yet in place; the targets stay as they were.
     void Abandon();
@@ -45,6 +45,11 @@ protected:
     void SendDocument(int number, const std::vector<PaintStep>& steps) override;
 
 private:
+    QSize PagePixels() const;
+    void SendPdfPage(const std::vector<PaintStep>& steps);
+    void SendSvg(const QString& file, const std::vector<PaintStep>& steps);
+    // PNG or BMP, drawn and written band by band.
+    void SendRaster(const QString& file, const std::vector<PaintStep>& steps);
     QString path_;
     DocumentFormat format_;
     int dpi_;

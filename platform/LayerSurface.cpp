@@ -32,14 +32,14 @@ void LayerSurface::Paint(PaintStep step)
 
 const QImage& LayerSurface::Image()
 {
-    FlushDots();
+    FlushPending();
     EndPainting();
     return image_;
 }
 
 void LayerSurface::Cls()
 {
-    DiscardDots();
+    DiscardPending();
     EndPainting();
     image_.fill(Qt::transparent);
 }

@@ -3,17 +3,24 @@
 #include "core/SystemReason.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <stdio.h> // renameat2
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace sn {
 
@@ -22,6 +29,13 @@ namespace {
 // Small writes (PDF objects, SVG text) are gathered into writes of this size.
 constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr mode_t kNewFileMode = 0666; // as open(2) creates files, less the umask
+// A hidden temporary name is "." + the target's name + "." + kRandomChars characters.
+constexpr int kRandomChars = 6; // as mkostemp's "XXXXXX"
+constexpr int kNameOverhead = 2 + kRandomChars;
+// Tries at a free random name before giving up (mkostemp tries far fewer in practice).
+constexpr int kNameTries = 100;
+// The signals a set of renames holds back, so that it ends whole.
+constexpr int kHeldSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
 
 // Temporary files a terminating signal removes. A handler may only read plain memory,
 // so the paths sit in fixed slots: 0 free, 1 being filled or emptied, 2 live. More
@@ -32,6 +46,10 @@ struct SignalSlot {
     char path[PATH_MAX] = {};
 };
 SignalSlot g_slots[kSignalSlots];
+// While a set of files is being renamed, a terminating signal that reaches another
+// thread is kept here and raised once the set is in place.
+std::atomic<int> g_placing{0};
+std::atomic<int> g_deferred{0};
 
 int Register(const QByteArray& path)
 {
@@ -59,11 +77,84 @@ void Unregister(int slot)
 
 void RemoveOnSignal(int sig)
 {
+    if (g_placing.load() != 0) {
+        g_deferred.store(sig);
+        return;
+    }
     for (SignalSlot& s : g_slots)
         if (s.state.load() == 2)
             ::unlink(s.path);
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+// Holds the terminating signals back for its lifetime; one that came meanwhile then
+// takes its course.
+class HeldSignals {
+public:
+    HeldSignals()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int sig : kHeldSignals)
+            sigaddset(&held, sig);
+        g_placing.store(1);
+        ::pthread_sigmask(SIG_BLOCK, &held, &old_);
+    }
+    ~HeldSignals()
+    {
+        g_placing.store(0);
+        ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+        if (const int sig = g_deferred.exchange(0))
+            std::raise(sig);
+    }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t old_{};
+};
+
+// Locks the folders of a set against other jobs placing files there: a lock on the
+// folder itself leaves no lock file behind. A folder that cannot be opened for reading
+// is renamed into unlocked (still each rename whole).
+class LockedFolders {
+public:
+    explicit LockedFolders(std::vector<QByteArray> folders)
+    {
+        // One order for every job, so two jobs never wait for each other.
+        std::sort(folders.begin(), folders.end());
+        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        for (const QByteArray& folder : folders) {
+            const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            fds_.push_back(fd);
+        }
+    }
+    // The renames reach the disk before the job says it is done.
+    void Sync() const
+    {
+        for (const int fd : fds_)
+            ::fsync(fd); // some file systems cannot sync a folder; the renames stand
+    }
+    ~LockedFolders()
+    {
+        for (const int fd : fds_)
+            ::close(fd); // and with it the lock
+    }
+    LockedFolders(const LockedFolders&) = delete;
+    LockedFolders& operator=(const LockedFolders&) = delete;
+
+private:
+    std::vector<int> fds_;
+};
+
+int RenamePaths(const char* from, const char* to, unsigned flags)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
 }
 
 mode_t NewFileMode()
@@ -91,6 +182,45 @@ QString KindOf(mode_t mode)
 }
 
 QString Reason(int err) { return QString::fromStdString(SystemReason(err)); }
+
+// The longest file name `folder` takes.
+long NameMax(const QByteArray& folder)
+{
+    const long max = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return max > 0 ? max : NAME_MAX;
+}
+
+// "<folder>/.<base>." with the base cut, at a character's start, so that the random
+// characters that follow keep the name within `nameMax` bytes.
+QByteArray HiddenPrefix(const QByteArray& folder, const QByteArray& base, long nameMax)
+{
+    qsizetype keep = std::min<qsizetype>(base.size(), std::max<long>(nameMax - kNameOverhead, 1));
+    const auto continuation = [&](qsizetype i) { return (static_cast<unsigned char>(base[i]) & 0xC0) == 0x80; };
+    while (keep > 1 && keep < base.size() && continuation(keep))
+        --keep;
+    return folder + "/." + base.left(keep) + ".";
+}
+
+QByteArray RandomChars()
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::size_t kLetters = sizeof kAlphabet - 1;
+    unsigned char bytes[kRandomChars] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // No entropy to be had: a name from the clock and the process still differs per try.
+        static std::atomic<unsigned> counter{0};
+        unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u ^ counter.fetch_add(1) ^
+                        static_cast<unsigned>(std::time(nullptr));
+        for (unsigned char& b : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            b = static_cast<unsigned char>(seed >> 16);
+        }
+    }
+    QByteArray out;
+    for (const unsigned char b : bytes)
+        out += kAlphabet[b % kLetters];
+    return out;
+}
 
 class OutputDevice : public QIODevice {
 public:
@@ -127,11 +257,19 @@ void RemoveOutputsOnTermination()
             ::sigaction(sig, &sa, nullptr);
         }
     }
+    struct sigaction old {};
+    if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+        std::signal(SIGXFSZ, SIG_IGN);
 }
 
-OutputFile::OutputFile(const QString& target, WriteFunction writeFn)
-    : target_(target), write_(writeFn ? writeFn : ::write)
+OutputFile::OutputFile(const QString& target, WriteFunction writeFn) : OutputFile(target, OutputCalls{writeFn}) {}
+
+OutputFile::OutputFile(const QString& target, const OutputCalls& calls) : target_(target), calls_(calls)
 {
+    if (!calls_.write)
+        calls_.write = ::write;
+    if (!calls_.rename)
+        calls_.rename = RenamePaths;
 }
 
 OutputFile::~OutputFile() { Abandon(); }
@@ -180,20 +318,29 @@ bool OutputFile::Open()
         SetError(QStringLiteral("出力先を調べられません"), errno);
         return false;
     }
-    final_ = QFile::decodeName(finalName);
+    final_ = finalName;
 
     const qsizetype slash = finalName.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : finalName.left(slash == 0 ? 1 : slash);
-    const QByteArray base = slash < 0 ? finalName : finalName.mid(slash + 1);
-    // Hidden, and marked as unfinished by its suffix.
-    temp_ = folder + "/." + base + ".XXXXXX";
-    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        temp_.clear();
-        SetError(QStringLiteral("一時ファイルを作れません"), errno);
-        return false;
+    folder_ = slash < 0 ? QByteArray(".") : finalName.left(slash == 0 ? 1 : slash);
+    if (!calls_.namedTemporary) {
+        fd_ = ::open(folder_.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        // It is named through /proc when done; without /proc it could never be.
+        if (fd_ >= 0 && ::access(QByteArray("/proc/self/fd/" + QByteArray::number(fd_)).constData(), F_OK) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
     }
-    slot_ = Register(temp_);
+    if (fd_ < 0) {
+        const QByteArray base = slash < 0 ? finalName : finalName.mid(slash + 1);
+        temp_ = HiddenPrefix(folder_, base, NameMax(folder_)) + QByteArray(kRandomChars, 'X');
+        fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            temp_.clear();
+            SetError(QStringLiteral("一時ファイルを作れません"), errno);
+            return false;
+        }
+        slot_ = Register(temp_);
+    }
     if (::fchmod(fd_, mode) != 0) {
         SetError(QStringLiteral("一時ファイルの属性を設定できません"), errno);
         Abandon();
@@ -205,7 +352,7 @@ bool OutputFile::Open()
 bool OutputFile::Put(const char* bytes, std::size_t n)
 {
     while (n > 0) {
-        const ssize_t w = write_(fd_, bytes, n);
+        const ssize_t w = calls_.write(fd_, bytes, n);
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0) {
@@ -242,10 +389,29 @@ bool OutputFile::Write(const void* data, std::size_t size)
     return true;
 }
 
-bool OutputFile::Commit()
+bool OutputFile::NameTemporary()
 {
-    if (committed_)
-        return true;
+    const qsizetype slash = final_.lastIndexOf('/');
+    const QByteArray prefix = HiddenPrefix(folder_, slash < 0 ? final_ : final_.mid(slash + 1), NameMax(folder_));
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+    for (int i = 0; i < kNameTries; ++i) {
+        const QByteArray name = prefix + RandomChars();
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            temp_ = name;
+            slot_ = Register(temp_);
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    SetError(QStringLiteral("一時ファイルに名前を付けられません"), errno);
+    return false;
+}
+
+bool OutputFile::Seal()
+{
+    if (committed_ || sealed_)
+        return Ok();
     if (Ok() && fd_ < 0)
         SetError(QStringLiteral("ファイルが開かれていません"), 0);
     if (Ok() && Put(buffer_.constData(), static_cast<std::size_t>(buffer_.size())))
@@ -254,23 +420,35 @@ bool OutputFile::Commit()
     // writes (delayed allocation, network file systems).
     if (Ok() && ::fsync(fd_) != 0)
         SetError(QStringLiteral("ディスクへの書き込みに失敗しました"), errno);
+    if (Ok() && temp_.isEmpty())
+        NameTemporary();
     if (Ok()) {
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0)
             SetError(QStringLiteral("ファイルを閉じられません"), errno);
     }
-    if (Ok() && ::rename(temp_.constData(), QFile::encodeName(final_).constData()) != 0)
-        SetError(QStringLiteral("出力先に置けません"), errno);
     if (!Ok()) {
         Abandon();
         return false;
     }
+    sealed_ = true;
+    return true;
+}
+
+bool OutputFile::Commit()
+{
+    if (committed_)
+        return true;
+    return CommitTogether({this}, nullptr);
+}
+
+void OutputFile::Placed()
+{
     Unregister(slot_);
     slot_ = -1;
     temp_.clear();
     committed_ = true;
-    return true;
 }
 
 void OutputFile::Abandon()
@@ -288,6 +466,7 @@ void OutputFile::Abandon()
     Unregister(slot_);
     slot_ = -1;
     buffer_.clear();
+    sealed_ = false;
     if (error_.isEmpty())
         error_ = OutputError(target_, QStringLiteral("書き込みを取りやめました"));
 }
@@ -297,6 +476,85 @@ QIODevice* OutputFile::Device()
     if (!device_)
         device_ = std::make_unique<OutputDevice>(*this);
     return device_.get();
+}
+
+bool CommitTogether(const std::vector<OutputFile*>& files, QString* error)
+{
+    // How each target was replaced, for putting it back when a later one fails.
+    enum class Placing { Not, Exchanged, Created, Overwritten };
+    std::vector<Placing> put(files.size(), Placing::Not);
+    OutputFile* failed = nullptr;
+    QString note;
+    const auto fail = [&](OutputFile* f) {
+        failed = f;
+        for (OutputFile* other : files)
+            other->Abandon();
+    };
+
+    for (OutputFile* f : files)
+        if (!f->Seal()) {
+            fail(f);
+            break;
+        }
+    if (!failed) {
+        const HeldSignals held;
+        std::vector<QByteArray> folders;
+        for (const OutputFile* f : files)
+            folders.push_back(f->folder_);
+        const LockedFolders locked(folders);
+        std::size_t i = 0;
+        for (; i < files.size(); ++i) {
+            OutputFile& f = *files[i];
+            // What stood at the target when the file was opened may have changed since.
+            struct stat st {};
+            if (::lstat(f.final_.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+                f.SetError(QStringLiteral("通常のファイルではないため置き換えません (%1)").arg(KindOf(st.st_mode)), 0);
+                break;
+            }
+            // Exchanged, the older file stays under the temporary name until the whole
+            // set is in place, so that a failure can put it back.
+            if (f.calls_.rename(f.temp_.constData(), f.final_.constData(), RENAME_EXCHANGE) == 0) {
+                put[i] = Placing::Exchanged;
+                continue;
+            }
+            const bool existed = errno != ENOENT;
+            if (f.calls_.rename(f.temp_.constData(), f.final_.constData(), 0) == 0) {
+                put[i] = existed ? Placing::Overwritten : Placing::Created;
+                continue;
+            }
+            f.SetError(QStringLiteral("出力先に置けません"), errno);
+            break;
+        }
+        if (i < files.size()) {
+            QStringList lost;
+            for (std::size_t j = 0; j < i; ++j) {
+                OutputFile& f = *files[j];
+                const bool back = put[j] == Placing::Exchanged
+                                      ? f.calls_.rename(f.temp_.constData(), f.final_.constData(), RENAME_EXCHANGE) == 0
+                                  : put[j] == Placing::Created ? f.calls_.rename(f.final_.constData(), f.temp_.constData(), 0) == 0
+                                                           : false;
+                if (!back)
+                    lost << f.Target();
+            }
+            if (!lost.isEmpty())
+                note = QStringLiteral("（置き換えたまま戻せなかったファイル: %1）").arg(lost.join(QStringLiteral(", ")));
+            fail(files[i]);
+        } else {
+            for (std::size_t j = 0; j < files.size(); ++j) {
+                if (put[j] == Placing::Exchanged)
+                    ::unlink(files[j]->temp_.constData());
+                files[j]->Placed();
+            }
+            locked.Sync();
+        }
+    }
+    if (!failed)
+        return true;
+    if (note.isEmpty() && files.size() > 1)
+        note = QStringLiteral("（一組の %1 ファイルはどれも元のままです）").arg(files.size());
+    if (error)
+        *error = failed->Error() + note;
+    return false;
 }
 
 } // namespace sn

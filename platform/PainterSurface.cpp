@@ -142,11 +142,76 @@ void PaintCircleShape(QPainter& p, const PenState& s, double x, double y, double
     p.drawPath(path);
 }
 
+namespace {
+bool IsRasterImage(const QPainter& p) { return p.device() && p.device()->devType() == QInternal::Image; }
+} // namespace
+
+void PaintCircles(QPainter& p, const PenState& s, Color pen, const std::vector<CircleAt>& circles)
+{
+    if (IsRasterImage(p)) {
+        for (const CircleAt& c : circles)
+            PaintCircle(p, s, c.x, c.y, c.r, pen, std::nullopt, std::nullopt);
+        return;
+    }
+    const double off = PixelOffset(s.drawWidth);
+    const bool dotted = s.drawStyle == kDot && s.drawWidth <= 1;
+    if (s.fillStyle == kFillSolid && s.fillColor == pen && !dotted) {
+        // The fill and the outline's inner half are one colour: what shows is a disc
+        // out to the outline's outer edge, r + width / 2, drawn as a round pen's line
+        // of no length (a point that PDF readers draw as an exact circle; a short line
+        // instead comes out off centre in some). A circle of no size draws nothing.
+        std::map<double, std::vector<QPointF>> bySize;
+        for (const CircleAt& c : circles)
+            if (c.r > 0)
+                bySize[c.r].push_back(QPointF(c.x + off, c.y + off));
+        QPen point(ToQColor(pen));
+        point.setCapStyle(Qt::RoundCap);
+        p.setBrush(Qt::NoBrush);
+        for (const auto& [r, centres] : bySize) {
+            point.setWidthF(2 * r + s.drawWidth);
+            p.setPen(point);
+            for (const QPointF& at : centres)
+                p.drawLine(at, at);
+        }
+        return;
+    }
+    p.setPen(MakePen(s, pen));
+    const auto box = [off](const CircleAt& c) { return QRectF(c.x + off - c.r, c.y + off - c.r, 2 * c.r, 2 * c.r); };
+    if (s.fillStyle == kFillSolid) {
+        // Each fill covers the outlines before it, so they keep their order.
+        p.setBrush(ToQColor(s.fillColor));
+        for (const CircleAt& c : circles)
+            p.drawEllipse(box(c));
+        return;
+    }
+    // A path drops a circle of no size (it has no length), so such a one is drawn
+    // alone, as it always was.
+    QPainterPath outlines;
+    p.setBrush(Qt::NoBrush);
+    for (const CircleAt& c : circles) {
+        if (c.r > 0)
+            outlines.addEllipse(box(c));
+        else
+            p.drawEllipse(box(c));
+    }
+    p.drawPath(outlines);
+}
+
 void PaintLine(QPainter& p, const PenState& s, double x1, double y1, double x2, double y2, std::optional<Color> c)
 {
     const double off = PixelOffset(s.drawWidth);
     p.setPen(MakePen(s, c.value_or(s.foreColor)));
     p.drawLine(QPointF(x1 + off, y1 + off), QPointF(x2 + off, y2 + off));
+}
+
+void PaintLines(QPainter& p, const PenState& s, Color c, const std::vector<LineAt>& lines)
+{
+    // One stroke each, as each was drawn alone: where lines meet or cross, the
+    // antialiased edges blend as before on raster and on PDF pages alike.
+    const double off = PixelOffset(s.drawWidth);
+    p.setPen(MakePen(s, c));
+    for (const LineAt& l : lines)
+        p.drawLine(QPointF(l.x1 + off, l.y1 + off), QPointF(l.x2 + off, l.y2 + off));
 }
 
 void PaintFilledBox(QPainter& p, const PenState& s, double x1, double y1, double dx, double dy, Color c)
@@ -223,40 +288,77 @@ void PaintText(QPainter& p, const PenState& s, const TextRun& run)
     p.restore();
 }
 
-void PainterSurface::FlushDots()
+void PainterSurface::FlushPending()
 {
-    if (dots_.empty())
+    switch (run_) {
+    case Run::None:
         return;
-    Paint([c = dotColor_, w = dotWidth_, dots = std::move(dots_)](QPainter& p) { PaintDots(p, c, w, dots); });
+    case Run::Dots:
+        Paint([c = runColour_, w = runState_.drawWidth, dots = std::move(dots_)](QPainter& p) {
+            PaintDots(p, c, w, dots);
+        });
+        break;
+    case Run::Circles:
+        Paint([s = runState_, c = runColour_, circles = std::move(circles_)](QPainter& p) {
+            PaintCircles(p, s, c, circles);
+        });
+        break;
+    case Run::Lines:
+        Paint([s = runState_, c = runColour_, lines = std::move(lines_)](QPainter& p) {
+            PaintLines(p, s, c, lines);
+        });
+        break;
+    }
+    DiscardPending();
+}
+
+void PainterSurface::DiscardPending()
+{
+    run_ = Run::None;
     dots_.clear();
+    circles_.clear();
+    lines_.clear();
+}
+
+void PainterSurface::Continue(Run kind, const PenState& state, Color colour)
+{
+    // Dots keep only their colour and width.
+    const bool same = kind == Run::Dots ? runState_.drawWidth == state.drawWidth : runState_ == state;
+    if (run_ == kind && same && runColour_ == colour)
+        return;
+    FlushPending();
+    run_ = kind;
+    runState_ = state;
+    runColour_ = colour;
 }
 
 void PainterSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,
                             std::optional<double> aspect)
 {
-    FlushDots();
+    if (!arc && !aspect) {
+        Continue(Run::Circles, State(), c.value_or(foreColor_));
+        circles_.push_back({x, y, r});
+        return;
+    }
+    FlushPending();
     Paint([s = State(), x, y, r, c, arc, aspect](QPainter& p) { PaintCircle(p, s, x, y, r, c, arc, aspect); });
 }
 
 void PainterSurface::Line(double x1, double y1, double x2, double y2, std::optional<Color> c)
 {
-    FlushDots();
-    Paint([s = State(), x1, y1, x2, y2, c](QPainter& p) { PaintLine(p, s, x1, y1, x2, y2, c); });
+    Continue(Run::Lines, State(), c.value_or(foreColor_));
+    lines_.push_back({x1, y1, x2, y2});
 }
 
 void PainterSurface::FilledBox(double x1, double y1, double dx, double dy, Color c)
 {
-    FlushDots();
+    FlushPending();
     Paint([s = State(), x1, y1, dx, dy, c](QPainter& p) { PaintFilledBox(p, s, x1, y1, dx, dy, c); });
 }
 
 void PainterSurface::PSet(double x, double y, std::optional<Color> c)
 {
-    const Color color = c.value_or(foreColor_);
-    if (!dots_.empty() && (color != dotColor_ || drawWidth_ != dotWidth_))
-        FlushDots();
-    dotColor_ = color;
-    dotWidth_ = drawWidth_;
+    Continue(Run::Dots, State(), c.value_or(foreColor_));
     dots_.push_back({x, y});
 }
 
@@ -266,13 +368,13 @@ void PainterSurface::TextOut(const TextRun& run)
 {
     if (run.text.empty())
         return;
-    FlushDots();
+    FlushPending();
     Paint([s = State(), run](QPainter& p) { PaintText(p, s, run); });
 }
 
 void PainterSurface::SetCutOut(double cx, double cy, double r, const std::vector<Dot>& hole)
 {
-    FlushDots();
+    FlushPending();
     QPainterPath sheet;
     sheet.addEllipse(QPointF(cx, cy), r, r);
     QPolygonF opening;
@@ -286,7 +388,7 @@ void PainterSurface::SetCutOut(double cx, double cy, double r, const std::vector
 
 void PainterSurface::ClearCutOut()
 {
-    FlushDots();
+    FlushPending();
     Paint([](QPainter& p) { p.setClipping(false); });
 }
 

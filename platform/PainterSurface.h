@@ -24,12 +24,21 @@ struct PenState {
     int drawStyle = kSolid;
     int fillStyle = kFillTransparent;
     Color fillColor = kBlack;
+    bool operator==(const PenState&) const = default;
 };
 
 using PaintStep = std::function<void(QPainter&)>;
 
 struct Dot {
     double x, y;
+};
+
+// A whole circle of a run drawn with one state (PaintCircles).
+struct CircleAt {
+    double x, y, r;
+};
+struct LineAt {
+    double x1, y1, x2, y2;
 };
 
 class PainterSurface : public DrawingSurface {
@@ -51,17 +60,25 @@ protected:
     // Runs or keeps one step.
     virtual void Paint(PaintStep step) = 0;
     PenState State() const;
-    // Dots of one colour and width set one after another are painted as one step (the
-    // Milky Way alone sets a quarter of a million on the four sheets of a 600 dpi
-    // print). Every other operation paints the pending dots first; subclasses do the
-    // same before they hand out, clear or end what was drawn.
-    void FlushDots();
-    void DiscardDots() { dots_.clear(); }
+    // Operations of one kind and one drawing state issued one after another are painted
+    // as one step: dots of one colour and width (the Milky Way alone sets a quarter of a
+    // million on the four sheets of a 600 dpi print), whole circles (the stars, a
+    // thousand a disc) and lines (ticks, figures). Every other operation paints what is
+    // pending first; subclasses do the same before they hand out, clear or end what
+    // was drawn.
+    void FlushPending();
+    void DiscardPending();
 
 private:
+    enum class Run { None, Dots, Circles, Lines };
+    // Ends the pending run unless it is of `kind` and drawn with `state` in `colour`.
+    void Continue(Run kind, const PenState& state, Color colour);
+    Run run_ = Run::None;
+    PenState runState_;
+    Color runColour_ = kBlack;
     std::vector<Dot> dots_;
-    Color dotColor_ = kBlack;
-    int dotWidth_ = 1;
+    std::vector<CircleAt> circles_;
+    std::vector<LineAt> lines_;
 };
 
 // Render hints every painter of a surface gets.
@@ -74,7 +91,16 @@ void PaintCircle(QPainter& p, const PenState& s, double x, double y, double r, s
 // circles at whole pixels on raster images from a sprite made with this.
 void PaintCircleShape(QPainter& p, const PenState& s, double x, double y, double r, std::optional<Color> c,
                       std::optional<ArcAngles> arc, std::optional<double> aspect);
+// Whole circles of one state and outline colour `pen`. A raster image gets each as
+// PaintCircle draws it. A vector page (PDF, SVG, printer) gets a circle filled in its
+// outline's colour as a round pen point reaching the outline's outer edge (an exact
+// circle of a few numbers), and outlines as one path: no path is built per circle and
+// the pen and brush are set once. Overlaps of one colour cover alike in any order, so
+// the points are drawn a size at a time.
+void PaintCircles(QPainter& p, const PenState& s, Color pen, const std::vector<CircleAt>& circles);
 void PaintLine(QPainter& p, const PenState& s, double x1, double y1, double x2, double y2, std::optional<Color> c);
+// Lines of one state and colour: one pen; on a vector page one path.
+void PaintLines(QPainter& p, const PenState& s, Color c, const std::vector<LineAt>& lines);
 void PaintFilledBox(QPainter& p, const PenState& s, double x1, double y1, double dx, double dy, Color c);
 void PaintPSet(QPainter& p, const PenState& s, double x, double y, std::optional<Color> c);
 // Dots of `width` pixels: squares up to 2 pixels (what a dot that small is on a pixel

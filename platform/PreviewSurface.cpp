@@ -58,14 +58,14 @@ const QImage& PreviewSurface::Image() const
 {
     // Readers get a finished image, not one a painter still holds. Pending dots are
     // drawing already done as far as callers know, so they land first.
-    const_cast<PreviewSurface*>(this)->FlushDots();
+    const_cast<PreviewSurface*>(this)->FlushPending();
     EndPainting();
     return Made();
 }
 
 void PreviewSurface::ResizePicture(int width, int height)
 {
-    FlushDots();
+    FlushPending();
     EndPainting();
     if (width == size_.width() && height == size_.height())
         return;
@@ -84,7 +84,7 @@ void PreviewSurface::ResizePicture(int width, int height)
 
 void PreviewSurface::Cls()
 {
-    DiscardDots();
+    DiscardPending();
     EndPainting();
     if (!image_.isNull())
         image_.fill(background_);

@@ -3,8 +3,6 @@
 #include "core/Numeric.h"
 #include "cover/CutLines.h"
 #include "cover/HorizonWindow.h"
-#include "data/Catalogue.h"
-#include "data/FieldReader.h"
 #include "disc/DiscPoints.h"
 #include "render/AssembledView.h"
 #include "render/RenderSheets.h"
@@ -44,7 +42,7 @@ std::vector<PagePoint> AltitudeCircle(const RenderContext& ctx, bool isAllSky, d
 
 } // namespace
 
-GuideExample WorkedExample(const RenderSettings& s, const Places& places, bool isAllSky)
+GuideExample WorkedExample(const RenderSettings& s, const Places& places, bool isAllSky, const SkyArray& sky)
 {
     GuideExample example{kExampleMoment.month, kExampleMoment.day, kExampleMoment.hour, {}};
     JstMoment at = kExampleMoment;
@@ -62,11 +60,9 @@ GuideExample WorkedExample(const RenderSettings& s, const Places& places, bool i
     const std::vector<PagePoint> window = WindowOpening(ctx, isAllSky, phi);
     const std::vector<PagePoint> high = AltitudeCircle(ctx, isAllSky, phi, kExampleLeastAltitudeDeg * kPi / 180);
 
-    const SkyTextArray text = ReadStarFile();
-    const SkyArray sky = ParseSkyRecords(text);
     const DiscPointArray disc = ProjectRecords(isAllSky, ctx.discRadius, sky);
     const double c = std::cos(turn), sn = std::sin(turn);
-    std::vector<std::pair<double, const char*>> up; // magnitude, name
+    std::vector<std::pair<int, const char*>> up; // record number, name
     for (const NamedStar& star : kNamedStars) {
         for (int i = 1; i <= sky.size(); ++i) {
             const double dRa = std::remainder(Deg(sky[i].ra) - star.raDeg, 360.0);
@@ -78,7 +74,7 @@ GuideExample WorkedExample(const RenderSettings& s, const Places& places, bool i
             const double dx = p.x - ctx.centerX, dy = p.y - ctx.centerY;
             const PagePoint turned{ctx.centerX + dx * c - dy * sn, ctx.centerY + dx * sn + dy * c};
             if (InsidePath(window, turned) && InsidePath(high, turned))
-                up.emplace_back(LeadingNumber(text[i].magnitudeText), star.name);
+                up.emplace_back(i, star.name);
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include "core/RenderSettings.h"
 #include "cover/Guide.h"
 #include "data/Places.h"
+#include "data/Records.h"
 
 namespace sn {
 
@@ -23,7 +24,8 @@ inline constexpr double kExampleLeastAltitudeDeg = 10;
 inline constexpr int kExampleStars = 3;
 
 // The example at 12月20日 21時 of the settings' year for the version `isAllSky`:
-// the brightest named stars in the window, at most kExampleStars, brightest first.
-GuideExample WorkedExample(const RenderSettings& s, const Places& places, bool isAllSky);
+// the brightest named stars in the window, at most kExampleStars, brightest first
+// (the catalogue lists its stars brightest first).
+GuideExample WorkedExample(const RenderSettings& s, const Places& places, bool isAllSky, const SkyArray& stars);
 
 } // namespace sn

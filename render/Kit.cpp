@@ -1,7 +1,9 @@
 #include "render/Kit.h"
 
+#include "core/PaperSizes.h"
 #include "core/ProgramInfo.h"
 #include "core/RotatedText.h"
+#include "core/Units.h"
 #include "cover/CutLines.h"
 #include "cover/HorizonWindow.h"
 #include "cover/Ruby.h"
@@ -12,26 +14,28 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace sn {
 
 namespace {
 
-constexpr double kTwipsPerMm = kTwipsPerCm / 10.0;
 constexpr double kMarginMm = kMarginTwips / kTwipsPerMm; // the disc's date-ring band
 constexpr double kPenAllowanceMm = 0.5; // the outline pen and the rounding of R to pixels
 // The radii the panel offers (ComboR).
 constexpr int kSmallestRadiusCm = 5;
 constexpr int kLargestRadiusCm = 50;
 
-struct Paper {
-    const char* name;
-    double width, height; // mm, portrait
-};
-// The papers a class is likely to have, smallest first (B sizes are the JIS ones).
-constexpr Paper kPapers[] = {
-    {"B5", 182, 257}, {"Letter", 215.9, 279.4}, {"A4", 210, 297}, {"B4", 257, 364}, {"A3", 297, 420},
-};
+double AreaMm2(const PaperSize& p) { return p.widthMm * p.heightMm; }
+
+// The papers of the table, smallest first: the advice names the smallest that fits.
+std::vector<PaperSize> PapersBySize()
+{
+    std::vector<PaperSize> papers(PaperSizes().begin(), PaperSizes().end());
+    std::stable_sort(papers.begin(), papers.end(),
+                     [](const PaperSize& a, const PaperSize& b) { return AreaMm2(a) < AreaMm2(b); });
+    return papers;
+}
 
 struct Box {
     double left, top, right, bottom;
@@ -118,9 +122,9 @@ bool SheetFits(int radiusCm, bool guide, const PageArea& page)
 std::string DoesNotFitMessage(int radiusCm, bool guide, const PageArea& page)
 {
     std::string paper;
-    for (const Paper& p : kPapers) {
-        const PageArea whole{p.name, p.width, p.height, 0, 0, p.width, p.height};
-        if (p.name != page.name && p.width * p.height > page.paperWidth * page.paperHeight &&
+    for (const PaperSize& p : PapersBySize()) {
+        const PageArea whole{std::string(p.name), p.widthMm, p.heightMm, 0, 0, p.widthMm, p.heightMm};
+        if (p.name != page.name && AreaMm2(p) > page.paperWidth * page.paperHeight &&
             SheetFits(radiusCm, guide, whole)) {
             paper = p.name;
             break;
@@ -263,11 +267,12 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
         cover = true;
     });
     try {
+        const SkyData sky = ReadSkyData(s); // once for both versions
         if (s.assemblyGuide) {
             // The guide comes first: a class reads it before it cuts anything.
             const bool firstAllSky = panel.check8;
             GuidePage guide{place, MarkedMunicipality(s, places), panel.check8, panel.check9, s.makeCover, kit.area,
-                            WorkedExample(s, places, firstAllSky)};
+                            WorkedExample(s, places, firstAllSky, sky.stars)};
             DrawAssemblyGuide(paper, guide);
             printer->NameDocument(JobName(s, places, "組み立て案内"));
             printer->EndDoc();
@@ -278,7 +283,7 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
             isAllSky = allSky;
             cover = false;
             ctx = SheetContext(sheet, scale, true, allSky);
-            RenderSheets(s, places, ctx);
+            RenderSheets(s, places, sky, ctx);
         }
         ctx.surface = printer;
     } catch (const std::exception& e) {

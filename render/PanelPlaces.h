@@ -17,4 +17,10 @@ MunicipalityLister MunicipalityListerOf(const Places& places);
 // The start-up place lists of `panel`: every prefecture and the chosen one's municipalities.
 void FillPanelPlaces(PanelModel& panel, const Places& places);
 
+// The prefectures a command's "FIELD=VALUE" settings can leave chosen: the start-up
+// one and every whole-number prefectureNo given. A command that draws one place reads
+// the municipalities of these alone (LoadPlacesOf) and, should the settings end on
+// another, reads that one's (HoldsMunicipalities says whether it must).
+std::vector<int> PrefecturesNamedIn(const std::vector<std::string>& assignments);
+
 } // namespace sn

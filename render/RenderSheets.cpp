@@ -11,6 +11,10 @@
 
 namespace sn {
 
+namespace {
+bool ShowsFigures(const RenderSettings& s) { return s.showGreatTriangles || s.showConstellationLines; }
+} // namespace
+
 Scale PrinterScale(int radiusCm, double tpp)
 {
     const auto r = static_cast<std::int32_t>(RoundHalfEven(radiusCm * static_cast<double>(kTwipsPerCm) / tpp));
@@ -44,9 +48,9 @@ RenderContext SheetContext(DrawingSurface& surface, const Scale& scale, bool toP
     return ctx;
 }
 
-void DrawDiscSheet(const RenderSettings& s, RenderContext& ctx) { DrawDiscSheet(s, ReadShownPlanetSeries(s), ctx); }
+void DrawDiscSheet(const RenderSettings& s, RenderContext& ctx) { DrawDiscSheet(s, ReadSkyData(s), ctx); }
 
-void DrawDiscSheet(const RenderSettings& s, const PlanetSeriesSet& series, RenderContext& ctx)
+void DrawDiscSheet(const RenderSettings& s, const SkyData& sky, RenderContext& ctx)
 {
     const bool isAllSky = ctx.isAllSky;
     DrawingSurface& surf = *ctx.surface;
@@ -66,10 +70,8 @@ void DrawDiscSheet(const RenderSettings& s, const PlanetSeriesSet& series, Rende
 
     DrawDateRing(s, ctx, isAllSky, ctx.margin);
 
-    if (s.showMilkyWay) {
-        const DiscPointArray points = ProjectRecords(isAllSky, ctx.discRadius, ParseSkyRecords(ReadMilkyWayFile()));
-        DrawMilkyWay(s, ctx, points);
-    }
+    if (s.showMilkyWay)
+        DrawMilkyWay(s, ctx, ProjectRecords(isAllSky, ctx.discRadius, sky.milkyWay));
     if (s.showRaLines)
         DrawRaLines(s, ctx, isAllSky);
     if (s.showDecCircles)
@@ -79,19 +81,18 @@ void DrawDiscSheet(const RenderSettings& s, const PlanetSeriesSet& series, Rende
     if (s.showEcliptic)
         DrawEcliptic(s, ctx, isAllSky);
 
-    const SkyArray starRecords = ParseSkyRecords(ReadStarFile());
-    const DiscPointArray stars = ProjectRecords(isAllSky, ctx.discRadius, starRecords);
+    const DiscPointArray stars = ProjectRecords(isAllSky, ctx.discRadius, sky.stars);
 
-    if (s.showGreatTriangles || s.showConstellationLines)
-        DrawFigures(s, ctx, stars, ReadFigureFile(s.edoEra));
+    if (ShowsFigures(s))
+        DrawFigures(s, ctx, stars, sky.figures);
     DrawStars(s, ctx, stars);
     if (s.showConstellationNames)
-        DrawNames(s, ctx, isAllSky, ReadNameFile(s.edoEra), stars, starRecords);
+        DrawNames(s, ctx, isAllSky, sky.names, stars, sky.stars);
 
     for (std::size_t i = 0; i < kPlanets.size(); ++i)
         if (s.*kPlanets[i].shown)
             DrawPlanetPositions(s, ctx, kPlanets[i].planet, s.year, s.month, s.day, s.*kPlanets[i].months, isAllSky,
-                                series[i]);
+                                sky.series[i]);
 }
 
 void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& places)
@@ -100,6 +101,20 @@ void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& p
         DrawAllSkyCover(s, ctx, places, ctx.margin);
     else
         DrawSouthernCover(s, ctx, places, ctx.margin);
+}
+
+SkyData ReadSkyData(const RenderSettings& s)
+{
+    SkyData sky;
+    sky.series = ReadShownPlanetSeries(s);
+    sky.stars = ParseSkyRecords(ReadStarFile());
+    if (s.showMilkyWay)
+        sky.milkyWay = ParseSkyRecords(ReadMilkyWayFile());
+    if (ShowsFigures(s))
+        sky.figures = ReadFigureFile(s.edoEra);
+    if (s.showConstellationNames)
+        sky.names = ReadNameFile(s.edoEra);
+    return sky;
 }
 
 PlanetSeriesSet ReadShownPlanetSeries(const RenderSettings& s)
@@ -113,14 +128,14 @@ PlanetSeriesSet ReadShownPlanetSeries(const RenderSettings& s)
 
 void RenderSheets(const RenderSettings& s, const Places& places, RenderContext& ctx)
 {
-    RenderSheets(s, places, ReadShownPlanetSeries(s), ctx);
+    RenderSheets(s, places, ReadSkyData(s), ctx);
 }
 
-void RenderSheets(const RenderSettings& s, const Places& places, const PlanetSeriesSet& series, RenderContext& ctx)
+void RenderSheets(const RenderSettings& s, const Places& places, const SkyData& sky, RenderContext& ctx)
 {
     ctx.surface->SetDrawWidth(OutlinePenWidth(ctx));
     try {
-        DrawDiscSheet(s, series, ctx);
+        DrawDiscSheet(s, sky, ctx);
         if (ctx.toPrinter)
             ctx.surface->EndDoc();
         if (!s.makeCover)
@@ -147,14 +162,14 @@ std::optional<std::string> RunVersions(const PanelModel& panel, const RenderSett
     if (AnyVersionTicked(panel) && panel.combo4.selected < 0)
         return std::string(kNoMunicipalityMessage);
     const Scale scale = toPrinter ? PrinterScale(s.radiusCm, surface.TwipsPerPixelX()) : PreviewScale(s.radiusCm);
-    PlanetSeriesSet series;
+    SkyData sky;
     auto draw = [&](bool isAllSky) {
         ctx = SheetContext(surface, scale, toPrinter, isAllSky);
-        RenderSheets(s, places, series, ctx);
+        RenderSheets(s, places, sky, ctx);
     };
     try {
         if (AnyVersionTicked(panel))
-            series = ReadShownPlanetSeries(s);
+            sky = ReadSkyData(s);
         if (panel.check8)
             draw(true);
         if (panel.check9)

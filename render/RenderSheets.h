@@ -7,7 +7,9 @@
 #include "core/PanelModel.h"
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
+#include "core/Units.h"
 #include "data/Places.h"
+#include "data/Records.h"
 #include "data/SeriesFiles.h"
 
 #include <array>
@@ -20,8 +22,8 @@ namespace sn {
 // Preview scale: a fixed 34 pixels per centimetre and a 51-pixel (1.5 cm) margin.
 inline constexpr int kPreviewPixelsPerCm = 34;
 inline constexpr int kPreviewMargin = 51;
-// 1.5 cm in twips (567 twips per centimetre).
-inline constexpr double kMarginTwips = 850.5;
+// 1.5 cm in twips.
+inline constexpr double kMarginTwips = 1.5 * kTwipsPerCm;
 // Gap between the disc's cut circle and the picture's edge, in pixels.
 inline constexpr int kPictureGap = 5;
 
@@ -49,19 +51,32 @@ RenderContext SheetContext(DrawingSurface& surface, const Scale& scale, bool toP
 using PlanetSeriesSet = std::array<PlanetSeriesTerms, 4>;
 PlanetSeriesSet ReadShownPlanetSeries(const RenderSettings& s);
 
+// Every data file the disc draws from, read and parsed once per command: both versions
+// draw the same records, and no file is read twice. What a layer that is not shown
+// needs is not read (a bad file of it fails no render).
+struct SkyData {
+    SkyArray stars;
+    SkyArray milkyWay;
+    FigureLines figures;
+    NameArray names;
+    PlanetSeriesSet series;
+};
+// Throws DataError naming the file and line.
+SkyData ReadSkyData(const RenderSettings& s);
+
 // The two sheets of version ctx.isAllSky, each alone: the disc (background, date
 // ring, sky layers) and the cover layout. The disc expects the outline pen width set.
-// Without `series` the disc reads them first.
+// Without `sky` the disc reads its files first.
 void DrawDiscSheet(const RenderSettings& s, RenderContext& ctx);
-void DrawDiscSheet(const RenderSettings& s, const PlanetSeriesSet& series, RenderContext& ctx);
+void DrawDiscSheet(const RenderSettings& s, const SkyData& sky, RenderContext& ctx);
 void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& places);
 
 // Draws one version (the disc, then the cover when s.makeCover) as `ctx` says. A data
 // error or a failed drawing abandons the render: an unfinished print document is
-// aborted, not sent, and the exception propagates to the command. Without `series`
-// it reads them first.
+// aborted, not sent, and the exception propagates to the command. Without `sky` it
+// reads the files first.
 void RenderSheets(const RenderSettings& s, const Places& places, RenderContext& ctx);
-void RenderSheets(const RenderSettings& s, const Places& places, const PlanetSeriesSet& series, RenderContext& ctx);
+void RenderSheets(const RenderSettings& s, const Places& places, const SkyData& sky, RenderContext& ctx);
 
 inline constexpr const char* kNoMunicipalityMessage = "市町村を選んでください";
 inline constexpr const char* kNoPrinterMessage = "プリンタがありません";

@@ -1,8 +1,8 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz in build-fuzz (clang 14, address and
 # undefined-behaviour sanitizers) and runs each for a bounded time, seeded with the
 # shipped data files. Any crash, sanitizer report, leak or hang (an input taking
-# longer than 10 s) fails the script.
+# longer than 10 s) fails the script. The targets run in parallel, one a processor.
 #   scripts/fuzz.sh [seconds per target, default 20]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,19 +29,44 @@ seed_for() {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-status=0
-for t in $targets; do
+
+# One target: seeded corpus, bounded run, its log kept; prints its outcome line.
+run_target() {
+    t=$1
     corpus="$work/$t"
     mkdir -p "$corpus"
     for f in $(seed_for "$t"); do
         # Seeds: the head of each shipped file (the fuzzer grows and mutates them).
         head -c 4000 "$root/DATA/$f" >"$corpus/$f"
     done
+    # A crashing input is written as $work/<target>-crash-<hash> (its log names it).
     if (cd "$work" && "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -max_len=8192 \
-            -rss_limit_mb=2048 -print_final_stats=1 "$corpus" >"$work/$t.log" 2>&1); then
+            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/$t-" "$corpus" >"$work/$t.log" 2>&1); then
         echo "fuzz_$t: ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/$t.log" | grep -o '[0-9]*$') runs)"
     else
-        echo "fuzz_$t: FAILED" >&2
+        echo "fuzz_$t: FAILED" >"$work/$t.failed"
+    fi
+}
+
+# The targets run side by side, as many at a time as there are processors, so each
+# has a processor of its own for its whole time (the same seconds of fuzzing as one
+# after another, in a fraction of the wall time).
+slots=$(nproc)
+running=0
+for t in $targets; do
+    if [ "$running" -ge "$slots" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    run_target "$t" &
+    running=$((running + 1))
+done
+wait
+
+status=0
+for t in $targets; do
+    if [ -e "$work/$t.failed" ]; then
+        cat "$work/$t.failed" >&2
         tail -40 "$work/$t.log" >&2
         status=1
     fi

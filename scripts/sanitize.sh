@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the readers and the render path with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-sanitize and runs their tests there: the data
-# readers, the planet series, the disc layers, the surfaces and output files, and
-# soranowa-render end to end (the sanitized binary). Any report fails the script.
+# UndefinedBehaviorSanitizer in build-sanitize and runs their tests there: the
+# settings rows, the data readers, the planet series, the disc layers, the surfaces
+# and output files, and soranowa-render end to end (the sanitized binary). Any report
+# fails the script.
 #   scripts/sanitize.sh
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +16,7 @@ command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $launcher \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DSORANOWA_TOOLS=OFF -DSORANOWA_TESTS=ON >/dev/null
-tests="data astro disc platform"
+tests="core data astro disc platform shell_cli"
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 ninja -C "$build" -j "$jobs" soranowa-render $(for t in $tests; do printf 'test_%s ' "$t"; done) >/dev/null

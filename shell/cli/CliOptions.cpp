@@ -1,5 +1,7 @@
 #include "shell/cli/CliOptions.h"
 
+#include "data/FieldReader.h"
+
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -10,22 +12,6 @@
 namespace sn::cli {
 
 namespace {
-
-std::optional<Format> FormatNamed(std::string name)
-{
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (name == "png")
-        return Format::Png;
-    if (name == "bmp")
-        return Format::Bmp;
-    if (name == "pdf")
-        return Format::Pdf;
-    if (name == "svg")
-        return Format::Svg;
-    if (name == "trace" || name == "txt")
-        return Format::Trace;
-    return std::nullopt;
-}
 
 ParseResult Refuse(std::string message) { return {std::nullopt, std::move(message)}; }
 
@@ -62,11 +48,35 @@ std::string ParserError(const QCommandLineParser& p, const QList<QCommandLineOpt
 
 } // namespace
 
+namespace {
+
+bool IsVector(const OutputFormat& f) { return f.kind == OutputKind::Vector; }
+bool IsPreviewFormat(const OutputFormat& f) { return !IsVector(f); }
+
+// The format table as --help lists it: a name and its line each.
+std::string FormatLines()
+{
+    constexpr std::size_t kNameColumn = 7; // "trace" and two spaces
+    std::string lines;
+    for (const OutputFormat& f : OutputFormats()) {
+        std::string name(f.Name());
+        name.resize(std::max(kNameColumn, name.size() + 1), ' ');
+        lines += "                " + name + std::string(f.help) + "\n";
+    }
+    return lines;
+}
+
+} // namespace
+
 std::string UsageText()
 {
     return "使い方: soranowa-render [--sheets allsky|southern|both] [--cover] [--target preview|printer]\n"
-           "                       [--dpi N] [--format png|bmp|pdf|svg|trace] [--page A4|A3|B4|B5|Letter]\n"
-           "                       [--guide|--no-guide]\n"
+           "                       [--dpi N] [--format " +
+           OutputFormatNames("|") +
+           "]\n"
+           "                       [--page " +
+           PaperNames("|") +
+           "] [--guide|--no-guide]\n"
            "                       [--set 項目=値]... [--at YYYY-MM-DDTHH:MM] -o ファイル\n"
            "       soranowa-render --help | --version\n"
            "\n"
@@ -75,16 +85,22 @@ std::string UsageText()
            "              注意を出したうえで使えます）\n"
            "  --cover     星野窓の盤も描きます（--set makeCover=1 と同じ）\n"
            "  --target    preview: プレビューの画像（1 cm あたり 34 画素、1 画素 15 twip）を描き終えたときの\n"
-           "              まま書きます（png、bmp、trace の初期値）\n"
-           "              printer: --dpi の解像度で印刷するときのように一枚ごとの文書にします（pdf、svg の\n"
-           "              初期値）。pdf は一枚一ページ、svg・png・bmp は ファイル-1.svg、ファイル-2.svg、…、\n"
-           "              trace は一枚ごとに enddoc の行をはさんだ一つのファイル\n"
+           "              まま書きます（" +
+           OutputFormatNames("、", IsPreviewFormat) +
+           " の初期値）\n"
+           "              printer: --dpi の解像度で印刷するときのように一枚ごとの文書にします（" +
+           OutputFormatNames("、", IsVector) +
+           " の\n"
+           "              初期値）。一枚一ファイルの形式は ファイル-1.拡張子、ファイル-2.拡張子、…\n"
            "  --dpi       印刷の解像度、" +
            std::to_string(kMinDpi) + "〜" + std::to_string(kMaxDpi) + "（初期値 " + std::to_string(kDefaultDpi) +
            "。printer のときだけ）\n"
-           "  --format    出力の形式（初期値は -o の拡張子から。trace は .trace か .txt）\n"
-           "  --page      pdf、svg、画像の用紙（A4、A3、B4、B5、Letter など。B 判は JIS。初期値は盤の\n"
-           "              実寸の正方形）。盤は四辺に 5 mm 以上の余白をとって中央に置き、入らない盤は\n"
+           "  --format    出力の形式（初期値は -o の拡張子から）\n" +
+           FormatLines() +
+           "  --page      pdf、svg、画像の用紙（" +
+           PaperNames("、") +
+           "。B 判は JIS。初期値は\n"
+           "              盤の実寸の正方形）。盤は四辺に 5 mm 以上の余白をとって中央に置き、入らない盤は\n"
            "              描きません。trace では印刷するとおりのページ（印と組み立て案内も）を一ページ\n"
            "              ごとに enddoc の行で区切って書きます\n"
            "  --guide     --page のとき: 最初のページに組み立て案内、盤ごとに名前・観測地・年、点線の\n"
@@ -141,6 +157,165 @@ QStringList WithOldSheetChoice(const std::vector<std::string>& args, std::vector
 
 } // namespace
 
+namespace {
+
+// Every option of the command line, in the order the parser is given them.
+struct OptionSet {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
+    QCommandLineOption sheets{QStringLiteral("sheets"), {}, QStringLiteral("SHEETS")};
+    QCommandLineOption cover{QStringLiteral("cover")};
+    QCommandLineOption target{QStringLiteral("target"), {}, QStringLiteral("TARGET")};
+    QCommandLineOption dpi{QStringLiteral("dpi"), {}, QStringLiteral("N")};
+    QCommandLineOption format{QStringLiteral("format"), {}, QStringLiteral("FORMAT")};
+    QCommandLineOption page{QStringLiteral("page"), {}, QStringLiteral("PAGE")};
+    QCommandLineOption set{QStringLiteral("set"), {}, QStringLiteral("FIELD=VALUE")};
+    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FILE")};
+    QCommandLineOption at{QStringLiteral("at"), {}, QStringLiteral("YYYY-MM-DDTHH:MM")};
+    QCommandLineOption guide{QStringLiteral("guide")};
+    QCommandLineOption noGuide{QStringLiteral("no-guide")};
+
+    QList<QCommandLineOption> All() const
+    {
+        return {help, version, sheets, cover, target, dpi, format, page, set, output, at, guide, noGuide};
+    }
+};
+
+// The parsed command line, read option by option; each step returns its refusal.
+struct Reading {
+    const QCommandLineParser& p;
+    const OptionSet& opt;
+    Options& o;
+    std::optional<Target> target;       // none: from the format
+    const OutputFormat* format = nullptr; // none: from the output's extension
+
+    // The last of a repeated option counts, as it did when the options were read in turn.
+    std::string Last(const QCommandLineOption& option) const { return p.values(option).last().toStdString(); }
+};
+
+using Refusal = std::optional<std::string>;
+
+Refusal ReadSheets(Reading& r)
+{
+    r.o.cover = r.p.isSet(r.opt.cover);
+    if (r.p.isSet(r.opt.sheets) && !SheetChoice(r.Last(r.opt.sheets), r.o))
+        return "--sheets: '" + r.Last(r.opt.sheets) + "' は使えません。allsky、southern、both のどれかにしてください";
+    return std::nullopt;
+}
+
+Refusal ReadTarget(Reading& r)
+{
+    if (!r.p.isSet(r.opt.target))
+        return std::nullopt;
+    const std::string v = r.Last(r.opt.target);
+    if (v == "preview")
+        r.target = Target::Preview;
+    else if (v == "printer")
+        r.target = Target::Printer;
+    else
+        return "--target: '" + v + "' は使えません。preview か printer にしてください";
+    return std::nullopt;
+}
+
+Refusal ReadDpi(Reading& r)
+{
+    if (!r.p.isSet(r.opt.dpi))
+        return std::nullopt;
+    const std::string v = r.Last(r.opt.dpi);
+    int dpi = 0;
+    const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), dpi);
+    if (ec != std::errc() || ptr != v.data() + v.size() || dpi < kMinDpi || dpi > kMaxDpi)
+        return "--dpi: '" + v + "' は使えません。" + std::to_string(kMinDpi) + "〜" + std::to_string(kMaxDpi) +
+               " の整数にしてください";
+    r.o.dpi = dpi;
+    return std::nullopt;
+}
+
+Refusal ReadFormat(Reading& r)
+{
+    if (!r.p.isSet(r.opt.format))
+        return std::nullopt;
+    r.format = OutputFormatNamed(r.Last(r.opt.format));
+    if (!r.format)
+        return "--format: '" + r.Last(r.opt.format) + "' は使えません。" + OutputFormatNames("、") +
+               " のどれかにしてください";
+    return std::nullopt;
+}
+
+Refusal ReadPage(Reading& r)
+{
+    if (!r.p.isSet(r.opt.page))
+        return std::nullopt;
+    const std::string name = r.Last(r.opt.page);
+    if (name.empty())
+        return std::string("--page には A4 のような用紙サイズを指定してください");
+    r.o.paper = PaperNamed(name);
+    if (!r.o.paper)
+        return "--page: 知らない用紙サイズです: " + ShownField(name) + "（" + PaperNames("、") + " が使えます）";
+    return std::nullopt;
+}
+
+// --set, and the options that stand for a setting.
+Refusal ReadSettings(Reading& r)
+{
+    for (const QString& v : r.p.values(r.opt.set))
+        r.o.sets.push_back(v.toStdString());
+    const bool guide = r.p.isSet(r.opt.guide), noGuide = r.p.isSet(r.opt.noGuide);
+    if (guide && noGuide)
+        return std::string("--guide と --no-guide は同時に指定できません");
+    if (guide || noGuide)
+        r.o.sets.push_back(guide ? "assemblyGuide=1" : "assemblyGuide=0");
+    if (r.o.cover)
+        r.o.sets.insert(r.o.sets.begin(), "makeCover=1");
+    return std::nullopt;
+}
+
+Refusal ReadMoment(Reading& r)
+{
+    if (!r.p.isSet(r.opt.at))
+        return std::nullopt;
+    const MomentParse m = ParseMoment(r.Last(r.opt.at));
+    if (!m.moment)
+        return "--at: " + m.error;
+    r.o.at = m.moment;
+    return std::nullopt;
+}
+
+// The output file, and the format its extension names unless --format said one.
+Refusal ReadOutput(Reading& r)
+{
+    if (r.p.isSet(r.opt.output))
+        r.o.output = r.Last(r.opt.output);
+    if (r.o.output.empty())
+        return std::string("出力するファイルがありません: -o ファイル で指定してください");
+    if (!r.format) {
+        const std::string ext = std::filesystem::path(r.o.output).extension().string();
+        r.format = ext.size() > 1 ? OutputFormatNamed(ext.substr(1)) : nullptr;
+        if (!r.format)
+            return "'" + r.o.output + "' からは形式がわかりません: --format で指定してください";
+    }
+    r.o.format = r.format;
+    return std::nullopt;
+}
+
+// The choices that only go together in some ways.
+Refusal Settle(Reading& r)
+{
+    const bool vector = IsVector(*r.o.format);
+    // A paper is only ever printed on: its pages are the print command's.
+    r.o.target = r.target.value_or(vector || r.o.paper ? Target::Printer : Target::Preview);
+    if (r.o.target == Target::Preview && vector)
+        return "プレビューの画像は " + OutputFormatNames("、", IsPreviewFormat) + " で書きます。" +
+               OutputFormatNames(" と ", IsVector) + " には --target printer を指定してください";
+    if (r.o.target == Target::Preview && r.o.paper)
+        return std::string("--page は印刷のときだけ使えます: --target printer にするか --page をはずしてください");
+    if (r.o.at && r.o.allSky && r.o.southern)
+        return std::string("--at は一つの版を描きます: --sheets allsky か southern を選んでください");
+    return std::nullopt;
+}
+
+} // namespace
+
 ParseResult ParseOptions(const std::vector<std::string>& args)
 {
     Options o;
@@ -148,103 +323,24 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
 
     QCommandLineParser p;
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, {});
-    const QCommandLineOption sheets(QStringLiteral("sheets"), {}, QStringLiteral("SHEETS"));
-    const QCommandLineOption cover(QStringLiteral("cover"), {});
-    const QCommandLineOption targetOpt(QStringLiteral("target"), {}, QStringLiteral("TARGET"));
-    const QCommandLineOption dpiOpt(QStringLiteral("dpi"), {}, QStringLiteral("N"));
-    const QCommandLineOption formatOpt(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
-    const QCommandLineOption pageOpt(QStringLiteral("page"), {}, QStringLiteral("PAGE"));
-    const QCommandLineOption setOpt(QStringLiteral("set"), {}, QStringLiteral("FIELD=VALUE"));
-    const QCommandLineOption outputOpt({QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FILE"));
-    const QCommandLineOption atOpt(QStringLiteral("at"), {}, QStringLiteral("YYYY-MM-DDTHH:MM"));
-    const QCommandLineOption guide(QStringLiteral("guide"), {});
-    const QCommandLineOption noGuide(QStringLiteral("no-guide"), {});
-    const QList<QCommandLineOption> all{help,    version,   sheets,    cover, targetOpt, dpiOpt, formatOpt,
-                                        pageOpt, setOpt,    outputOpt, atOpt, guide,     noGuide};
+    const OptionSet opt;
+    const QList<QCommandLineOption> all = opt.All();
     p.addOptions(all);
     if (!p.parse(argv))
         return Refuse(ParserError(p, all) + kSeeHelp);
     if (!p.positionalArguments().isEmpty())
         return Refuse("余分な引数があります: '" + p.positionalArguments().first().toStdString() + "'" + kSeeHelp);
 
-    // The last of a repeated option counts, as it did when the options were read in turn.
-    const auto last = [&p](const QCommandLineOption& opt) { return p.values(opt).last().toStdString(); };
-    o.help = p.isSet(help);
-    o.version = p.isSet(version);
+    o.help = p.isSet(opt.help);
+    o.version = p.isSet(opt.version);
     if (o.help || o.version)
         return {o, {}};
 
-    o.cover = p.isSet(cover);
-    if (p.isSet(sheets) && !SheetChoice(last(sheets), o))
-        return Refuse("--sheets: '" + last(sheets) + "' は使えません。allsky、southern、both のどれかにしてください");
-
-    std::optional<Target> target;
-    if (p.isSet(targetOpt)) {
-        const std::string v = last(targetOpt);
-        if (v == "preview")
-            target = Target::Preview;
-        else if (v == "printer")
-            target = Target::Printer;
-        else
-            return Refuse("--target: '" + v + "' は使えません。preview か printer にしてください");
-    }
-    if (p.isSet(dpiOpt)) {
-        const std::string v = last(dpiOpt);
-        int dpi = 0;
-        const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), dpi);
-        if (ec != std::errc() || ptr != v.data() + v.size() || dpi < kMinDpi || dpi > kMaxDpi)
-            return Refuse("--dpi: '" + v + "' は使えません。" + std::to_string(kMinDpi) + "〜" + std::to_string(kMaxDpi) +
-                          " の整数にしてください");
-        o.dpi = dpi;
-    }
-    std::optional<Format> format;
-    if (p.isSet(formatOpt)) {
-        format = FormatNamed(last(formatOpt));
-        if (!format)
-            return Refuse("--format: '" + last(formatOpt) + "' は使えません。png、bmp、pdf、svg、trace のどれかにしてください");
-    }
-    if (p.isSet(pageOpt)) {
-        o.page = last(pageOpt);
-        if (o.page.empty())
-            return Refuse("--page には A4 のような用紙サイズを指定してください");
-    }
-    for (const QString& v : p.values(setOpt))
-        o.sets.push_back(v.toStdString());
-    if (p.isSet(guide) && p.isSet(noGuide))
-        return Refuse("--guide と --no-guide は同時に指定できません");
-    if (p.isSet(guide) || p.isSet(noGuide))
-        o.sets.push_back(p.isSet(guide) ? "assemblyGuide=1" : "assemblyGuide=0");
-    if (p.isSet(outputOpt))
-        o.output = last(outputOpt);
-    if (p.isSet(atOpt)) {
-        const MomentParse m = ParseMoment(last(atOpt));
-        if (!m.moment)
-            return Refuse("--at: " + m.error);
-        o.at = m.moment;
-    }
-
-    if (o.output.empty())
-        return Refuse("出力するファイルがありません: -o ファイル で指定してください");
-    if (!format) {
-        const std::string ext = std::filesystem::path(o.output).extension().string();
-        format = ext.size() > 1 ? FormatNamed(ext.substr(1)) : std::nullopt;
-        if (!format)
-            return Refuse("'" + o.output + "' からは形式がわかりません: --format で指定してください");
-    }
-    o.format = *format;
-    const bool vector = o.format == Format::Pdf || o.format == Format::Svg;
-    // A paper is only ever printed on: its pages are the print command's.
-    o.target = target.value_or(vector || !o.page.empty() ? Target::Printer : Target::Preview);
-    if (o.target == Target::Preview && !o.page.empty())
-        return Refuse("--page は印刷のときだけ使えます: --target printer にするか --page をはずしてください");
-    if (o.target == Target::Preview && vector)
-        return Refuse("プレビューの画像は png、bmp、trace で書きます。pdf と svg には --target printer を指定してください");
-    if (o.at && o.allSky && o.southern)
-        return Refuse("--at は一つの版を描きます: --sheets allsky か southern を選んでください");
-    if (o.cover)
-        o.sets.insert(o.sets.begin(), "makeCover=1");
+    Reading reading{p, opt, o, std::nullopt, nullptr};
+    for (Refusal (*step)(Reading&) :
+         {ReadSheets, ReadTarget, ReadDpi, ReadFormat, ReadPage, ReadSettings, ReadMoment, ReadOutput, Settle})
+        if (Refusal refusal = step(reading))
+            return Refuse(std::move(*refusal));
     return {o, {}};
 }
 

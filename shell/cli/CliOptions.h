@@ -2,7 +2,9 @@
 // refusals and --help come back at once.
 #pragma once
 
+#include "core/PaperSizes.h"
 #include "render/AssembledView.h"
+#include "shell/output/OutputFormats.h"
 
 #include <optional>
 #include <string>
@@ -10,7 +12,6 @@
 
 namespace sn::cli {
 
-enum class Format { Png, Bmp, Pdf, Svg, Trace };
 enum class Target { Preview, Printer };
 
 inline constexpr int kDefaultDpi = 600;
@@ -25,8 +26,8 @@ struct Options {
     bool cover = false;
     Target target = Target::Preview;
     int dpi = kDefaultDpi;
-    Format format = Format::Png;
-    std::string page;     // empty: the sheet's square at true size
+    const OutputFormat* format = nullptr; // a row of the format table, never null once parsed
+    const PaperSize* paper = nullptr;     // none: the sheet's square at true size
     std::vector<std::string> sets;
     std::optional<JstMoment> at; // the assembled view turned to this moment
     std::string output;

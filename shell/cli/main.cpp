@@ -12,13 +12,13 @@
 #include "platform/RecordingSurface.h"
 #include "platform/SheetFontConfig.h"
 #include "render/AssembledView.h"
-#include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/cli/CliOptions.h"
+#include "shell/output/ExportSheets.h"
+#include "shell/output/PaperPage.h"
 
 #include <QGuiApplication>
-#include <QPageSize>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +26,6 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 
 namespace {
 
@@ -41,31 +40,6 @@ int CurrentYear()
     std::tm local{};
     localtime_r(&now, &local);
     return local.tm_year + 1900;
-}
-
-struct NamedPage {
-    QPageSize size;
-    std::string name; // as messages write it
-};
-
-std::optional<NamedPage> PageNamed(const std::string& name)
-{
-    const QString wanted = QString::fromStdString(name);
-    // In Japan B4 and B5 are the JIS sizes, a little larger than the ISO ones.
-    const std::pair<const char*, QPageSize::PageSizeId> japanese[] = {{"B4", QPageSize::JisB4},
-                                                                      {"B5", QPageSize::JisB5}};
-    for (const auto& [key, id] : japanese)
-        if (wanted.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
-            return NamedPage{QPageSize(id), key};
-    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
-        const auto pid = static_cast<QPageSize::PageSizeId>(id);
-        // "Custom" names no size at all (it would fall back to A4).
-        if (pid == QPageSize::Custom)
-            continue;
-        if (QPageSize::key(pid).compare(wanted, Qt::CaseInsensitive) == 0)
-            return NamedPage{QPageSize(pid), QPageSize::key(pid).toStdString()};
-    }
-    return std::nullopt;
 }
 
 // Whole or not at all, like every other output; the message when it fails.
@@ -106,76 +80,227 @@ int Usage(const std::string& message)
     return kExitUsage;
 }
 
-// The assembled view of one version at opt.at: the turned disc, then the cover as
-// cut out (a trace gets the window's outline in place of the cover).
-int WriteAssembled(const Options& opt, const PanelModel& panel, const RenderSettings& captured, const Places& places)
+// A trace written whole, or the failure.
+int WriteTrace(const RecordingSurface& trace, const QString& output)
 {
-    if (panel.combo4.selected < 0)
+    const auto problem = WriteText(output, trace.Text());
+    return problem ? Fail(*problem) : 0;
+}
+
+int SavePicture(PreviewSurface& picture, const OutputFormat& format, const QString& output)
+{
+    QString problem;
+    const bool ok = format.document == DocumentFormat::Bmp ? picture.SaveBmp(output, &problem)
+                                                           : picture.SavePng(output, &problem);
+    return ok ? 0 : Fail(problem.toStdString());
+}
+
+int ReportFiles(const SheetFiles& written)
+{
+    if (written.error)
+        return Fail(*written.error);
+    for (const QString& f : written.files)
+        std::cout << f.toStdString() << "\n";
+    return 0;
+}
+
+bool IsTrace(const Options& opt) { return opt.format->kind == OutputKind::Trace; }
+
+// What a render is drawn from, once the command line is read and the data loaded.
+struct Job {
+    const Options& opt;
+    PanelModel panel;
+    RenderSettings settings;
+    Places places;
+    QString output;
+};
+
+// The assembled wheel of one version turned to a moment, at one scale.
+struct AssembledScene {
+    RenderSettings s; // the panel's, with the moment's year
+    const Places& places;
+    bool isAllSky;
+    bool printer;
+    Scale scale;
+    double turn; // the star disc's turn under the cover
+};
+
+// The turned disc, then the cover as cut out along its window; on a surface that
+// cannot cut (`cut` null: a trace), the window's outline in place of the cover.
+void DrawAssembled(const AssembledScene& a, DrawingSurface& surface, PainterSurface* cut)
+{
+    RenderContext ctx = SheetContext(surface, a.scale, a.printer, a.isAllSky);
+    DrawTurnedDisc(a.s, ctx, a.turn);
+    if (!cut) {
+        DrawWindowOnly(a.s, ctx, a.places);
+        return;
+    }
+    std::vector<Dot> hole;
+    for (const PagePoint& p : CoverOpening(a.s, ctx, a.places))
+        hole.push_back({p.x, p.y});
+    cut->SetCutOut(ctx.centerX, ctx.centerY, ctx.discRadius, hole);
+    DrawCutCover(a.s, ctx, a.places);
+    cut->ClearCutOut();
+}
+
+// The assembled view of one version at opt.at, as a trace, the picture or sheet files.
+int WriteAssembled(const Job& job)
+{
+    const Options& opt = job.opt;
+    if (job.panel.combo4.selected < 0)
         return Fail(kNoMunicipalityMessage);
     const JstMoment& at = *opt.at;
-    const RenderSettings s = MomentSettings(captured, at);
-    const bool isAllSky = opt.allSky;
-    const double longitude = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).longitude;
-    const double turn = AssemblyTurn(isAllSky, s.preciseDates, at, longitude);
+    const RenderSettings s = MomentSettings(job.settings, at);
+    const double longitude = PlaceAt(job.places.table, s.prefectureNo, s.municipalityNo).longitude;
     const bool printer = opt.target == Target::Printer;
     const double tpp = printer ? kTwipsPerInch / opt.dpi : kScreenTwipsPerPixel;
-    const Scale scale = printer ? PrinterScale(s.radiusCm, tpp) : PreviewScale(s.radiusCm);
-
-    auto draw = [&](DrawingSurface& surface, PainterSurface* cut) {
-        RenderContext ctx = SheetContext(surface, scale, printer, isAllSky);
-        DrawTurnedDisc(s, ctx, turn);
-        if (!cut) {
-            DrawWindowOnly(s, ctx, places);
-            return;
-        }
-        std::vector<Dot> hole;
-        for (const PagePoint& p : CoverOpening(s, ctx, places))
-            hole.push_back({p.x, p.y});
-        cut->SetCutOut(ctx.centerX, ctx.centerY, ctx.discRadius, hole);
-        DrawCutCover(s, ctx, places);
-        cut->ClearCutOut();
-    };
-
-    const QString output = QString::fromStdString(opt.output);
+    const AssembledScene scene{s,
+                               job.places,
+                               opt.allSky,
+                               printer,
+                               printer ? PrinterScale(s.radiusCm, tpp) : PreviewScale(s.radiusCm),
+                               AssemblyTurn(opt.allSky, s.preciseDates, at, longitude)};
     try {
-        if (opt.format == Format::Trace) {
+        if (IsTrace(opt)) {
             RecordingSurface trace(tpp);
             trace.SetInkMeasure(GlyphInk); // decide as the picture does
-            draw(trace, nullptr);
-            const auto problem = WriteText(output, trace.Text());
-            return problem ? Fail(*problem) : 0;
+            DrawAssembled(scene, trace, nullptr);
+            return WriteTrace(trace, job.output);
         }
         if (!printer) {
             PreviewSurface picture;
-            const int side = PictureSide(scale);
+            const int side = PictureSide(scene.scale);
             picture.ResizePicture(side, side);
-            draw(picture, &picture);
-            QString problem;
-            const bool ok = opt.format == Format::Bmp ? picture.SaveBmp(output, &problem) : picture.SavePng(output, &problem);
-            return ok ? 0 : Fail(problem.toStdString());
+            DrawAssembled(scene, picture, &picture);
+            return SavePicture(picture, *opt.format, job.output);
         }
-        const QPageSize page = opt.page.empty() ? SquarePage(PictureSide(scale), opt.dpi) : PageNamed(opt.page)->size;
-        const DocumentFormat format = opt.format == Format::Pdf   ? DocumentFormat::Pdf
-                                      : opt.format == Format::Svg ? DocumentFormat::Svg
-                                      : opt.format == Format::Bmp ? DocumentFormat::Bmp
-                                                                  : DocumentFormat::Png;
-        FileDocumentSurface files(output, format, opt.dpi, page);
-        try {
-            draw(files, &files);
-            files.EndDoc();
-            files.Finish();
-        } catch (...) {
-            // A failed render puts no file in place: the targets stay as they were.
-            files.AbortDoc();
-            files.Abandon();
-            throw;
-        }
-        for (const QString& f : files.Files())
-            std::cout << f.toStdString() << "\n";
-        return 0;
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
+    const QPageSize page = opt.paper ? PageSizeOf(*opt.paper) : SquarePage(PictureSide(scene.scale), opt.dpi);
+    return ReportFiles(WriteSheetFiles(job.output, *opt.format->document, opt.dpi, page,
+                                       [&](FileDocumentSurface& files) -> std::optional<std::string> {
+                                           DrawAssembled(scene, files, &files);
+                                           files.EndDoc();
+                                           return std::nullopt;
+                                       }));
+}
+
+// The preview command's picture as the window shows it, or its trace.
+int WritePreview(const Job& job)
+{
+    RenderContext ctx;
+    if (IsTrace(job.opt)) {
+        RecordingSurface trace(kScreenTwipsPerPixel);
+        trace.SetInkMeasure(GlyphInk); // decide as the picture does
+        if (auto err = PreviewCommand(job.panel, job.settings, job.places, trace, ctx))
+            return Fail(*err);
+        return WriteTrace(trace, job.output);
+    }
+    PreviewSurface picture;
+    if (AnyVersionTicked(job.panel)) {
+        const int side = PictureSide(PreviewScale(job.settings.radiusCm));
+        picture.ResizePicture(side, side);
+    }
+    if (auto err = PreviewCommand(job.panel, job.settings, job.places, picture, ctx))
+        return Fail(*err);
+    return SavePicture(picture, *job.opt.format, job.output);
+}
+
+// The print command's sheets at --dpi: a trace, or files through the file surfaces.
+int WritePrinted(const Job& job)
+{
+    const Options& opt = job.opt;
+    RenderContext ctx;
+    if (IsTrace(opt)) {
+        RecordingSurface trace(kTwipsPerInch / opt.dpi);
+        trace.SetInkMeasure(GlyphInk); // decide as the printed page does
+        // On a paper the trace is the pages as they print: the laid-out sheets, their
+        // marks and the guide page, each ended by its enddoc.
+        if (auto err = opt.paper ? DrawOnPaper(job.panel, job.settings, job.places, ctx, trace, *opt.paper, opt.dpi)
+                                 : PrintCommand(job.panel, job.settings, job.places, &trace, ctx))
+            return Fail(*err);
+        return WriteTrace(trace, job.output);
+    }
+    return ReportFiles(ExportSheets(job.panel, job.settings, job.places, ctx,
+                                    {job.output, *opt.format->document, opt.dpi, opt.paper}));
+}
+
+// The data root and the place table. A bad place file fails the render, but --help
+// still lists every field: its message waits in `placeError`.
+std::optional<int> LoadData(const Options& opt, Job& job, std::optional<std::string>& placeError)
+{
+    const std::vector<std::filesystem::path> candidates = ProgramDataRootCandidates();
+    const std::optional<std::filesystem::path> root = FindDataRoot(candidates);
+    if (root)
+        SetDataRoot(*root);
+    else if (!opt.help)
+        return Fail(NoDataMessage(candidates));
+    // One place is drawn: only the municipalities of the prefectures the settings can
+    // choose are read.
+    try {
+        job.places = LoadPlacesOf(PrefecturesNamedIn(opt.sets));
+    } catch (const std::exception& e) {
+        placeError = e.what();
+    }
+    job.panel = InitialPanel(CurrentYear());
+    FillPanelPlaces(job.panel, job.places);
+    return std::nullopt;
+}
+
+// The panel as the options set it. Only the municipalities of the prefectures the
+// settings name were read: should they end on another, that one's are read and the
+// settings applied again to a fresh panel.
+std::optional<int> ApplyOptions(Job& job)
+{
+    const Options& opt = job.opt;
+    for (bool again = true;; again = false) {
+        job.panel.check8 = opt.allSky;
+        job.panel.check9 = opt.southern;
+        if (auto err = ApplySettings(opt.sets, job.panel, job.settings, MunicipalityListerOf(job.places)))
+            return Usage(*err);
+        RenderSettings chosen;
+        CaptureRenderSettings(job.panel, chosen);
+        // A number outside the table has no municipalities to read.
+        if (!again || HoldsMunicipalities(job.places, chosen.prefectureNo))
+            return std::nullopt;
+        try {
+            job.places = LoadPlacesOf({chosen.prefectureNo});
+        } catch (const std::exception& e) {
+            return Fail(e.what());
+        }
+        job.panel = InitialPanel(CurrentYear());
+        FillPanelPlaces(job.panel, job.places);
+        job.settings = RenderSettings();
+    }
+}
+
+int PrintHelp(const PanelModel& panel)
+{
+    std::cout << UsageText() << "\n--set の項目（項目=範囲  初期値 値  [パネルの表示, 部品]）:\n"
+              << SettingsHelp(panel);
+    return 0;
+}
+
+// The faces, and the toolkit for what it paints.
+std::optional<int> StartPainting(const Options& opt, int& argc, char** argv)
+{
+    RemoveOutputsOnTermination();
+    qInstallMessageHandler(QuietMessages);
+    if (const std::string missing = FaceProblems(); !missing.empty())
+        return Fail(missing);
+    // Traces measure text from the face files alone; pictures and documents are painted
+    // by the toolkit, whose text needs the font engine of a GUI application, never a
+    // display: always offscreen, whatever DISPLAY or QT_QPA_PLATFORM name (an unknown
+    // one would abort).
+    if (!IsTrace(opt)) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Sheets are all this program draws: it needs no other face.
+        UseSheetFontsOnly();
+        // Never deleted: the process ends in main without tearing the toolkit down.
+        new QGuiApplication(argc, argv);
+    }
+    return std::nullopt;
 }
 
 int Run(int argc, char** argv)
@@ -191,133 +316,25 @@ int Run(int argc, char** argv)
         return 0;
     }
 
-    const std::vector<std::filesystem::path> candidates = ProgramDataRootCandidates();
-    const std::optional<std::filesystem::path> root = FindDataRoot(candidates);
-    if (root)
-        SetDataRoot(*root);
-    else if (!opt.help)
-        return Fail(NoDataMessage(candidates));
-
-    // The place table fills the place lists; a bad place file fails the render, but
-    // --help still lists every field.
-    Places places;
+    Job job{opt, {}, {}, {}, QString::fromStdString(opt.output)};
     std::optional<std::string> placeError;
-    try {
-        places = LoadPlaces();
-    } catch (const std::exception& e) {
-        placeError = e.what();
-    }
-    PanelModel panel = InitialPanel(CurrentYear());
-    FillPanelPlaces(panel, places);
-
-    if (opt.help) {
-        std::cout << UsageText() << "\n--set の項目（項目=範囲  初期値 値  [パネルの表示, 部品]）:\n"
-                  << SettingsHelp(panel);
-        return 0;
-    }
-
-    std::optional<NamedPage> namedPage;
-    if (!opt.page.empty() && !(namedPage = PageNamed(opt.page)))
-        return Usage("--page: 知らない用紙サイズです: " + ShownField(opt.page));
-
+    if (const auto status = LoadData(opt, job, placeError))
+        return *status;
+    if (opt.help)
+        return PrintHelp(job.panel);
     // Without the place table no municipality can be chosen; say what is wrong with
     // the file rather than asking for a choice the lists cannot offer.
     if (placeError)
         return Fail(*placeError);
-    RenderSettings settings;
-    panel.check8 = opt.allSky;
-    panel.check9 = opt.southern;
-    if (auto err = ApplySettings(opt.sets, panel, settings, MunicipalityListerOf(places)))
-        return Usage(*err);
+    if (const auto status = ApplyOptions(job))
+        return *status;
 
-    RemoveOutputsOnTermination();
-    qInstallMessageHandler(QuietMessages);
-    if (const std::string missing = FaceProblems(); !missing.empty())
-        return Fail(missing);
-    // Traces measure text from the face files alone; pictures and documents are painted
-    // by the toolkit, whose text needs the font engine of a GUI application, never a
-    // display: always offscreen, whatever DISPLAY or QT_QPA_PLATFORM name (an unknown
-    // one would abort).
-    if (opt.format != Format::Trace) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        // Sheets are all this program draws: it needs no other face.
-        UseSheetFontsOnly();
-        // Never deleted: the process ends in main without tearing the toolkit down.
-        new QGuiApplication(argc, argv);
-    }
-
-    CaptureRenderSettings(panel, settings);
+    if (const auto status = StartPainting(opt, argc, argv))
+        return *status;
+    CaptureRenderSettings(job.panel, job.settings);
     if (opt.at)
-        return WriteAssembled(opt, panel, settings, places);
-    RenderContext ctx;
-    const QString output = QString::fromStdString(opt.output);
-
-    if (opt.target == Target::Preview) {
-        std::unique_ptr<PreviewSurface> picture;
-        std::unique_ptr<RecordingSurface> trace;
-        DrawingSurface* surface = nullptr;
-        if (opt.format == Format::Trace) {
-            trace = std::make_unique<RecordingSurface>(kScreenTwipsPerPixel);
-            trace->SetInkMeasure(GlyphInk); // decide as the picture does
-            surface = trace.get();
-        } else {
-            picture = std::make_unique<PreviewSurface>();
-            if (AnyVersionTicked(panel)) {
-                const int side = PictureSide(PreviewScale(settings.radiusCm));
-                picture->ResizePicture(side, side);
-            }
-            surface = picture.get();
-        }
-        if (auto err = PreviewCommand(panel, settings, places, *surface, ctx))
-            return Fail(*err);
-        if (trace) {
-            const auto problem = WriteText(output, trace->Text());
-            return problem ? Fail(*problem) : 0;
-        }
-        QString problem;
-        const bool ok = opt.format == Format::Bmp ? picture->SaveBmp(output, &problem) : picture->SavePng(output, &problem);
-        return ok ? 0 : Fail(problem.toStdString());
-    }
-
-    const double tpp = kTwipsPerInch / opt.dpi;
-    if (opt.format == Format::Trace) {
-        RecordingSurface trace(tpp);
-        trace.SetInkMeasure(GlyphInk); // decide as the printed page does
-        // On paper the trace is the pages as they print: the laid-out sheets, their
-        // marks and the guide page, each ended by its enddoc.
-        if (auto err = namedPage ? PrintOnPaper(panel, settings, places, &trace,
-                                                FilePage(namedPage->size, opt.dpi, namedPage->name), ctx)
-                                 : PrintCommand(panel, settings, places, &trace, ctx))
-            return Fail(*err);
-        const auto problem = WriteText(output, trace.Text());
-        return problem ? Fail(*problem) : 0;
-    }
-
-    // The sheet's square at true size, or the paper it is laid out on.
-    const QPageSize page =
-        namedPage ? namedPage->size : SquarePage(PictureSide(PrinterScale(settings.radiusCm, tpp)), opt.dpi);
-    const DocumentFormat format = opt.format == Format::Pdf   ? DocumentFormat::Pdf
-                                  : opt.format == Format::Svg ? DocumentFormat::Svg
-                                  : opt.format == Format::Bmp ? DocumentFormat::Bmp
-                                                              : DocumentFormat::Png;
-    FileDocumentSurface files(output, format, opt.dpi, page);
-    auto err = namedPage ? PrintOnPaper(panel, settings, places, &files, FilePage(page, opt.dpi, namedPage->name), ctx)
-                         : PrintCommand(panel, settings, places, &files, ctx);
-    if (!err) {
-        try {
-            files.Finish();
-        } catch (const std::exception& e) {
-            err = e.what();
-        }
-    }
-    if (err) {
-        // A failed render puts no file in place: the targets stay as they were.
-        files.Abandon();
-        return Fail(*err);
-    }
-    for (const QString& f : files.Files())
-        std::cout << f.toStdString() << "\n";
-    return 0;
+        return WriteAssembled(job);
+    return opt.target == Target::Preview ? WritePreview(job) : WritePrinted(job);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/QtColor.h"
 #include "render/RenderSheets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
@@ -70,14 +71,18 @@ std::optional<std::string> AssembledSheets::Render(const RenderSettings& s, cons
         LayerSurface cover(side, side);
         RenderContext cctx = SheetContext(cover, scale, false, isAllSky);
         std::vector<Dot> hole;
-        for (const PagePoint& p : CoverOpening(s, cctx, places))
+        std::vector<QPointF> opening;
+        for (const PagePoint& p : CoverOpening(s, cctx, places)) {
             hole.push_back({p.x, p.y});
+            opening.emplace_back(p.x, p.y);
+        }
         cover.SetCutOut(cctx.centerX, cctx.centerY, cctx.discRadius, hole);
         DrawCutCover(s, cctx, places);
         cover.ClearCutOut();
 
         disc_ = disc.Image();
         cover_ = cover.Image();
+        opening_ = std::move(opening);
         ctx_ = ctx;
         ctx_.surface = nullptr;
     } catch (const std::exception& e) {
@@ -102,6 +107,19 @@ void AssembledSheets::Compose(QPainter& p, double turn) const
     p.drawImage(QPointF(0, 0), disc_);
     p.restore();
     p.drawImage(QPointF(0, 0), cover_);
+}
+
+QPointF AssembledSheets::DirectionPoint(Facing f) const
+{
+    // The window's outline runs round the horizon from its first point: all-sky
+    // south, west, north, east; southern zenith, east, south, west, a quarter apart.
+    const std::size_t quarter = opening_.size() / 4;
+    if (quarter == 0)
+        return {};
+    static constexpr int kAllSky[] = {0, 3, 1, 2};   // by Facing: south, east, west, north
+    static constexpr int kSouthern[] = {2, 1, 3, 0};
+    const int q = (ctx_.isAllSky ? kAllSky : kSouthern)[static_cast<int>(f)];
+    return opening_[static_cast<std::size_t>(q) * quarter];
 }
 
 AssembledWidget::AssembledWidget(const AssembledSheets& sheets, QWidget* parent)
@@ -130,6 +148,36 @@ void AssembledWidget::SetMoment(const QDateTime& t)
     emit MomentChanged(moment_);
 }
 
+void AssembledWidget::SetFacing(Facing f)
+{
+    facing_ = f;
+    update();
+}
+
+void AssembledWidget::SetNight(bool on)
+{
+    night_ = on;
+    update();
+}
+
+QTransform AssembledWidget::SheetToWidget() const
+{
+    QTransform t;
+    t.translate(Origin().x(), Origin().y());
+    t.scale(Scale(), Scale());
+    if (!sheets_.Ready())
+        return t;
+    // The turn that brings the faced direction straight below the opposite one.
+    static constexpr Facing kOpposite[] = {Facing::kNorth, Facing::kWest, Facing::kEast, Facing::kSouth};
+    const QPointF down = sheets_.DirectionPoint(facing_) - sheets_.DirectionPoint(kOpposite[static_cast<int>(facing_)]);
+    const double turn = kPi / 2 - std::atan2(down.y(), down.x());
+    const QPointF c(sheets_.Geometry().centerX, sheets_.Geometry().centerY);
+    t.translate(c.x(), c.y());
+    t.rotateRadians(turn);
+    t.translate(-c.x(), -c.y());
+    return t;
+}
+
 double AssembledWidget::Scale() const
 {
     if (!sheets_.Ready())
@@ -145,7 +193,7 @@ QPointF AssembledWidget::Origin() const
 
 double AssembledWidget::RingAngleAt(QPointF w) const
 {
-    const QPointF sheet = (w - Origin()) / Scale();
+    const QPointF sheet = SheetToWidget().inverted().map(w);
     const RenderContext& g = sheets_.Geometry();
     // The ring point at angle theta is (cx - r cos theta, cy - r sin theta).
     return std::atan2(g.centerY - sheet.y(), g.centerX - sheet.x());
@@ -154,12 +202,11 @@ double AssembledWidget::RingAngleAt(QPointF w) const
 void AssembledWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.fillRect(rect(), night_ ? QColor(Qt::black) : palette().color(QPalette::Window));
     if (!sheets_.Ready())
         return;
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(Origin());
-    p.scale(Scale(), Scale());
+    p.setTransform(SheetToWidget());
     const JstMoment t = MomentOf(moment_);
     sheets_.Compose(p, AssemblyTurn(sheets_.IsAllSky(), sheets_.PreciseDates(), t, sheets_.Longitude()));
 
@@ -172,6 +219,12 @@ void AssembledWidget::paintEvent(QPaintEvent*)
     pen.setWidthF(kReadingMarkWidth / Scale());
     p.setPen(pen);
     p.drawLine(at(inner), at(outer));
+    if (night_) {
+        // Only the red of every colour is left: white paper red, black ink black.
+        p.resetTransform();
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.fillRect(rect(), QColor(255, 0, 0));
+    }
 }
 
 void AssembledWidget::mousePressEvent(QMouseEvent* e)
@@ -254,6 +307,17 @@ FrmAssembled::FrmAssembled(const Places& places, QWidget* parent) : QWidget(pare
     version_->addItem(QStringLiteral("全天用"));
     version_->addItem(QStringLiteral("南天用"));
     version_->setToolTip(QStringLiteral("表示する早見盤"));
+    auto* facingLabel = new QLabel(QStringLiteral("向き"), this);
+    facing_ = new QComboBox(this);
+    facing_->setObjectName(QStringLiteral("ComboFacing"));
+    // In Facing order.
+    for (const char* d : {"南", "東", "西", "北"})
+        facing_->addItem(QString::fromUtf8(d));
+    facing_->setToolTip(QStringLiteral("向いている方角（早見盤の下に来る方角）"));
+    facingLabel->setBuddy(facing_);
+    auto* night = new QCheckBox(QStringLiteral("夜間用の赤い表示"), this);
+    night->setObjectName(QStringLiteral("CheckNight"));
+    night->setToolTip(QStringLiteral("暗さに慣れた目をくらませないよう、赤と黒だけで表示します"));
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("LabelAt"));
 
@@ -265,6 +329,11 @@ FrmAssembled::FrmAssembled(const Places& places, QWidget* parent) : QWidget(pare
     row->addWidget(now);
     row->addSpacing(12);
     row->addWidget(version_);
+    row->addSpacing(12);
+    row->addWidget(facingLabel);
+    row->addWidget(facing_);
+    row->addSpacing(12);
+    row->addWidget(night);
     row->addStretch(1);
     auto* column = new QVBoxLayout(this);
     column->addLayout(row);
@@ -276,6 +345,8 @@ FrmAssembled::FrmAssembled(const Places& places, QWidget* parent) : QWidget(pare
     connect(now, &QPushButton::clicked, view_, [this] { view_->SetMoment(NowInJapan()); });
     connect(view_, &AssembledWidget::MomentChanged, this, &FrmAssembled::ShowMoment);
     connect(version_, &QComboBox::currentIndexChanged, this, [this] { Redraw(); });
+    connect(facing_, &QComboBox::currentIndexChanged, view_, [this](int i) { view_->SetFacing(static_cast<Facing>(i)); });
+    connect(night, &QCheckBox::toggled, view_, &AssembledWidget::SetNight);
     ShowMoment(view_->Moment());
 }
 

@@ -14,10 +14,12 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QTransform>
 #include <QWidget>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QDateTimeEdit;
@@ -33,6 +35,10 @@ QDateTime DateTimeOf(const JstMoment& t);
 QDateTime NowInJapan();
 QDateTime FirstMoment();
 QDateTime LastMoment();
+
+// The direction the user faces, drawn at the bottom of the view (the wheel is held
+// up with that side down, as the sky is seen).
+enum class Facing { kSouth = 0, kEast = 1, kWest = 2, kNorth = 3 };
 
 // The two sheet images of one version.
 class AssembledSheets {
@@ -50,9 +56,13 @@ public:
 
     // One frame in sheet pixels: the disc turned by `turn` (ring angle), the cover over it.
     void Compose(QPainter& p, double turn) const;
+    // Where the window's horizon meets direction `f`, in sheet pixels (the southern
+    // window has no north: its zenith stands for it).
+    QPointF DirectionPoint(Facing f) const;
 
 private:
     QImage disc_, cover_;
+    std::vector<QPointF> opening_; // the window's outline, its directions at fixed points
     RenderContext ctx_;
     int side_ = 0;
     int year_ = 0;
@@ -70,6 +80,13 @@ public:
 
     const QDateTime& Moment() const { return moment_; }
     void SetMoment(const QDateTime& t); // held to FirstMoment..LastMoment
+    void SetFacing(Facing f);
+    Facing CurrentFacing() const { return facing_; }
+    // Red on black, for use outdoors at night: no other colour to spoil dark-adapted eyes.
+    void SetNight(bool on);
+    bool Night() const { return night_; }
+    // Sheet pixels to widget pixels: the sheet fitted, centred and turned to the facing.
+    QTransform SheetToWidget() const;
     QSize sizeHint() const override;
 
 signals:
@@ -84,7 +101,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    // Sheet pixels to widget pixels: the sheet fitted and centred.
     double Scale() const;
     QPointF Origin() const;
     // Ring angle of a widget point about the sheet's centre.
@@ -92,6 +108,8 @@ private:
 
     const AssembledSheets& sheets_;
     QDateTime moment_;
+    Facing facing_ = Facing::kSouth;
+    bool night_ = false;
     bool dragging_ = false;
     double dragStartAngle_ = 0;
     QDateTime dragStartMoment_;
@@ -122,6 +140,7 @@ private:
     AssembledWidget* view_;
     QDateTimeEdit* edit_;
     QComboBox* version_;
+    QComboBox* facing_;
     QLabel* status_;
 };
 

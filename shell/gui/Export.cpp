@@ -1,19 +1,43 @@
 #include "shell/gui/Export.h"
 
+#include "shell/output/OutputFormats.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace sn {
 
+namespace {
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+ExportChoice ChoiceOf(const OutputFormat& f, const PaperSize* paper)
+{
+    const QString suffix = FromView(f.Name());
+    const QString where = paper ? FromView(paper->name) : QStringLiteral("実寸");
+    // A format offered at true size only needs no word for it.
+    const QString caption = f.dialog == DialogOffer::TrueSizeAndPapers ? FromView(f.caption) + QLatin1Char(' ') + where
+                                                                       : FromView(f.caption);
+    const int dpi = f.kind == OutputKind::Vector ? kExportVectorDpi : kExportRasterDpi;
+    return {caption + QStringLiteral(" (*.") + suffix + QLatin1Char(')'), *f.document, dpi, paper, suffix};
+}
+
+} // namespace
+
 const std::vector<ExportChoice>& ExportChoices()
 {
-    static const std::vector<ExportChoice> choices = {
-        {"PDF 実寸 (*.pdf)", DocumentFormat::Pdf, kExportVectorDpi, std::nullopt, "pdf"},
-        {"PDF A4 (*.pdf)", DocumentFormat::Pdf, kExportVectorDpi, QPageSize::A4, "pdf"},
-        {"PDF A3 (*.pdf)", DocumentFormat::Pdf, kExportVectorDpi, QPageSize::A3, "pdf"},
-        {"PNG 画像 (*.png)", DocumentFormat::Png, kExportRasterDpi, std::nullopt, "png"},
-        {"SVG 図形 (*.svg)", DocumentFormat::Svg, kExportVectorDpi, std::nullopt, "svg"},
-    };
+    static const std::vector<ExportChoice> choices = [] {
+        std::vector<ExportChoice> out;
+        for (const OutputFormat& f : OutputFormats()) {
+            if (f.dialog == DialogOffer::Hidden)
+                continue;
+            out.push_back(ChoiceOf(f, nullptr));
+            if (f.dialog == DialogOffer::TrueSizeAndPapers)
+                for (const PaperSize& paper : PaperSizes())
+                    out.push_back(ChoiceOf(f, &paper));
+        }
+        return out;
+    }();
     return choices;
 }
 
@@ -21,16 +45,15 @@ QStringList ExportFilters()
 {
     QStringList filters;
     for (const ExportChoice& c : ExportChoices())
-        filters << QString::fromUtf8(c.filter);
+        filters << c.filter;
     return filters;
 }
 
 QString WithSuffix(const QString& path, const ExportChoice& choice)
 {
-    const QString suffix = QString::fromLatin1(choice.suffix);
-    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
+    if (QFileInfo(path).suffix().compare(choice.suffix, Qt::CaseInsensitive) == 0)
         return path;
-    return path + QLatin1Char('.') + suffix;
+    return path + QLatin1Char('.') + choice.suffix;
 }
 
 QString DialogSaveFileChooser::Choose(QWidget* owner, const QString& start, const QStringList& filters, int& filter)

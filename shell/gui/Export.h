@@ -1,17 +1,16 @@
 // "書き出し…": the sheets of the ticked versions as files, drawn by the print path
-// onto the same document surfaces as soranowa-render: a PDF with one page a sheet
-// (at the sheet's true size, or on A4 or A3 laid out as printed: centred, with the
-// assembly guide when the panel asks for it), or one PNG or
-// SVG file a sheet.
+// onto the same document surfaces as soranowa-render (ExportSheets): the formats the
+// format table offers the dialog, each at the sheet's true size, and those that take
+// papers also on each paper of the paper table, laid out as printed (centred, with the
+// assembly guide when the panel asks for it).
 #pragma once
 
+#include "core/PaperSizes.h"
 #include "platform/FileDocumentSurface.h"
 
-#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <vector>
 
 class QWidget;
@@ -25,11 +24,11 @@ inline constexpr int kExportVectorDpi = 600;
 inline constexpr int kExportRasterDpi = 300;
 
 struct ExportChoice {
-    const char* filter;                         // the file dialog's entry
+    QString filter; // the file dialog's entry: "PDF A4 (*.pdf)"
     DocumentFormat format;
     int dpi;
-    std::optional<QPageSize::PageSizeId> paper; // none: the sheet's square at true size
-    const char* suffix;
+    const PaperSize* paper; // none: the sheet's square at true size
+    QString suffix;
 };
 
 // In the order of the file dialog's types; the first is the initial choice.

@@ -3,7 +3,6 @@
 #include "core/ColorGroups.h"
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
-#include "platform/FileDocumentSurface.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
 #include "render/Kit.h"
@@ -12,6 +11,7 @@
 #include "shell/gui/AssembledView.h"
 #include "shell/gui/Credits.h"
 #include "shell/gui/Export.h"
+#include "shell/output/ExportSheets.h"
 #include "shell/gui/FrmHelp.h"
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
@@ -42,8 +42,13 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QToolButton>
+
+#include <functional>
+#include <stdexcept>
 
 // The icons are compiled into the static library; its resources must be
 // registered by hand before the first use.
@@ -68,9 +73,6 @@ constexpr int kColourRow = 20; // one colour group
 constexpr int kOptionStep = 39;
 constexpr int kOptionX = 50;
 
-// The month boxes of each planet (Planet order) are these followed by 1..12.
-constexpr const char* kMonthBoxPrefix[] = {"CheckKin", "CheckKa", "CheckMoku", "CheckDo"};
-
 QFont SmallFont(const QWidget* w, double points)
 {
     QFont f = w->font();
@@ -87,10 +89,20 @@ QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w = -1, in
     return l;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const QString& text, int x, int y, bool& field, int w = -1)
+// The settings row of a panel control: its name, caption and binding come from there.
+const SettingsField& Row(const char* control)
+{
+    if (const SettingsField* row = FindPanelControl(control))
+        return *row;
+    throw std::logic_error(std::string("パネルの部品 ") + control + " の設定行がありません");
+}
+
+QString Caption(const SettingsField& row) { return QString::fromUtf8(row.caption); }
+
+QCheckBox* Box(QWidget* parent, const QString& name, const QString& text, int x, int y, bool& field, int w)
 {
     auto* c = new QCheckBox(text, parent);
-    c->setObjectName(QString::fromUtf8(name));
+    c->setObjectName(name);
     c->setChecked(field);
     if (w < 0)
         w = c->sizeHint().width();
@@ -99,10 +111,23 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& text, int x, 
     return c;
 }
 
-QComboBox* Combo(QWidget* parent, const char* name, int x, int y, int w, PanelList& list)
+// The tick box of the row whose control is `control`, bound to the row's box of `panel`.
+QCheckBox* Check(QWidget* parent, const char* control, PanelModel& panel, int x, int y, int w = -1)
 {
+    const SettingsField& row = Row(control);
+    QCheckBox* c = Box(parent, QString::fromUtf8(row.control), Caption(row), x, y, panel.*row.box, w);
+    c->setAccessibleName(Caption(row));
+    return c;
+}
+
+// The list of the row whose control is `control`, bound to the row's list of `panel`.
+QComboBox* Combo(QWidget* parent, const char* control, PanelModel& panel, int x, int y, int w)
+{
+    const SettingsField& row = Row(control);
+    PanelList& list = panel.*row.list;
     auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromUtf8(name));
+    c->setObjectName(QString::fromUtf8(row.control));
+    c->setAccessibleName(Caption(row));
     for (const std::string& e : list.entries)
         c->addItem(QString::fromStdString(e));
     c->setCurrentIndex(list.selected);
@@ -112,14 +137,46 @@ QComboBox* Combo(QWidget* parent, const char* name, int x, int y, int w, PanelLi
     return c;
 }
 
-QGroupBox* Frame(QWidget* parent, const QString& title, QRect r)
+// The row's caption as the label of `control`.
+QLabel* CaptionLabel(QWidget* parent, QWidget* control, int x, int y, int w = -1, int h = kListHeight)
 {
-    auto* f = new QGroupBox(title, parent);
+    QLabel* l = Label(parent, Caption(Row(control->objectName().toUtf8().constData())), x, y, w, h);
+    l->setBuddy(control);
+    return l;
+}
+
+// The row's unit in brackets after `control`: "(cm)".
+QLabel* UnitLabel(QWidget* parent, QWidget* control, int x, int y)
+{
+    const SettingsField& row = Row(control->objectName().toUtf8().constData());
+    return Label(parent, QStringLiteral("(%1)").arg(QString::fromUtf8(row.unit)), x, y);
+}
+
+QGroupBox* Frame(QWidget* parent, PanelFrame frame, QRect r)
+{
+    auto* f = new QGroupBox(QString::fromUtf8(FrameTitle(frame)), parent);
     f->setGeometry(r);
     return f;
 }
 
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
+
+// Tells the new size of the widget it watches.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject* parent, std::function<void(QSize)> resized) : QObject(parent), resized_(std::move(resized)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            resized_(static_cast<QWidget*>(watched)->size());
+        return false;
+    }
+
+private:
+    std::function<void(QSize)> resized_;
+};
 
 } // namespace
 
@@ -138,6 +195,8 @@ QString FrmMain::DefaultHelpFile()
 namespace {
 // The line of the panel file that keeps the export dialog's folder.
 constexpr const char* kExportFolderKey = "exportFolder";
+// The line that keeps the main window's place and size.
+constexpr const char* kGeometryKey = "windowGeometry";
 } // namespace
 
 FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidget* parent)
@@ -163,9 +222,17 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
     FillPanelPlaces(panel_, places_);
     initialPanel_ = panel_;
 
-    auto* central = new QWidget(this);
-    central->setFixedSize(kClientWidth, kClientHeight);
-    setCentralWidget(central);
+    // The panel keeps its places; the preview takes what the window grows by. A
+    // window smaller than the panel (a scale-2 screen) scrolls it.
+    auto* central = new QWidget;
+    central->setObjectName(QStringLiteral("frmMainClient"));
+    central->setMinimumSize(kClientWidth, kClientHeight);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("frmMainScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
 
     pane_ = new PreviewPane(previewSurface_, central);
     BuildToolbar(central);
@@ -175,7 +242,10 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
     BuildPlanetFrame(central);
     BuildColourFrame(central);
     BuildMenus();
-    setFixedSize(sizeHint());
+    central->installEventFilter(new ResizeWatcher(central, [this](QSize client) { pane_->Stretch(client); }));
+    FollowPanelChanges(central);
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    CentreOver(this, nullptr);
     // The keyboard starts on the place, the first choice of the panel; never on the
     // print button, where a stray Space would start printing.
     combo3_->setFocus(Qt::OtherFocusReason);
@@ -204,7 +274,7 @@ void FrmMain::BuildToolbar(QWidget* central)
         {"Command1", ":/icons/preview.svg", "ﾌﾟﾚﾋﾞｭｰ", &FrmMain::PreviewCommand},
         {"Command4", ":/icons/clear.svg", "ﾌﾟﾚﾋﾞｭｰ消去", &FrmMain::ClearPreview},
         {"Command3", ":/icons/save.svg", "ﾌﾟﾚﾋﾞｭｰ保存", &FrmMain::OpenSave},
-        {"Command6", ":/icons/help.svg", "ﾊﾞｰｼﾞｮﾝ情報", &FrmMain::OpenHelp},
+        {"Command6", ":/icons/help.svg", "ﾍﾙﾌﾟ", &FrmMain::OpenHelp},
     };
     constexpr int kToolX[] = {120, 600, 1080, 1560, 2040, 2520, 3000, 3480};
     constexpr int kToolY = 60;
@@ -259,24 +329,45 @@ void FrmMain::BuildMenus()
     add(edit, "mnuAssembled", "組立表示(&K)", "Ctrl+K", &FrmMain::OpenAssembled);
     edit->addSeparator();
     add(edit, "mnuReset", "初期設定に戻す(&R)", nullptr, &FrmMain::ResetPanel);
+    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    add(view, "mnuZoomIn", "拡大(&I)", "Ctrl++", &FrmMain::ZoomIn);
+    add(view, "mnuZoomOut", "縮小(&O)", "Ctrl+-", &FrmMain::ZoomOut);
+    add(view, "mnuZoomFit", "全体を表示(&W)", "Ctrl+0", &FrmMain::ZoomFit);
+    add(view, "mnuZoomActual", "実寸で表示(&A)", "Ctrl+1", &FrmMain::ZoomActual);
     QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     add(help, "mnuMokuji", "目次(&H)", "Ctrl+H", &FrmMain::OpenHelp);
     help->addSeparator();
     add(help, "mnuVer", "ﾊﾞｰｼﾞｮﾝ情報(&A)", nullptr, &FrmMain::OpenVersion);
+    // Second keys: F1 and F5 as on most desktops, and Ctrl+= for keyboards where
+    // plus needs Shift. Ctrl+V is paste in the place boxes; F5 previews from anywhere.
+    const std::pair<const char*, const char*> second[] = {
+        {"mnuView", "F5"}, {"mnuMokuji", "F1"}, {"mnuZoomIn", "Ctrl+="}};
+    for (const auto& [name, keys] : second)
+        if (auto* a = findChild<QAction*>(QString::fromUtf8(name)))
+            a->setShortcuts({a->shortcut(), QKeySequence(QString::fromUtf8(keys))});
 }
+
+void FrmMain::ZoomIn() { pane_->ZoomIn(); }
+void FrmMain::ZoomOut() { pane_->ZoomOut(); }
+void FrmMain::ZoomFit() { pane_->Fit(); }
+void FrmMain::ZoomActual() { pane_->SetZoom(1); }
 
 void FrmMain::BuildPlaceFrame(QWidget* central)
 {
-    QGroupBox* f = Frame(central, QStringLiteral("観測地"), TwipRect(0, 480, 4335, 615));
-    combo3_ = Combo(f, "Combo3", 6, 16, 96, panel_.combo3);
+    QGroupBox* f = Frame(central, PanelFrame::Place, TwipRect(0, 480, 4335, 615));
+    // The place lists have no labels: their entries name themselves.
+    combo3_ = Combo(f, "Combo3", panel_, 6, 16, 96);
     combo3_->setMaxVisibleItems(24);
-    combo4_ = new QComboBox(f);
-    combo4_->setObjectName(QStringLiteral("Combo4"));
-    combo4_->setGeometry(106, 16, 176, kListHeight);
+    // The prefectures are found by name or reading, as the municipalities are.
+    for (int i = 0; i < combo3_->count(); ++i)
+        combo3_->setItemData(i, SearchText(combo3_->itemText(i), FromUtf8(places_.raw[static_cast<std::size_t>(i + 1)][0].reading)),
+                             kPlaceSearchRole);
+    MakeSearchable(combo3_);
+    combo4_ = Combo(f, "Combo4", panel_, 106, 16, 176);
     combo4_->setMaxVisibleItems(24);
-    // 北海道 alone has 189 municipalities: the list is also found by typing.
-    MakeSearchable(combo4_);
-    connect(combo4_, &QComboBox::currentIndexChanged, this, [this](int i) { panel_.combo4.selected = i; });
+    // 北海道 alone has 189 municipalities, and a town's prefecture is not always
+    // known: the list also searches the whole country by typing.
+    MakeSearchableAcross(combo4_, places_, [this](int p, int m) { ChoosePlace(p, m); });
     // A new prefecture refills the municipality list at once and chooses its first
     // municipality, so no render ever falls back on the prefecture row.
     connect(combo3_, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -293,6 +384,19 @@ void FrmMain::FillMunicipalities(int prefectureNo)
     list.entries = MunicipalityNames(places_, prefectureNo);
     list.selected = list.entries.empty() ? -1 : 0;
     ShowMunicipalities();
+}
+
+void FrmMain::ChoosePlace(int prefectureNo, int municipalityNo)
+{
+    if (panel_.combo3.selected != prefectureNo - 1) {
+        const QSignalBlocker block(combo3_);
+        combo3_->setCurrentIndex(prefectureNo - 1);
+        panel_.combo3.selected = prefectureNo - 1;
+        panel_.combo4.entries = MunicipalityNames(places_, prefectureNo);
+    }
+    panel_.combo4.selected = municipalityNo - 1;
+    ShowMunicipalities();
+    RefreshAssembled();
 }
 
 void FrmMain::ShowMunicipalities()
@@ -314,72 +418,64 @@ void FrmMain::ShowMunicipalities()
 void FrmMain::BuildGeneralFrames(QWidget* central)
 {
     // 全般: the versions, the cover switch and the radius.
-    QGroupBox* g = Frame(central, QStringLiteral("全般"), TwipRect(0, 1125, 1500, 1590));
-    Check(g, "Check8", QStringLiteral("全天用"), 6, 16, panel_.check8);
-    Check(g, "Check9", QStringLiteral("南天用"), 6, 16 + kRow, panel_.check9);
+    QGroupBox* g = Frame(central, PanelFrame::General, TwipRect(0, 1125, 1500, 1590));
+    Check(g, "Check8", panel_, 6, 16);
+    Check(g, "Check9", panel_, 6, 16 + kRow);
     Label(g, QStringLiteral("＋"), 4, 16 + 2 * kRow, 12, kRow);
-    Check(g, "Check5", QStringLiteral("星野窓"), 18, 16 + 2 * kRow, panel_.check5);
-    Label(g, QStringLiteral("星野半径"), 6, 68, -1, 16);
-    Combo(g, "ComboR", 6, 84, 44, panel_.comboR);
-    Label(g, QStringLiteral("(cm)"), 54, 84);
+    Check(g, "Check5", panel_, 18, 16 + 2 * kRow);
+    QComboBox* radius = Combo(g, "ComboR", panel_, 6, 84, 44);
+    CaptionLabel(g, radius, 6, 68, -1, 16);
+    UnitLabel(g, radius, 54, 84);
 
     // 星座: figures, names, triangles, line width and name size.
-    QGroupBox* s = Frame(central, QStringLiteral("星座"), TwipRect(1530, 1125, 1380, 1590));
-    Check(s, "Check2", QStringLiteral("星座線"), 6, 16, panel_.check2);
-    Check(s, "Check3", QStringLiteral("星座名"), 6, 16 + kRow, panel_.check3);
-    Check(s, "Check12", QStringLiteral("大三角"), 6, 16 + 2 * kRow, panel_.check12);
-    Label(s, QStringLiteral("線幅"), 6, 64);
-    Combo(s, "Combo5", 50, 64, 38, panel_.combo5);
+    QGroupBox* s = Frame(central, PanelFrame::Constellations, TwipRect(1530, 1125, 1380, 1590));
+    Check(s, "Check2", panel_, 6, 16);
+    Check(s, "Check3", panel_, 6, 16 + kRow);
+    Check(s, "Check12", panel_, 6, 16 + 2 * kRow);
+    CaptionLabel(s, Combo(s, "Combo5", panel_, 50, 64, 38), 6, 64);
     // In the small face, as in the 惑星 frame: at 9 points it runs under its list.
-    Label(s, QStringLiteral("文字ｻｲｽﾞ"), 6, 84)->setFont(SmallFont(this, 7.5));
-    Combo(s, "Combo2", 50, 84, 38, panel_.combo2);
+    CaptionLabel(s, Combo(s, "Combo2", panel_, 50, 84, 38), 6, 84)->setFont(SmallFont(this, 7.5));
 
     // その他: Milky Way, grid, equator, ecliptic and their widths.
-    QGroupBox* o = Frame(central, QStringLiteral("その他"), TwipRect(2940, 1125, 1395, 1590));
-    Check(o, "Check1", QStringLiteral("天の川"), 6, 16, panel_.check1);
-    Check(o, "Check4", QStringLiteral("赤経"), 3, 16 + kRow, panel_.check4, 44);
-    Check(o, "Check10", QStringLiteral("赤緯"), 47, 16 + kRow, panel_.check10, 44);
-    Check(o, "Check6", QStringLiteral("赤道"), 3, 16 + 2 * kRow, panel_.check6, 44);
-    Check(o, "Check7", QStringLiteral("黄道"), 47, 16 + 2 * kRow, panel_.check7, 44);
-    Label(o, QStringLiteral("点幅"), 6, 64);
-    Combo(o, "Combo7", 50, 64, 38, panel_.combo7);
-    Label(o, QStringLiteral("線幅"), 6, 84);
-    Combo(o, "Combo6", 50, 84, 38, panel_.combo6);
+    QGroupBox* o = Frame(central, PanelFrame::Other, TwipRect(2940, 1125, 1395, 1590));
+    Check(o, "Check1", panel_, 6, 16);
+    Check(o, "Check4", panel_, 3, 16 + kRow, 44);
+    Check(o, "Check10", panel_, 47, 16 + kRow, 44);
+    Check(o, "Check6", panel_, 3, 16 + 2 * kRow, 44);
+    Check(o, "Check7", panel_, 47, 16 + 2 * kRow, 44);
+    CaptionLabel(o, Combo(o, "Combo7", panel_, 50, 64, 38), 6, 64);
+    CaptionLabel(o, Combo(o, "Combo6", panel_, 50, 84, 38), 6, 84);
 
     // 恒星: filled stars and the faintest magnitude.
-    QGroupBox* k = Frame(central, QStringLiteral("恒星"), TwipRect(0, 2730, 1500, 990));
-    Check(k, "Check11", QStringLiteral("中塗り"), 6, 16, panel_.check11);
-    Label(k, QStringLiteral("最低等級"), 6, 38);
-    Combo(k, "Combo1", 56, 38, 38, panel_.combo1);
+    QGroupBox* k = Frame(central, PanelFrame::Stars, TwipRect(0, 2730, 1500, 990));
+    Check(k, "Check11", panel_, 6, 16);
+    CaptionLabel(k, Combo(k, "Combo1", panel_, 56, 38, 38), 6, 38);
 
     // 天文成象: the Edo-era asterisms and kanji dates.
-    QGroupBox* e = Frame(central, QStringLiteral("天文成象"), TwipRect(1530, 2730, 2805, 990));
-    Check(e, "Check13", QStringLiteral("天文成象"), 6, 16, panel_.check13);
-    Check(e, "Check14", QStringLiteral("日時漢字"), 92, 16, panel_.check14);
+    QGroupBox* e = Frame(central, PanelFrame::Edo, TwipRect(1530, 2730, 2805, 990));
+    Check(e, "Check13", panel_, 6, 16);
+    Check(e, "Check14", panel_, 92, 16);
     QLabel* note = Label(e, QStringLiteral("幕府天文方鷹野一雲選定の星座(一部)を表示(開発中)"), 6, 34, 175, 28);
     note->setWordWrap(true);
     note->setFont(SmallFont(this, 7.5));
     // The kit's names, cut lines, check bar and guide page: in this frame's free title
     // row, in the small face, as 精密な日付目盛り sits in the planet frame's.
-    QCheckBox* guide = Check(e, "CheckKumitate", QStringLiteral("組み立て案内"), 60, 0, panel_.checkKumitate);
+    QCheckBox* guide = Check(e, "CheckKumitate", panel_, 60, 0);
     guide->setFont(SmallFont(this, 7.5));
     guide->setGeometry(60, 0, guide->sizeHint().width(), kTitleRow);
 }
 
 void FrmMain::BuildPlanetFrame(QWidget* central)
 {
-    QGroupBox* f = Frame(central, QStringLiteral("惑星"), TwipRect(0, 3735, 4335, 1815));
-    Label(f, QStringLiteral("年"), 4, 14);
-    Combo(f, "ComboNen", 18, 14, 58, panel_.comboNen);
-    Label(f, QStringLiteral("月"), 82, 14);
-    Combo(f, "ComboGatsu", 96, 14, 44, panel_.comboGatsu);
-    Label(f, QStringLiteral("日"), 146, 14);
-    Combo(f, "ComboNichi", 160, 14, 44, panel_.comboNichi);
+    QGroupBox* f = Frame(central, PanelFrame::Planets, TwipRect(0, 3735, 4335, 1815));
+    CaptionLabel(f, Combo(f, "ComboNen", panel_, 18, 14, 58), 4, 14);
+    CaptionLabel(f, Combo(f, "ComboGatsu", panel_, 96, 14, 44), 82, 14);
+    CaptionLabel(f, Combo(f, "ComboNichi", panel_, 160, 14, 44), 146, 14);
 
     const QFont small = SmallFont(this, 7.5);
     // The date ring made exact for the year chosen below: in the frame's title row,
     // in the small face, like the place frame's note.
-    QCheckBox* precise = Check(f, "CheckSeimitsu", QStringLiteral("精密な日付目盛り"), 60, 0, panel_.checkSeimitsu);
+    QCheckBox* precise = Check(f, "CheckSeimitsu", panel_, 60, 0);
     precise->setFont(small);
     precise->setGeometry(60, 0, precise->sizeHint().width(), kTitleRow);
     for (int m = 1; m <= 12; ++m) {
@@ -388,43 +484,37 @@ void FrmMain::BuildPlanetFrame(QWidget* central)
     }
     Label(f, QStringLiteral("(月)"), kMonthX + 12 * kMonthStep, 36, 26, 12)->setFont(small);
 
-    struct PlanetRow {
-        const char* check;
-        const char* caption;
-        const char* prefix;
-        bool& on;
-    };
-    static_assert(std::size(kMonthBoxPrefix) == 4);
-    PlanetRow rows[] = {{"CheckKinse", "金星", "CheckKin", panel_.checkKinse},
-                        {"CheckKase", "火星", "CheckKa", panel_.checkKase},
-                        {"CheckMokuse", "木星", "CheckMoku", panel_.checkMokuse},
-                        {"CheckDose", "土星", "CheckDo", panel_.checkDose}};
-    for (int r = 0; r < 4; ++r) {
-        const int y = 50 + r * kRow;
-        Check(f, rows[r].check, QString::fromUtf8(rows[r].caption), 2, y, rows[r].on, kMonthX - 2);
+    // A row a planet, top to bottom: its tick box, then its month boxes.
+    const std::pair<const char*, const char*> rows[] = {
+        {"CheckKinse", "CheckKin"}, {"CheckKase", "CheckKa"}, {"CheckMokuse", "CheckMoku"}, {"CheckDose", "CheckDo"}};
+    int y = 50;
+    for (const auto& [planet, monthBoxes] : rows) {
+        Check(f, planet, panel_, 2, y, kMonthX - 2);
+        const SettingsField& months = Row(monthBoxes);
         for (int m = 1; m <= 12; ++m) {
-            const QByteArray name = QByteArray(kMonthBoxPrefix[r]) + QByteArray::number(m);
-            Check(f, name.constData(), QString(), kMonthX + (m - 1) * kMonthStep, y,
-                  panel_.months[static_cast<std::size_t>(r)][static_cast<std::size_t>(m)], kMonthStep);
+            QCheckBox* box = Box(f, QString::fromUtf8(months.control) + QString::number(m), QString(),
+                                 kMonthX + (m - 1) * kMonthStep, y,
+                                 panel_.months[static_cast<std::size_t>(months.planet)][static_cast<std::size_t>(m)],
+                                 kMonthStep);
+            box->setAccessibleName(QStringLiteral("%1 %2").arg(Caption(months)).arg(m));
         }
+        y += kRow;
     }
 
     // The planets' text size and line width, in the column right of the months.
     constexpr int kSideX = 246;
-    Label(f, QStringLiteral("文字ｻｲｽﾞ"), kSideX, 14, 40, 16)->setFont(small);
-    Combo(f, "ComboPFntSize", kSideX, 30, 38, panel_.comboPFntSize);
-    Label(f, QStringLiteral("線幅"), kSideX, 54, 40, 16)->setFont(small);
-    Combo(f, "ComboPwidth", kSideX, 70, 38, panel_.comboPwidth);
+    CaptionLabel(f, Combo(f, "ComboPFntSize", panel_, kSideX, 30, 38), kSideX, 14, 40, 16)->setFont(small);
+    CaptionLabel(f, Combo(f, "ComboPwidth", panel_, kSideX, 70, 38), kSideX, 54, 40, 16)->setFont(small);
 }
 
 void FrmMain::BuildColourFrame(QWidget* central)
 {
-    QGroupBox* f = Frame(central, QStringLiteral("色の指定"), TwipRect(0, 5580, 4335, 4695));
+    QGroupBox* f = Frame(central, PanelFrame::Colours, TwipRect(0, 5580, 4335, 4695));
     const auto& groups = ColorGroups();
     for (int g = 0; g < kColorGroupCount; ++g) {
         const ColorGroup& group = groups[static_cast<std::size_t>(g)];
         const int y = 14 + g * kColourRow;
-        Label(f, QString::fromUtf8(group.caption), 6, y, kOptionX - 8, kColourRow);
+        QLabel* caption = Label(f, QString::fromUtf8(group.caption), 6, y, kOptionX - 8, kColourRow);
         auto* buttons = new QButtonGroup(f);
         colourGroups_[static_cast<std::size_t>(g)] = buttons;
         for (std::size_t i = 0; i < group.options.size(); ++i) {
@@ -436,6 +526,8 @@ void FrmMain::BuildColourFrame(QWidget* central)
             if (opt.isUser)
                 userOptions_[static_cast<std::size_t>(g)] = b;
             buttons->addButton(b, static_cast<int>(i));
+            if (i == 0)
+                caption->setBuddy(b);
         }
         buttons->button(panel_.colorOption[static_cast<std::size_t>(g)])->setChecked(true);
         connect(buttons, &QButtonGroup::idClicked, this, [this, g](int id) {
@@ -484,7 +576,7 @@ void FrmMain::ShowPanel()
             break;
         case FieldKind::Months:
             for (int m = 1; m <= 12; ++m)
-                check(QString::fromUtf8(kMonthBoxPrefix[static_cast<std::size_t>(f.planet)]) + QString::number(m),
+                check(control + QString::number(m),
                       panel_.months[static_cast<std::size_t>(f.planet)][static_cast<std::size_t>(m)]);
             break;
         case FieldKind::Colour:
@@ -512,30 +604,44 @@ void FrmMain::UsePanelFile(const QString& path)
     // may come from another version of the program.
     panel_ = RestorePanel(*text, initialPanel_, settings_, MunicipalityListerOf(places_));
     ShowPanel();
-    // The export dialog's folder is kept beside the panel (a line the panel's own
-    // reader passes over); a folder that is gone leaves the default.
-    const std::string key = std::string(kExportFolderKey) + "=";
+    // The export dialog's folder and the window's place are kept beside the panel
+    // (lines the panel's own reader passes over); a folder that is gone leaves the
+    // default, a place off every screen the centred one.
+    const std::string folderKey = std::string(kExportFolderKey) + "=";
+    const std::string geometryKey = std::string(kGeometryKey) + "=";
     std::size_t at = 0;
     while (at < text->size()) {
         const std::size_t end = std::min(text->find('\n', at), text->size());
         std::string line = text->substr(at, end - at);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.rfind(key, 0) == 0) {
-            const QString folder = QString::fromStdString(line.substr(key.size()));
+        if (line.rfind(folderKey, 0) == 0) {
+            const QString folder = QString::fromStdString(line.substr(folderKey.size()));
             if (!folder.isEmpty() && QDir(folder).exists())
                 exportFolder_ = folder;
+        } else if (line.rfind(geometryKey, 0) == 0) {
+            // restoreGeometry itself moves a window back onto a screen it has left.
+            restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(line.substr(geometryKey.size()))));
         }
         at = end + 1;
     }
 }
 
-bool FrmMain::StorePanelFile() const
+bool FrmMain::StorePanelFile()
 {
     if (panelFile_.isEmpty())
         return false;
-    const std::string text = StorePanel(panel_) + kExportFolderKey + "=" + exportFolder_.toStdString() + "\n";
-    return WritePanelFile(panelFile_, text);
+    const std::string text = StorePanel(panel_) + kExportFolderKey + "=" + exportFolder_.toStdString() + "\n" +
+                             kGeometryKey + "=" + saveGeometry().toBase64().toStdString() + "\n";
+    QString error;
+    if (WritePanelFile(panelFile_, text, &error))
+        return true;
+    if (!panelLossTold_) {
+        panelLossTold_ = true;
+        prompter_.Tell(this, QStringLiteral("今の設定を次回のために残せません。次の起動では前に残した設定か初期設定で始まります。\n%1")
+                                 .arg(error));
+    }
+    return false;
 }
 
 void FrmMain::ResetPanel()
@@ -545,12 +651,27 @@ void FrmMain::ResetPanel()
     panel_ = initialPanel_;
     settings_ = RenderSettings{};
     ShowPanel();
+    RefreshAssembled();
 }
 
 void FrmMain::closeEvent(QCloseEvent* e)
 {
     StorePanelFile(); // a panel that cannot be kept is no reason to keep the window
+    // The program ends with its main window: no help or printer window stays behind
+    // with the process running on.
+    for (QWidget* w : AuxiliaryWindows())
+        w->close();
     QMainWindow::closeEvent(e);
+}
+
+std::vector<QWidget*> FrmMain::AuxiliaryWindows() const
+{
+    std::vector<QWidget*> open;
+    for (QWidget* w : {saveWindow_.data(), printerWindow_.data(), versionWindow_.data(), helpWindow_.data(),
+                       static_cast<QWidget*>(printPreview_.data()), static_cast<QWidget*>(assembled_.data())})
+        if (w)
+            open.push_back(w);
+    return open;
 }
 
 void FrmMain::ShowSwatch(int group)
@@ -655,29 +776,10 @@ void FrmMain::SetFileChooser(SaveFileChooser* chooser)
 FrmMain::ExportResult FrmMain::ExportTo(const QString& path, const ExportChoice& choice)
 {
     CaptureForRender();
-    const double tpp = kTwipsPerInch / choice.dpi;
-    // The sheet's own square unless a paper is chosen, as soranowa-render does.
-    const QPageSize page = choice.paper ? QPageSize(*choice.paper)
-                                        : SquarePage(PictureSide(PrinterScale(settings_.radiusCm, tpp)), choice.dpi);
-    FileDocumentSurface files(path, choice.format, choice.dpi, page);
-    // On a paper the sheets are laid out as printed, with the guide as the panel says.
-    std::optional<std::string> error =
-        choice.paper ? PrintOnPaper(panel_, settings_, places_, &files,
-                                    FilePage(page, choice.dpi, QPageSize::key(*choice.paper).toStdString()), ctx_)
-                     : sn::PrintCommand(panel_, settings_, places_, &files, ctx_);
-    if (!error) {
-        try {
-            files.Finish();
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-    }
-    if (error) {
-        // Nothing of a failed job is put in place: files of the same name stay as they were.
-        files.Abandon();
-        return {{}, FromUtf8(*error)};
-    }
-    return {files.Files(), {}};
+    // Nothing of a failed job is put in place: files of the same name stay as they were.
+    const SheetFiles written =
+        ExportSheets(panel_, settings_, places_, ctx_, {path, choice.format, choice.dpi, choice.paper});
+    return {written.files, written.error ? FromUtf8(*written.error) : QString()};
 }
 
 void FrmMain::ExportCommand()
@@ -709,8 +811,8 @@ void FrmMain::ExportCommand()
 void FrmMain::ClearPreview() { pane_->Clear(); }
 
 // Each small window is opened once: a second command brings the open one to the
-// front, so no stale copy (an old printer name) stays about. They have no parent:
-// closing the main window leaves them open, and the program ends with the last one.
+// front, so no stale copy (an old printer name) stays about. They have no parent (no
+// transient that hides with the main window) and close with it (closeEvent).
 void FrmMain::OpenSave()
 {
     if (!saveWindow_)
@@ -754,11 +856,43 @@ void FrmMain::OpenAssembled()
     if (!PlaceChosen())
         return;
     CaptureRenderSettings(panel_, settings_);
-    if (!assembled_)
+    const bool first = !assembled_;
+    if (first) {
         assembled_ = new FrmAssembled(places_, this);
+        CloseOnEscape(assembled_);
+    }
     const std::optional<std::string> error = assembled_->ShowSettings(settings_, panel_.check8, panel_.check9);
+    if (first) {
+        assembled_->adjustSize();
+        CentreOver(assembled_, this);
+    }
     ShowInFront(assembled_);
     if (error)
+        prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
+}
+
+void FrmMain::FollowPanelChanges(QWidget* central)
+{
+    // Every control has written the panel by the time these run: theirs were
+    // connected first. One redraw for a burst of changes (a reset, a restore).
+    auto* redraw = new QTimer(this);
+    redraw->setSingleShot(true);
+    connect(redraw, &QTimer::timeout, this, &FrmMain::RefreshAssembled);
+    auto changed = [redraw] { redraw->start(0); };
+    for (QCheckBox* c : central->findChildren<QCheckBox*>())
+        connect(c, &QCheckBox::toggled, redraw, changed);
+    for (QComboBox* c : central->findChildren<QComboBox*>())
+        connect(c, &QComboBox::currentIndexChanged, redraw, changed);
+    for (QButtonGroup* g : colourGroups_)
+        connect(g, &QButtonGroup::idClicked, redraw, changed);
+}
+
+void FrmMain::RefreshAssembled()
+{
+    if (!assembled_ || !assembled_->isVisible() || panel_.combo4.selected < 0)
+        return;
+    CaptureRenderSettings(panel_, settings_);
+    if (const std::optional<std::string> error = assembled_->ShowSettings(settings_, panel_.check8, panel_.check9))
         prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
 }
 

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QButtonGroup;
 class QComboBox;
@@ -59,6 +60,8 @@ public:
     QWidget* VersionWindow() const { return versionWindow_; }
     QWidget* HelpViewer() const { return helpWindow_; }
     PrintPreviewWindow* PrintPreviewer() const { return printPreview_; }
+    // Every one of them that is open, 組立表示 included.
+    std::vector<QWidget*> AuxiliaryWindows() const;
 
     // The export's file dialog (null: the toolkit's) and the folder it starts in.
     void SetFileChooser(SaveFileChooser* chooser);
@@ -75,8 +78,8 @@ public:
     // keeps it there when the window closes.
     void UsePanelFile(const QString& path);
     // Writes the panel to the file of UsePanelFile; false when there is none or the
-    // write fails.
-    bool StorePanelFile() const;
+    // write fails, which is told once a session (the file keeps what it held).
+    bool StorePanelFile();
 
     // Where the help command looks for the help document.
     void SetHelpFile(const QString& path) { helpFile_ = path; }
@@ -97,6 +100,11 @@ public slots:
     // The assembled planisphere in a window of its own, drawn with the panel as it stands.
     void OpenAssembled();
     void QuitCommand();
+    // The preview's zoom: a step up or down, the whole picture, its own size.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomFit();
+    void ZoomActual();
     // "初期設定に戻す": asks, then puts the whole panel back to its start-up state.
     void ResetPanel();
 
@@ -112,6 +120,11 @@ private:
     void BuildColourFrame(QWidget* central);
     // A new prefecture: its municipalities, the first chosen.
     void FillMunicipalities(int prefectureNo);
+    // Redraws an open 組立表示 whenever a control of the panel changes.
+    void FollowPanelChanges(QWidget* central);
+    void RefreshAssembled();
+    // Sets both place lists to municipality `municipalityNo` of `prefectureNo` (1-based).
+    void ChoosePlace(int prefectureNo, int municipalityNo);
     // Mirrors the municipality list of the panel into Combo4.
     void ShowMunicipalities();
     void ShowSwatch(int group);
@@ -133,6 +146,7 @@ private:
     PanelModel panel_;
     PanelModel initialPanel_; // the start-up panel with its place lists filled
     QString panelFile_;
+    bool panelLossTold_ = false;
     RenderSettings settings_;
     RenderContext ctx_;
     PreviewSurface previewSurface_;

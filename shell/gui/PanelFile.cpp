@@ -1,10 +1,20 @@
 #include "shell/gui/PanelFile.h"
 
+#include "core/SystemReason.h"
+#include "platform/OutputFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace sn {
 
@@ -21,25 +31,48 @@ QString DefaultPanelFile()
 
 std::optional<std::string> ReadPanelFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPanelFileBytes)
+    // Without blocking: a FIFO put where the panel was would hold the start-up forever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    const QByteArray bytes = f.read(kMaxPanelFileBytes);
-    return bytes.toStdString();
+    std::string text;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxPanelFileBytes;
+    char chunk[4096];
+    while (ok) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(n));
+        // Grown since it was looked at: no panel of ours either.
+        ok = static_cast<qint64>(text.size()) <= kMaxPanelFileBytes;
+    }
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
-bool WritePanelFile(const QString& path, const std::string& text)
+bool WritePanelFile(const QString& path, const std::string& text, QString* error)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        f.cancelWriting();
+    std::error_code ec;
+    std::filesystem::create_directories(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString(), ec);
+    if (ec) {
+        if (error)
+            *error = OutputError(path, QStringLiteral("フォルダーを作れません (%1)")
+                                           .arg(QString::fromStdString(SystemReason(ec.value()))));
         return false;
     }
-    return f.commit();
+    OutputFile out(path);
+    if (out.Open() && out.Write(text.data(), text.size()) && out.Commit())
+        return true;
+    if (error)
+        *error = out.Error();
+    return false;
 }
 
 } // namespace sn

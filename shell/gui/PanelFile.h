@@ -12,12 +12,14 @@ namespace sn {
 // <configuration folder>/soranowa/panel.txt (~/.config/soranowa/panel.txt on Linux).
 QString DefaultPanelFile();
 
-// The file's text; nothing when it is missing or unreadable. A file far larger than
-// any stored panel is no panel of ours and reads as nothing.
+// The file's text; nothing when it is missing, unreadable or no regular file (a FIFO
+// is never waited on). A file far larger than any stored panel is no panel of ours
+// and reads as nothing.
 std::optional<std::string> ReadPanelFile(const QString& path);
 
-// Writes through a temporary file renamed over the old one, so a failed write leaves
-// the previous panel; creates the folder. False when it cannot be written.
-bool WritePanelFile(const QString& path, const std::string& text);
+// Writes through the program's output file (OutputFile), so a failed write, a full
+// disk included, leaves the previous panel; creates the folder. False when it cannot
+// be written, `error` then saying why.
+bool WritePanelFile(const QString& path, const std::string& text, QString* error = nullptr);
 
 } // namespace sn

@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <iterator>
+
 namespace sn {
 
 int ScrollMaximum(int pictureExtent, int viewportExtent)
@@ -25,6 +28,10 @@ PictureBox::PictureBox(const PreviewSurface& surface, QWidget* parent) : QWidget
 void PictureBox::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
+    if (zoom_ != 1) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1);
+        p.scale(zoom_, zoom_);
+    }
     p.drawImage(QPoint(0, 0), surface_.Image());
     (void)e;
 }
@@ -60,18 +67,90 @@ PreviewPane::PreviewPane(PreviewSurface& surface, QWidget* parent) : QObject(par
     command7_->setGeometry(TwipRect(14520, 10080, 255, 255));
     command7_->setFocusPolicy(Qt::NoFocus);
     mouse_ = new PreviewScroll(picture2_, picture1_, vscroll_, hscroll_);
+    mouse_->SetZoomHandler([this](int notches) {
+        for (int i = 0; i < notches; ++i)
+            ZoomIn();
+        for (int i = 0; i > notches; --i)
+            ZoomOut();
+    });
+    viewportAt_ = picture2_->geometry();
+    vscrollAt_ = vscroll_->geometry();
+    hscrollAt_ = hscroll_->geometry();
+    cornerAt_ = command7_->geometry();
+    initialClient_ = QSize(vscrollAt_.right() + 1, hscrollAt_.bottom() + 1);
+}
+
+void PreviewPane::Stretch(QSize client)
+{
+    const QSize grown = (client - initialClient_).expandedTo(QSize(0, 0));
+    const int dx = grown.width(), dy = grown.height();
+    picture2_->setGeometry(viewportAt_.adjusted(0, 0, dx, dy));
+    vscroll_->setGeometry(vscrollAt_.adjusted(dx, 0, dx, dy));
+    hscroll_->setGeometry(hscrollAt_.adjusted(0, dy, dx, dy));
+    command7_->setGeometry(cornerAt_.translated(dx, dy));
+    SizeToZoom();
+}
+
+void PreviewPane::SetZoom(double zoom)
+{
+    zoom = std::clamp(zoom, std::begin(kZoomSteps)[0], std::end(kZoomSteps)[-1]);
+    if (zoom == zoom_)
+        return;
+    // The picture point under the viewport's centre, in the picture's own pixels.
+    const QPointF centre((hscroll_->value() + ViewportWidth() / 2.0) / zoom_,
+                         (vscroll_->value() + ViewportHeight() / 2.0) / zoom_);
+    zoom_ = zoom;
+    picture1_->SetZoom(zoom);
+    SizeToZoom();
+    hscroll_->setValue(static_cast<int>(centre.x() * zoom - ViewportWidth() / 2.0));
+    vscroll_->setValue(static_cast<int>(centre.y() * zoom - ViewportHeight() / 2.0));
+    picture1_->update();
+}
+
+void PreviewPane::ZoomIn()
+{
+    for (double step : kZoomSteps)
+        if (step > zoom_ + 1e-9) {
+            SetZoom(step);
+            return;
+        }
+}
+
+void PreviewPane::ZoomOut()
+{
+    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
+        if (*it < zoom_ - 1e-9) {
+            SetZoom(*it);
+            return;
+        }
+}
+
+void PreviewPane::Fit()
+{
+    const double w = surface_.Width(), h = surface_.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    // Any zoom between the steps, so the whole picture just fits.
+    SetZoom(std::min(ViewportWidth() / w, ViewportHeight() / h));
+}
+
+void PreviewPane::SizeToZoom()
+{
+    const QSize shown(static_cast<int>(surface_.Width() * zoom_), static_cast<int>(surface_.Height() * zoom_));
+    picture1_->resize(shown);
+    SetScrollMaxima(ScrollMaximum(shown.height(), ViewportHeight()), ScrollMaximum(shown.width(), ViewportWidth()));
 }
 
 void PreviewPane::ShowSquarePicture(int side)
 {
     ResizePicture(side, side);
-    SetScrollMaxima(ScrollMaximum(side, ViewportHeight()), ScrollMaximum(side, ViewportWidth()));
+    SizeToZoom();
 }
 
 void PreviewPane::ResizePicture(int width, int height)
 {
     surface_.ResizePicture(width, height);
-    picture1_->resize(width, height);
+    picture1_->resize(static_cast<int>(width * zoom_), static_cast<int>(height * zoom_));
 }
 
 int PreviewPane::ViewportWidth() const { return picture2_->width(); }

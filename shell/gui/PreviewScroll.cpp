@@ -41,6 +41,15 @@ bool PreviewScroll::eventFilter(QObject*, QEvent* e)
     switch (e->type()) {
     case QEvent::Wheel: {
         const auto* w = static_cast<QWheelEvent*>(e);
+        if ((w->modifiers() & Qt::ControlModifier) && zoom_) {
+            zoomDelta_ += w->angleDelta().y();
+            const int notches = zoomDelta_ / kNotch;
+            zoomDelta_ -= notches * kNotch;
+            if (notches != 0)
+                zoom_(notches);
+            e->accept();
+            return true;
+        }
         // A touchpad reports pixels; a wheel reports notches.
         QPoint delta = w->pixelDelta();
         if (delta.isNull())

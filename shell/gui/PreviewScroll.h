@@ -1,10 +1,12 @@
 // The mouse on the preview: the wheel scrolls the picture (Shift+wheel, or a sideways
 // wheel, scrolls it across) and the left button drags it, both through the scroll
-// bars, so their arrows and page clicks keep their one-pixel steps.
+// bars, so their arrows and page clicks keep their one-pixel steps. Ctrl+wheel zooms.
 #pragma once
 
 #include <QObject>
 #include <QPoint>
+
+#include <functional>
 
 class QScrollBar;
 class QWidget;
@@ -24,6 +26,8 @@ public:
 
     // After the scroll ranges change.
     void UpdateCursor();
+    // Ctrl+wheel goes to `zoom`, told the notches turned (positive: away from the user).
+    void SetZoomHandler(std::function<void(int)> zoom) { zoom_ = std::move(zoom); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -32,6 +36,8 @@ private:
     QWidget* picture_;
     QScrollBar* vertical_;
     QScrollBar* horizontal_;
+    std::function<void(int)> zoom_;
+    int zoomDelta_ = 0; // a touchpad's parts of a notch, gathered
     bool dragging_ = false;
     QPoint dragFrom_;   // global position of the press
     QPoint valuesFrom_; // scroll values at the press (x horizontal, y vertical)

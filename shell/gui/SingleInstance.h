@@ -1,5 +1,6 @@
 // The test for another running instance: a lock file in the user's runtime folder.
-// A killed owner leaves a stale lock that the next start takes over.
+// A killed owner leaves a stale lock that the next start takes over, and so does a
+// power cut that leaves the file empty, zero-filled or garbage: no process holds it.
 #pragma once
 
 #include <QLockFile>
@@ -20,6 +21,7 @@ public:
     bool Acquire();
 
 private:
+    QString path_;
     std::unique_ptr<QLockFile> lock_;
 };
 

@@ -35,13 +35,16 @@ private:
 
 void CentreOver(QWidget* window, const QWidget* owner)
 {
-    QRect area;
-    if (owner && owner->isVisible())
-        area = owner->frameGeometry();
-    else if (const QScreen* s = QGuiApplication::primaryScreen())
-        area = s->availableGeometry();
-    if (area.isValid())
-        window->move(area.center() - window->rect().center());
+    const QScreen* screen = owner ? owner->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize room = area.size() - QSize(kFrameAllowance, kFrameAllowance);
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize().boundedTo(room)));
+    window->move(area.center() - window->rect().center());
 }
 
 void ShowInFront(QWidget* window)

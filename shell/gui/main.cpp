@@ -4,6 +4,7 @@
 #include "data/DataFiles.h"
 #include "platform/GlyphOutlines.h"
 #include "platform/FontFaces.h"
+#include "platform/OutputFile.h"
 #include "shell/gui/AppFont.h"
 #include "shell/gui/FrmHyoshi.h"
 #include "shell/gui/FrmMain.h"
@@ -97,6 +98,9 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    // An export killed while it writes leaves no temporary file; a file-size limit
+    // fails the export with a message instead of ending the program.
+    sn::RemoveOutputsOnTermination();
     QApplication::setApplicationName(QStringLiteral("soranowa"));
     QApplication::setApplicationVersion(QString::fromLatin1(sn::kVersion));
     QApplication::setApplicationDisplayName(QString::fromUtf8(sn::kProgramName));

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 
 namespace sn {
 
@@ -41,6 +43,28 @@ TEST(SeriesAccuracy, WithinATenthOfAnArcminuteOver2000To2050)
         std::printf("%-8s worst %.4f' over %d dates (JD %.1f)\n", p.key, worst, dates, first + worstDay);
         EXPECT_LE(worst, kLimitArcmin) << p.key;
         EXPECT_GT(dates, 1500);
+    }
+}
+
+// The reference stops rather than answer doubtfully: a planet ERFA does not know, and a
+// date outside the span its fits hold (T = 15: the year 3500).
+TEST(SeriesAccuracy, TheReferenceReportsErfaStatuses)
+{
+    const struct {
+        int planet;
+        double T;
+        const char* says;
+    } cases[] = {
+        {9, 0, "eraPlan94 の状態が -1"},
+        {planets::kMars, 15, "eraPlan94 の状態が 1"},
+    };
+    for (const auto& c : cases) {
+        try {
+            planets::GeocentricJ2000(c.planet, c.T);
+            ADD_FAILURE() << "planet " << c.planet << " at T = " << c.T << " was taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
     }
 }
 

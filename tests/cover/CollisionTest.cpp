@@ -9,6 +9,7 @@
 // boxes overlap, the glyphs' outlines; the cells (internal leading and all) of
 // neighbouring captions overlap by design.
 #include "cover/CoverLayers.h"
+#include "core/Units.h"
 
 #include "CoverFixture.h"
 #include "platform/FontFaces.h"
@@ -465,7 +466,7 @@ Walk WalkAllPlaces(const Places& places, int radiusCm)
                         DrawAllSkyCover(b.s, b.ctx, places, b.ctx.margin);
                     else
                         DrawSouthernCover(b.s, b.ctx, places, b.ctx.margin);
-                    const double pxPerMm = tg.tpp == 15.0 ? 3.4 : 600 / 25.4;
+                    const double pxPerMm = tg.tpp == 15.0 ? 3.4 : 600 / kMmPerInch;
                     MeasureSheet(*surface, b.ctx, pxPerMm,
                                  std::string(tg.name) + (allSky ? " 全天用 " : " 南天用 ") + PrefectureName(places.table, p) +
                                      MunicipalityName(places.table, p, n),

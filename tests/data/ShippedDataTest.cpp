@@ -220,3 +220,31 @@ TEST(ShippedData, PlaceTableMatchesItsSource)
 
 } // namespace
 } // namespace sn
+
+namespace sn {
+
+// A command that draws one place reads the municipalities of the prefectures it can
+// choose, and what it reads is the whole table's.
+TEST(ShippedData, PlacesOfSomePrefecturesAreTheWholeTablesRows)
+{
+    const Places whole = LoadPlaces();
+    const Places some = LoadPlacesOf({1, kPrefectureCount, 25});
+    for (int p = 1; p <= kPrefectureCount; ++p) {
+        SCOPED_TRACE(p);
+        const bool read = p == 1 || p == 25 || p == kPrefectureCount;
+        EXPECT_EQ(HoldsMunicipalities(some, p), read);
+        EXPECT_TRUE(HoldsMunicipalities(whole, p));
+        EXPECT_EQ(PrefectureName(some.table, p), PrefectureName(whole.table, p));
+        EXPECT_EQ(MunicipalityCount(some.table, p), MunicipalityCount(whole.table, p));
+        for (int m = 1; m <= MunicipalityCount(whole.table, p); ++m) {
+            const PlaceEntry &a = PlaceAt(some.table, p, m), &b = PlaceAt(whole.table, p, m);
+            EXPECT_EQ(a.name, read ? b.name : "");
+            EXPECT_EQ(a.extraText, read ? b.extraText : "");
+            EXPECT_EQ(a.latitude, read ? b.latitude : 0);
+            EXPECT_EQ(a.longitude, read ? b.longitude : 0);
+            EXPECT_EQ(CoordText(some.raw, p, m), read ? CoordText(whole.raw, p, m) : "");
+        }
+    }
+}
+
+} // namespace sn

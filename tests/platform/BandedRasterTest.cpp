@@ -28,7 +28,7 @@ public:
     double TwipsPerPixelY() const override { return 2.4; }
     void Draw(QPainter& p)
     {
-        FlushDots();
+        FlushPending();
         for (const PaintStep& s : steps_)
             s(p);
     }

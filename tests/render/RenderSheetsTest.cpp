@@ -188,10 +188,10 @@ TEST(RenderSheets, DataErrorAbortsTheDocumentAndReturnsTheMessage)
     const auto empty = std::filesystem::temp_directory_path() / "soranowa-no-data";
     std::filesystem::create_directories(empty / "DATA");
     SetDataRoot(empty);
-    // Without planets the first file read is the star file, in the middle of the disc.
+    // Every file of the command is read before anything is drawn: without planets the
+    // star file is the first one missed, with a planet its series.
     b.panel.checkKinse = b.panel.checkKase = b.panel.checkMokuse = b.panel.checkDose = false;
     const auto err = b.Print();
-    // With a planet its series are read first, before anything is drawn.
     b.panel.checkKinse = true;
     RecordingSurface untouched{2.4};
     b.printerTarget = &untouched;
@@ -199,9 +199,8 @@ TEST(RenderSheets, DataErrorAbortsTheDocumentAndReturnsTheMessage)
     SetDataRoot(SORANOWA_SOURCE_DIR);
     ASSERT_TRUE(err.has_value());
     EXPECT_NE(err->find("KOSEI.DAT"), std::string::npos) << *err;
-    ASSERT_FALSE(b.printer.Lines().empty());
-    EXPECT_EQ(b.printer.Lines().back(), "abortdoc");
     EXPECT_TRUE(b.printer.LinesOf("enddoc").empty()); // half a sheet is never sent
+    EXPECT_TRUE(b.printer.LinesOf("circle").empty());
     ASSERT_TRUE(seriesErr.has_value());
     EXPECT_NE(seriesErr->find("VENUSU.DAT"), std::string::npos) << *seriesErr;
     EXPECT_TRUE(untouched.Lines().empty());

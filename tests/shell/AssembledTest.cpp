@@ -130,8 +130,10 @@ TEST(Assembled, DragTurnsTheDiscAndOnlyTheWindowShowsIt)
         RenderSettings s = f.window->Settings();
         const Places places = FixturePlaces();
         QPolygonF poly;
+        // The view turns the sheets about their centre to the facing.
+        const QTransform shown = v.SheetToWidget();
         for (const PagePoint& p : CoverOpening(s, g, places))
-            poly << QPointF(p.x, p.y);
+            poly << shown.map(QPointF(p.x, p.y));
         hole.addPolygon(poly);
     }
     const QPainterPath& inner = hole;

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <sys/stat.h>
+
 namespace sn::test {
 
 namespace {
@@ -279,6 +281,50 @@ TEST(StartUp, ASecondInstanceIsRefused)
     EXPECT_FALSE(StartUp(second, prompter, title));
     EXPECT_EQ(prompter.notices, QStringList{QStringLiteral("既に起動されています")});
     EXPECT_FALSE(title.isVisible());
+}
+
+// What a power cut or a stray program can leave at the lock's name, with no process
+// holding it: the next start takes the lock over. A lock some process holds stays
+// held, whatever its file then shows.
+TEST(StartUp, AnUnreadableLockNoProcessHoldsIsTakenOver)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes; // nothing: a FIFO
+        bool fifo;
+    } cases[] = {
+        {"empty", "", false},
+        {"zero-filled", QByteArray(4096, '\0'), false},
+        {"garbage", "\x89\xff\x01garbage\nno pid here\n", false},
+        {"a FIFO", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral("soranowa.lock"));
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        } else {
+            QFile f(lock);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        }
+        SingleInstance instance(lock);
+        EXPECT_TRUE(instance.Acquire());
+        SingleInstance second(lock);
+        EXPECT_FALSE(second.Acquire()); // and it is a lock again
+    }
+
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(QStringLiteral("soranowa.lock"));
+    SingleInstance holder(lock);
+    ASSERT_TRUE(holder.Acquire());
+    QFile f(lock);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(64, '\0'));
+    f.close();
+    SingleInstance second(lock);
+    EXPECT_FALSE(second.Acquire());
 }
 
 TEST(StartUp, AKeyHandsOverToTheMainWindow)

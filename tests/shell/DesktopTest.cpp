@@ -3,6 +3,7 @@
 // the keyboard starts, the mouse on the preview, and finding a municipality by typing.
 #include "ShellFixture.h"
 
+#include "shell/gui/AssembledView.h"
 #include "shell/gui/FrmHyoshi.h"
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
@@ -82,7 +83,7 @@ TEST(Desktop, ToolkitDialogsSpeakJapanese)
     EXPECT_NE(colours.windowTitle(), QStringLiteral("Select Color"));
 }
 
-TEST(Desktop, SmallWindowsOpenOnceInFrontAndOutliveTheMainWindow)
+TEST(Desktop, SmallWindowsOpenOnceInFrontAndEndWithTheMainWindow)
 {
     MainFixture f;
     f.window->show();
@@ -90,7 +91,9 @@ TEST(Desktop, SmallWindowsOpenOnceInFrontAndOutliveTheMainWindow)
     using Get = QWidget* (FrmMain::*)() const;
     const std::pair<Open, Get> windows[] = {{&FrmMain::OpenSave, &FrmMain::SaveWindow},
                                             {&FrmMain::OpenPrinter, &FrmMain::PrinterWindow},
-                                            {&FrmMain::OpenVersion, &FrmMain::VersionWindow}};
+                                            {&FrmMain::OpenVersion, &FrmMain::VersionWindow},
+                                            {&FrmMain::OpenHelp, &FrmMain::HelpViewer}};
+    f.window->SetHelpFile(QStringLiteral(SORANOWA_SOURCE_DIR "/shell/gui/help/soranowa.html"));
     std::vector<QPointer<QWidget>> opened;
     for (const auto& [open, get] : windows) {
         (f.window.get()->*open)();
@@ -100,42 +103,35 @@ TEST(Desktop, SmallWindowsOpenOnceInFrontAndOutliveTheMainWindow)
         EXPECT_EQ((f.window.get()->*get)(), first);
         EXPECT_TRUE(first->isVisible());
         EXPECT_TRUE(first->isWindow());
-        // No child of the main window: it is no transient that dies with it.
+        // No child of the main window: it is no transient that hides with it.
         EXPECT_EQ(first->parentWidget(), nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowActive(first, 1000)) << first->objectName().toStdString();
         opened.push_back(first);
     }
+    f.window->OpenAssembled();
+    opened.push_back(f.window->Assembled());
     int printers = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         printers += qobject_cast<FrmPrinter*>(w) && w->isVisible();
     EXPECT_EQ(printers, 1);
 
-    // Close the main window inside the event loop, as its close box does: the small
-    // windows stay, and the program ends only with the last of them.
+    // 終了 inside the event loop, as the menu runs it: one question, then every
+    // window closes and the program ends.
     bool lastClosed = false;
     const auto conn = QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [&] { lastClosed = true; });
-    bool openAfterMain = false;
-    bool endedEarly = true;
-    QTimer::singleShot(0, [&] {
-        f.window->close();
-        QCoreApplication::processEvents();
-        openAfterMain = std::all_of(opened.begin(), opened.end(), [](const QPointer<QWidget>& w) {
-            return w && w->isVisible();
-        });
-        endedEarly = lastClosed;
-        for (const QPointer<QWidget>& w : opened)
-            w->close();
-    });
+    f.prompter.answers = {true};
+    QTimer::singleShot(0, [&] { f.window->QuitCommand(); });
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
     guard.start(5000);
     QApplication::exec();
     QObject::disconnect(conn);
-    EXPECT_TRUE(guard.isActive()) << "the program did not end with its last window";
-    EXPECT_TRUE(openAfterMain);
-    EXPECT_FALSE(endedEarly);
+    EXPECT_TRUE(guard.isActive()) << "the program did not end with its main window";
     EXPECT_TRUE(lastClosed);
+    EXPECT_EQ(f.prompter.questions, QStringList{QStringLiteral("終了しますか？")});
+    for (const QPointer<QWidget>& w : opened)
+        EXPECT_TRUE(!w || !w->isVisible()) << (w ? w->objectName().toStdString() : "");
 }
 
 TEST(Desktop, EscapeClosesTheSmallWindows)
@@ -265,71 +261,94 @@ TEST(Desktop, WheelAndDragScrollTheLargePreview)
     EXPECT_NE(picture->cursor().shape(), Qt::OpenHandCursor);
 }
 
-TEST(Desktop, MunicipalitiesAreFoundByTypingNameOrReading)
+// The search runs over the real table: every municipality of the country, whatever
+// prefecture is chosen.
+TEST(Desktop, PlacesAreFoundAcrossTheCountryByNameOrReading)
 {
-    MainFixture f;
-    f.window->show();
-    QComboBox* towns = f.Find<QComboBox>("Combo4");
+    RecordingPrompter prompter;
+    FrmMain window(LoadPlaces(), prompter);
+    window.show();
+    auto* prefectures = window.findChild<QComboBox*>(QStringLiteral("Combo3"));
+    auto* towns = window.findChild<QComboBox*>(QStringLiteral("Combo4"));
+    ASSERT_TRUE(prefectures && towns);
     QLineEdit* edit = towns->lineEdit();
     ASSERT_NE(edit, nullptr);
     ASSERT_NE(towns->completer(), nullptr);
-    auto name = [](int m) { return QStringLiteral("県25-%1").arg(m); };
+    EXPECT_EQ(towns->completer()->model()->rowCount(), 1916);
+    prefectures->setCurrentIndex(prefectures->findText(QStringLiteral("滋賀県")));
+    ASSERT_EQ(prefectures->currentText(), QStringLiteral("滋賀県"));
 
+    const QString sapporo = QStringLiteral("札幌市（北海道）");
     struct Case {
         QString typed;
-        QStringList found;
+        int count;      // matches in the whole country
+        QString first;  // the first of them, as the list shows it
     };
-    // Readings: あおば いずみ うみべ えきまえ おおた かわぐち きた くもい けやき こだま さくら しおみ.
     const Case cases[] = {
-        {QStringLiteral("さくら"), {name(11)}},
-        {QStringLiteral("サクラ"), {name(11)}},           // katakana
-        {QStringLiteral("ｻｸﾗ"), {name(11)}},              // half-width katakana
-        {QStringLiteral("き"), {name(4), name(7), name(9)}}, // anywhere in the reading
-        {QStringLiteral("25-1"), {name(1), name(10), name(11), name(12)}}, // anywhere in the name
-        {QStringLiteral("県２５－３"), {name(3)}},          // full-width, as the input method may give it
-        {QStringLiteral("みなと"), {}},                     // no such name or reading
+        {QStringLiteral("さっぽろ"), 11, sapporo}, // 札幌市 and its ten wards
+        {QStringLiteral("サッポロ"), 11, sapporo}, // katakana
+        {QStringLiteral("ｻｯﾎﾟﾛ"), 11, sapporo},    // half-width katakana
+        {QStringLiteral("札幌"), 11, sapporo},      // kanji
+        {QStringLiteral("ちゅうおうく"), 10, QStringLiteral("札幌市中央区（北海道）")}, // anywhere in the reading
+        {QStringLiteral("存在しない町"), 0, {}},
     };
     for (const Case& c : cases) {
         edit->clear();
         Commit(edit, c.typed);
-        EXPECT_EQ(edit->text(), c.typed);
-        EXPECT_EQ(Completions(towns), c.found) << c.typed.toStdString();
+        const QStringList found = Completions(towns);
+        EXPECT_EQ(found.size(), c.count) << c.typed.toStdString();
+        if (c.count > 0) {
+            EXPECT_EQ(found.front(), c.first) << c.typed.toStdString();
+        }
     }
 
-    // Choosing in the list of matches selects that municipality, written as its name.
+    // Choosing 札幌市 in the list of matches sets both lists, written as its name.
     edit->clear();
-    Commit(edit, QStringLiteral("き"));
+    Commit(edit, QStringLiteral("さっぽろ"));
     QAbstractItemView* popup = towns->completer()->popup();
     ASSERT_TRUE(popup->isVisible());
-    const QModelIndex second = popup->model()->index(1, 0);
-    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(second).center());
-    EXPECT_EQ(towns->currentIndex(), 6);
-    EXPECT_EQ(edit->text(), name(7));
-    EXPECT_EQ(f.window->Panel().combo4.selected, 6);
-
-    // Return on typed text takes its first match; text matching nothing goes back to
-    // the chosen entry. The entries never change.
-    edit->clear();
-    Commit(edit, QStringLiteral("ケヤキ"));
-    PressReturn(towns);
-    EXPECT_EQ(f.window->Panel().combo4.selected, 8);
-    EXPECT_EQ(edit->text(), name(9));
-    edit->clear();
-    Commit(edit, QStringLiteral("存在しない町"));
-    PressReturn(towns);
-    EXPECT_EQ(f.window->Panel().combo4.selected, 8);
-    EXPECT_EQ(edit->text(), name(9));
-    EXPECT_EQ(towns->count(), 12);
-
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(popup->model()->index(0, 0)).center());
+    EXPECT_EQ(prefectures->currentText(), QStringLiteral("北海道"));
+    EXPECT_EQ(towns->currentText(), QStringLiteral("札幌市"));
+    EXPECT_EQ(edit->text(), QStringLiteral("札幌市"));
+    EXPECT_EQ(towns->count(), 189);
     RenderSettings s;
-    CaptureSettings(f.window->Panel(), s);
-    EXPECT_EQ(s.municipalityNo, 9);
+    CaptureSettings(window.Panel(), s);
+    EXPECT_EQ(s.prefectureNo, 1);
+    EXPECT_EQ(s.municipalityNo, 1);
 
-    // A new prefecture brings its own readings along.
-    f.Select("Combo3", 2);
-    edit->clear();
-    Commit(edit, QStringLiteral("いずみ"));
-    EXPECT_EQ(Completions(towns), QStringList{QStringLiteral("県03-2")});
+    // Return on typed text: a match in the chosen prefecture first (おおつ is also
+    // 大槌町 of 岩手県), else the first in the country; no match keeps the choice.
+    prefectures->setCurrentIndex(prefectures->findText(QStringLiteral("滋賀県")));
+    const std::tuple<QString, QString, QString> returns[] = {
+        {QStringLiteral("おおつ"), QStringLiteral("滋賀県"), QStringLiteral("大津市")},
+        {QStringLiteral("わっかない"), QStringLiteral("北海道"), QStringLiteral("稚内市")},
+        {QStringLiteral("存在しない町"), QStringLiteral("北海道"), QStringLiteral("稚内市")},
+    };
+    for (const auto& [typed, prefecture, town] : returns) {
+        edit->clear();
+        Commit(edit, typed);
+        PressReturn(towns);
+        EXPECT_EQ(prefectures->currentText(), prefecture) << typed.toStdString();
+        EXPECT_EQ(towns->currentText(), town) << typed.toStdString();
+        EXPECT_EQ(edit->text(), town) << typed.toStdString();
+        EXPECT_EQ(window.Panel().combo4.SelectedText(), town.toStdString());
+    }
+
+    // The prefecture list takes its reading too, and 東京 is 東京都, not 京都府.
+    QLineEdit* prefectureEdit = prefectures->lineEdit();
+    ASSERT_NE(prefectureEdit, nullptr);
+    const std::pair<QString, QString> named[] = {{QStringLiteral("とうきょう"), QStringLiteral("東京都")},
+                                                 {QStringLiteral("東京"), QStringLiteral("東京都")},
+                                                 {QStringLiteral("ｼｶﾞ"), QStringLiteral("滋賀県")}};
+    for (const auto& [typed, prefecture] : named) {
+        prefectureEdit->clear();
+        Commit(prefectureEdit, typed);
+        EXPECT_EQ(Completions(prefectures), QStringList{prefecture}) << typed.toStdString();
+        PressReturn(prefectures);
+        EXPECT_EQ(prefectures->currentText(), prefecture);
+    }
+    EXPECT_EQ(towns->itemText(0), QStringLiteral("大津市")); // refilled with 滋賀県's towns
 }
 
 // The copies and the print preview of the printer window, on the machine's printer.

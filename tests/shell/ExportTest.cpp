@@ -1,6 +1,7 @@
 // "書き出し…": the sheets as files through the same document surfaces as
 // soranowa-render, checked by what poppler reads back, and the file dialog's memory.
 #include "ShellFixture.h"
+#include "core/Units.h"
 
 #include "render/RenderSheets.h"
 #include "platform/PrinterSurface.h"
@@ -20,7 +21,6 @@ namespace sn::test {
 namespace {
 
 constexpr int kRadiusCm = 5;
-constexpr double kPointsPerInch = 72;
 
 struct PdfInfo {
     int pages = 0;
@@ -45,10 +45,10 @@ PdfInfo ReadPdfInfo(const QString& path)
     return info;
 }
 
-const ExportChoice& Choice(DocumentFormat format, std::optional<QPageSize::PageSizeId> paper)
+const ExportChoice& Choice(DocumentFormat format, const char* paper = nullptr)
 {
     for (const ExportChoice& c : ExportChoices())
-        if (c.format == format && c.paper == paper)
+        if (c.format == format && c.paper == (paper ? PaperNamed(paper) : nullptr))
             return c;
     ADD_FAILURE() << "no such export choice";
     return ExportChoices().front();
@@ -92,14 +92,14 @@ TEST(Export, PdfHasOnePageASheetOfTheChosenSize)
     const int side = PictureSide(PrinterScale(kRadiusCm, kTwipsPerInch / kExportVectorDpi));
     const double trueSide = side * kPointsPerInch / kExportVectorDpi;
     struct Case {
-        std::optional<QPageSize::PageSizeId> paper;
+        const char* paper;
         double width, height; // points
         int pages;            // on paper the guide page follows the sheets
     };
     const Case cases[] = {
-        {std::nullopt, trueSide, trueSide, 4},
-        {QPageSize::A4, 595.276, 841.89, 5},
-        {QPageSize::A3, 841.89, 1190.55, 5},
+        {nullptr, trueSide, trueSide, 4},
+        {"A4", 595.276, 841.89, 5},
+        {"A3", 841.89, 1190.55, 5},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("盤-%1.pdf").arg(c.width));
@@ -123,7 +123,7 @@ TEST(Export, PngAndSvgWriteOneFileASheet)
     TickBothWithCovers(f);
     const int rasterSide = PictureSide(PrinterScale(kRadiusCm, kTwipsPerInch / kExportRasterDpi));
     const FrmMain::ExportResult png = f.window->ExportTo(dir.filePath(QStringLiteral("disc.png")),
-                                                         Choice(DocumentFormat::Png, std::nullopt));
+                                                         Choice(DocumentFormat::Png));
     ASSERT_TRUE(png.error.isEmpty()) << png.error.toStdString();
     ASSERT_EQ(png.files.size(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -131,7 +131,7 @@ TEST(Export, PngAndSvgWriteOneFileASheet)
         EXPECT_EQ(QImage(png.files[i]).size(), QSize(rasterSide, rasterSide)) << png.files[i].toStdString();
     }
     const FrmMain::ExportResult svg = f.window->ExportTo(dir.filePath(QStringLiteral("disc.svg")),
-                                                         Choice(DocumentFormat::Svg, std::nullopt));
+                                                         Choice(DocumentFormat::Svg));
     ASSERT_EQ(svg.files.size(), 4);
     QFile first(svg.files.front());
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));

@@ -13,6 +13,15 @@
 #include <QFile>
 #include <QRadioButton>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <map>
 
 namespace sn::test {
@@ -178,6 +187,111 @@ TEST(PanelFile, WritesWholeOrNotAtAll)
     EXPECT_FALSE(WritePanelFile(blocked + "/panel.txt", "radiusCm=12\n"));
     EXPECT_EQ(QDir(blocked).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(ReadPanelFile(dir.filePath(QStringLiteral("missing.txt"))), std::nullopt);
+}
+
+// A small file system of its own for one case, unmounted at the end.
+class Mounted {
+public:
+    Mounted(const QString& at, const char* options)
+        : at_(QFile::encodeName(at)), ok_(::mount("tmpfs", at_.constData(), "tmpfs", 0, options) == 0)
+    {
+    }
+    ~Mounted()
+    {
+        if (ok_)
+            ::umount(at_.constData());
+    }
+    Mounted(const Mounted&) = delete;
+    Mounted& operator=(const Mounted&) = delete;
+    bool Ok() const { return ok_; }
+    // Remounted read-only, as a folder the user may not write (root writes any other).
+    bool MakeReadOnly() { return ::mount("tmpfs", at_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+    QByteArray at_;
+    bool ok_;
+};
+
+void PutText(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A panel that cannot be kept is told once, in Japanese, the window still closes and
+// what the file held stays.
+TEST(PanelFile, APanelThatCannotBeKeptIsToldOnceAndTheOldOneStays)
+{
+    const QByteArray old = "radiusCm=12\n";
+    enum class Fault { ReadOnlyFolder, FolderAtTheName, FullDisk };
+    const struct {
+        const char* what;
+        Fault fault;
+        const char* reason;
+    } cases[] = {
+        {"read-only folder", Fault::ReadOnlyFolder, "書き込みが許可されていません (読み取り専用のファイルシステムです)"},
+        {"panel.txt is a folder", Fault::FolderAtTheName, "通常のファイルではないため置き換えません (フォルダー)"},
+        {"full disk", Fault::FullDisk, "書き込み中にエラーが起きました (ディスクの空きがありません)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("panel.txt");
+        std::unique_ptr<Mounted> disk;
+        if (c.fault == Fault::FolderAtTheName) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            // Two pages: the old panel takes one, a filler the other.
+            disk = std::make_unique<Mounted>(dir.path(), "size=8k");
+            if (!disk->Ok())
+                GTEST_SKIP() << "no tmpfs can be mounted here (needs root): " << std::strerror(errno);
+            PutText(path, old);
+            if (c.fault == Fault::FullDisk)
+                PutText(dir.filePath("filler"), QByteArray(4096, 'f'));
+            else
+                ASSERT_TRUE(disk->MakeReadOnly());
+        }
+        MainFixture m;
+        m.window->UsePanelFile(path);
+        m.Find<QCheckBox>("Check1")->click(); // something to keep
+        for (int i = 0; i < 2; ++i) {
+            m.window->show();
+            EXPECT_TRUE(m.window->close());
+        }
+        ASSERT_EQ(m.prompter.notices.size(), 1);
+        EXPECT_EQ(m.prompter.notices[0].toStdString(),
+                  ("今の設定を次回のために残せません。次の起動では前に残した設定か初期設定で始まります。\n" + path +
+                   " に書き込めません: " + c.reason)
+                      .toStdString());
+        if (c.fault != Fault::FolderAtTheName) {
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), old);
+        }
+    }
+}
+
+// Only a regular file is read, and never waited on: a FIFO at the panel's name reads as
+// no panel at once (a blocking open would wait for a writer that never comes).
+TEST(PanelFile, AFifoOrFolderAtThePanelsNameReadsAsNothingAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("panel.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] { return ReadPanelFile(fifo); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading a FIFO blocks";
+        // A writer lets the blocked open go, so the test can end.
+        const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        read.wait();
+        ::close(w);
+    }
+    EXPECT_EQ(read.get(), std::nullopt);
+    MainFixture m;
+    m.window->UsePanelFile(fifo);
+    EXPECT_EQ(StorePanel(m.window->Panel()), StorePanel(MainFixture().window->Panel()));
+    EXPECT_EQ(ReadPanelFile(dir.path()), std::nullopt);
 }
 
 } // namespace sn::test

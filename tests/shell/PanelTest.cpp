@@ -1,8 +1,10 @@
-// The main window's panel: initial states of every control, capture through the
-// real widgets, user colours, and the place lists.
+// The main window's panel: every settings row's control (caption, frame, initial
+// state, binding), capture through the real widgets, user colours, the place lists
+// and the layout of the frames.
 #include "ShellFixture.h"
 
 #include "core/ColorGroups.h"
+#include "core/SettingsFields.h"
 #include "platform/QtColor.h"
 #include "shell/gui/PreviewPane.h"
 #include "shell/gui/SwatchOption.h"
@@ -12,10 +14,15 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QStyleOptionButton>
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <map>
+#include <set>
+#include <sstream>
 
 namespace sn::test {
 
@@ -82,31 +89,9 @@ TEST(Panel, ListsStartWithTheirEntriesAndSelections)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(Items(box), c.entries) << c.combo;
         EXPECT_EQ(box->currentText(), c.selected) << c.combo;
-        // Only the municipality list takes typing: it is searched.
-        EXPECT_EQ(box->isEditable(), std::string(c.combo) == "Combo4") << c.combo;
+        // Only the place lists take typing: they are searched.
+        EXPECT_EQ(box->isEditable(), std::string(c.combo) == "Combo3" || std::string(c.combo) == "Combo4") << c.combo;
     }
-}
-
-TEST(Panel, TickBoxesStartAsOnThePanel)
-{
-    MainFixture f;
-    const std::pair<const char*, bool> boxes[] = {
-        {"Check1", false}, {"Check2", true},  {"Check3", true},      {"Check12", false},   {"Check4", false},
-        {"Check10", false}, {"Check6", false}, {"Check7", false},     {"Check5", false},    {"Check11", true},
-        {"Check13", false}, {"Check14", false}, {"CheckKinse", true}, {"CheckKase", true}, {"CheckMokuse", true},
-        {"CheckDose", true}, {"Check8", true},  {"Check9", false},   {"CheckSeimitsu", false},
-    };
-    for (const auto& [name, on] : boxes)
-        EXPECT_EQ(f.Find<QCheckBox>(name)->isChecked(), on) << name;
-
-    const std::pair<const char*, std::vector<int>> months[] = {
-        {"CheckKin", {1, 3, 5, 7, 9, 12}}, {"CheckKa", {1, 4, 8, 12}}, {"CheckMoku", {1, 6, 12}}, {"CheckDo", {1, 12}}};
-    for (const auto& [prefix, ticked] : months)
-        for (int m = 1; m <= 12; ++m) {
-            const QByteArray name = QByteArray(prefix) + QByteArray::number(m);
-            const bool expected = std::find(ticked.begin(), ticked.end(), m) != ticked.end();
-            EXPECT_EQ(f.Find<QCheckBox>(name.constData())->isChecked(), expected) << name.constData();
-        }
 }
 
 TEST(Panel, ColourOptionsShowTheirSwatchesAndInitialChoice)
@@ -131,7 +116,7 @@ TEST(Panel, WindowCaptionToolbarAndMenus)
     EXPECT_EQ(f.window->windowTitle(), QStringLiteral("ソラノワ舎－ミナモ学習館カササギ班"));
     const std::pair<const char*, const char*> tips[] = {
         {"Command1", "ﾌﾟﾚﾋﾞｭｰ"},   {"Command2", "早見盤印刷"},   {"Command4", "ﾌﾟﾚﾋﾞｭｰ消去"}, {"Command3", "ﾌﾟﾚﾋﾞｭｰ保存"},
-        {"Command5", "ﾌﾟﾘﾝﾀ設定"}, {"Command6", "ﾊﾞｰｼﾞｮﾝ情報"}, {"Command8", "終了"}};
+        {"Command5", "ﾌﾟﾘﾝﾀ設定"}, {"Command6", "ﾍﾙﾌﾟ"}, {"Command8", "終了"}};
     for (const auto& [name, tip] : tips) {
         const QToolButton* b = f.Find<QToolButton>(name);
         EXPECT_EQ(b->toolTip(), QString::fromUtf8(tip)) << name;
@@ -312,6 +297,212 @@ TEST(Panel, NoCaptionIsCutOrCovered)
                 faults << QStringLiteral("%1 runs under %2").arg(name, sibling->objectName().isEmpty()
                                                                          ? sibling->metaObject()->className()
                                                                          : sibling->objectName());
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+}
+
+} // namespace sn::test
+
+namespace sn::test {
+
+namespace {
+
+// The rows whose controls the panel shows.
+std::vector<const SettingsField*> PanelRows()
+{
+    std::vector<const SettingsField*> rows;
+    for (const auto* table : {&SettingsFields(), &PanelOnlySwitches()})
+        for (const SettingsField& row : *table)
+            if (row.kind != FieldKind::Derived)
+                rows.push_back(&row);
+    return rows;
+}
+
+// The settable fields whose captured values differ between `a` and `b`.
+std::set<std::string> ChangedFields(const RenderSettings& a, const RenderSettings& b)
+{
+    std::set<std::string> changed;
+    for (const SettingsField& row : SettingsFields())
+        if (row.kind != FieldKind::Derived && SettingValue(row, a) != SettingValue(row, b))
+            changed.insert(row.name);
+    return changed;
+}
+
+// The names of the stored panel's lines that differ between two StorePanel texts.
+std::set<std::string> ChangedLines(const std::string& a, const std::string& b)
+{
+    auto lines = [](const std::string& text) {
+        std::map<std::string, std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            out[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+        return out;
+    };
+    const auto la = lines(a), lb = lines(b);
+    std::set<std::string> changed;
+    for (const auto& [name, value] : la)
+        if (!lb.count(name) || lb.at(name) != value)
+            changed.insert(name);
+    for (const auto& [name, value] : lb)
+        if (!la.count(name))
+            changed.insert(name);
+    return changed;
+}
+
+RenderSettings Captured(const MainFixture& f)
+{
+    RenderSettings s;
+    CaptureSettings(f.window->Panel(), s);
+    return s;
+}
+
+// The text of the label that names `control` (its buddy), or the control's
+// accessible name where the panel shows no label (the place lists).
+QString CaptionOf(const MainFixture& f, const QWidget* control)
+{
+    for (const QLabel* l : f.window->findChildren<QLabel*>())
+        if (l->buddy() == control)
+            return l->text();
+    return control->accessibleName();
+}
+
+QString FrameOf(const QWidget* control)
+{
+    const auto* frame = qobject_cast<const QGroupBox*>(control->parentWidget());
+    return frame ? frame->title() : QStringLiteral("（枠の外）");
+}
+
+// Works the control once, as a user would.
+void Change(QWidget* control)
+{
+    if (auto* box = qobject_cast<QAbstractButton*>(control))
+        box->click();
+    else if (auto* list = qobject_cast<QComboBox*>(control))
+        list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+}
+
+// What working the row's control changes: its own field, and for a new prefecture
+// also the municipality (its first is chosen).
+std::set<std::string> Expected(const SettingsField& row)
+{
+    if (std::string(row.name) == "prefectureNo")
+        return {"prefectureNo", "municipalityNo"};
+    return {row.name};
+}
+
+// Changes `control` on a fresh panel and checks that exactly the row's field of the
+// capture and the row's line of the stored panel change (a version box is no field:
+// only its line changes).
+void ExpectChangesExactlyItsField(const MainFixture& f, const SettingsField& row, QWidget* control,
+                                  const QString& what)
+{
+    const RenderSettings before = Captured(f);
+    const std::string stored = StorePanel(f.window->Panel());
+    Change(control);
+    const std::set<std::string> own = Expected(row);
+    const std::set<std::string> fields = row.kind == FieldKind::Switch && !row.flag ? std::set<std::string>{} : own;
+    EXPECT_EQ(ChangedFields(before, Captured(f)), fields) << what.toStdString();
+    EXPECT_EQ(ChangedLines(stored, StorePanel(f.window->Panel())), own) << what.toStdString();
+}
+
+// The row's control on a fresh panel: named and captioned by the row, in the row's
+// frame, starting at the row's initial value, and working exactly the row's field.
+void ExpectRowControl(const SettingsField& row)
+{
+    const int thisYear = std::clamp(QDate::currentDate().year(), kFirstYear, kLastYear);
+    MainFixture f;
+    // An empty name would find any control.
+    ASSERT_TRUE(*row.control || row.kind == FieldKind::Colour) << "a row without the name of its control";
+    const QString control = QString::fromUtf8(row.control);
+    const QString caption = QString::fromUtf8(row.caption);
+    const QString frame = QString::fromUtf8(FrameTitle(row.frame));
+    switch (row.kind) {
+    case FieldKind::Switch: {
+        auto* box = f.window->findChild<QCheckBox*>(control);
+        ASSERT_NE(box, nullptr) << "no tick box " << row.control;
+        EXPECT_EQ(box->text(), caption);
+        EXPECT_EQ(FrameOf(box), frame);
+        EXPECT_EQ(box->isChecked(), row.initiallyOn);
+        ExpectChangesExactlyItsField(f, row, box, control);
+        break;
+    }
+    case FieldKind::List: {
+        auto* list = f.window->findChild<QComboBox*>(control);
+        ASSERT_NE(list, nullptr) << "no list " << row.control;
+        EXPECT_EQ(CaptionOf(f, list), caption);
+        EXPECT_EQ(FrameOf(list), frame);
+        const int initial = row.initial == kCurrentYear ? thisYear : row.initial;
+        EXPECT_EQ(ListValueAt(row, f.window->Panel().*row.list, list->currentIndex()), initial);
+        ExpectChangesExactlyItsField(f, row, list, control);
+        break;
+    }
+    case FieldKind::Months:
+        for (int m = 1; m <= 12; ++m) {
+            const QString name = control + QString::number(m);
+            auto* box = f.window->findChild<QCheckBox*>(name);
+            ASSERT_NE(box, nullptr) << "no month box " << name.toStdString();
+            EXPECT_TRUE(box->accessibleName().startsWith(caption)) << name.toStdString();
+            EXPECT_EQ(FrameOf(box), frame) << name.toStdString();
+            EXPECT_EQ(box->isChecked(), row.initialMonths[static_cast<std::size_t>(m)]) << name.toStdString();
+            const bool was = (Captured(f).*row.months)[static_cast<std::size_t>(m)];
+            ExpectChangesExactlyItsField(f, row, box, name);
+            EXPECT_NE((Captured(f).*row.months)[static_cast<std::size_t>(m)], was) << name.toStdString();
+        }
+        break;
+    case FieldKind::Colour: {
+        const ColorGroup& group = ColorGroups()[static_cast<std::size_t>(ColorGroupIndex(row.colour))];
+        auto* first = f.Find<QRadioButton>(group.options.front().control);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(CaptionOf(f, first), caption);
+        EXPECT_EQ(FrameOf(first), frame);
+        // Another fixed option than the initial one: the user option opens the chooser.
+        const int other = group.initial == 0 ? 1 : 0;
+        const char* name = group.options[static_cast<std::size_t>(other)].control;
+        auto* option = f.Find<QRadioButton>(name);
+        ASSERT_NE(option, nullptr);
+        ExpectChangesExactlyItsField(f, row, option, QString::fromUtf8(name));
+        break;
+    }
+    case FieldKind::Derived:
+        break;
+    }
+}
+
+} // namespace
+
+// Every row of the settings has its control on the panel (a row without one fails
+// here, as does a control bound to another row's field).
+TEST(Panel, EveryRowHasItsControlCaptionedAndBoundByTheRow)
+{
+    for (const SettingsField* row : PanelRows()) {
+        SCOPED_TRACE(row->name);
+        ExpectRowControl(*row);
+    }
+}
+
+// No control or caption runs past the edge of its frame, and no frame past the
+// window's client area.
+TEST(Panel, EveryControlLiesInsideItsFrame)
+{
+    MainFixture f;
+    QStringList faults;
+    const QList<QGroupBox*> frames = f.window->findChildren<QGroupBox*>();
+    ASSERT_FALSE(frames.isEmpty());
+    for (const QGroupBox* frame : frames) {
+        if (!frame->parentWidget()->rect().contains(frame->geometry()))
+            faults << QStringLiteral("frame %1 runs past the window").arg(frame->title());
+        for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isWindow() || w->isHidden())
+                continue;
+            QRect r = w->geometry();
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w))
+                r.setWidth(std::max(r.width(), NeededWidth(w)));
+            if (!frame->rect().contains(r))
+                faults << QStringLiteral("%1 (%2,%3 %4x%5) runs past frame %6 (%7x%8)")
+                              .arg(w->objectName().isEmpty() ? w->property("text").toString() : w->objectName())
+                              .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                              .arg(frame->title()).arg(frame->width()).arg(frame->height());
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();

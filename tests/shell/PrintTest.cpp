@@ -1,9 +1,13 @@
 // The real print path: both versions with the cover, from the main window's print
 // command to the CUPS queue "PDF" (cups-pdf), one job a sheet (after the guide page),
 // on a page with margins. Runs when scripts/cups-test-printer.sh has set the queue up.
+// Other runs may print to the same queue at the same time: this run's jobs carry its
+// mark in the place's name, and every wait polls the queue or the output folder.
 #include "ShellFixture.h"
+#include "core/Units.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,13 +26,32 @@ namespace sn::test {
 namespace {
 
 constexpr int kDpi = 150; // pdftoppm resolution for the measurements
-constexpr double kMmPerInch = 25.4;
 constexpr double kToleranceMm = 0.5; // three pixels at 150 dpi: pen width and antialiasing
 constexpr int kRadiusCm = 6;
 // Grey levels below this are ink: thin printer lines come out light grey when
 // rendered at a lower resolution than they were drawn at.
 constexpr int kInkLevel = 200;
 constexpr double kMarginMm = 15;     // the 1.5 cm band of the date and hour rings
+// How long a job may take through cupsd and cups-pdf: about half a second each on an
+// idle machine, many times that when the machine is shared.
+constexpr int kQueueTimeoutMs = 120000;
+constexpr int kPollMs = 100;
+
+// This run's mark, in the name of every job it prints.
+QString RunMark() { return QStringLiteral("試験%1").arg(QCoreApplication::applicationPid()); }
+
+// The fixture's places, the municipalities of the start-up prefecture marked with this
+// run's mark (the job names carry the municipality's name).
+Places MarkedPlaces()
+{
+    Places places = FixturePlaces();
+    constexpr std::size_t kStartPrefecture = 25; // the prefecture the panel starts on
+    std::vector<PlaceEntry>& rows = places.table[kStartPrefecture];
+    for (std::size_t m = 1; m < rows.size(); ++m) // row 0 is the prefecture's own
+        if (!rows[m].name.empty())
+            rows[m].name += RunMark().toStdString();
+    return places;
+}
 
 QString OutFolder()
 {
@@ -154,39 +177,79 @@ QString JobTitle(const QString& pdf)
     return QString::fromUtf8(bytes);
 }
 
-// The PDFs of `folder` that arrived under this program's job names.
+// A PDF written to its end (cups-pdf writes the file in place).
+bool Complete(const QString& pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
+        return false;
+    f.seek(f.size() - 16);
+    return f.read(16).contains("%%EOF");
+}
+
+// The PDFs of `folder` that arrived under this run's job names.
 QStringList OwnPdfs(const QString& folder)
 {
     QStringList own;
     for (const QString& pdf : Pdfs(folder))
-        if (JobTitle(QDir(folder).filePath(pdf)).contains(QStringLiteral("ソラノワ舎 ")))
+        if (JobTitle(QDir(folder).filePath(pdf)).contains(RunMark()))
             own << pdf;
     return own;
 }
 
-// Runs the print command (answering yes) and waits for its `count` PDFs, in job order.
-// Other programs print to the same queue: only jobs under this program's names count.
+// The queue's jobs not yet finished, by id ("PDF-123").
+QStringList PendingJobs()
+{
+    QProcess p;
+    p.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"),
+                                      QStringLiteral("PDF")});
+    p.waitForFinished(10000);
+    QStringList ids;
+    for (const QString& line : QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (const QString id = line.section(QLatin1Char(' '), 0, 0); !id.isEmpty())
+            ids << id;
+    return ids;
+}
+
+// Waits until every job the queue holds now has finished, so whatever was sent before
+// has been written; false at the time-out.
+bool DrainQueue()
+{
+    QStringList pending = PendingJobs();
+    QElapsedTimer clock;
+    clock.start();
+    while (!pending.isEmpty() && clock.elapsed() < kQueueTimeoutMs) {
+        QTest::qWait(kPollMs);
+        const QStringList now = PendingJobs();
+        pending.removeIf([&now](const QString& id) { return !now.contains(id); });
+    }
+    return pending.isEmpty();
+}
+
+// Runs the print command (answering yes) and waits for its `count` PDFs, each written
+// to its end, in job order.
 QStringList PrintAndCollect(MainFixture& f, int count)
 {
     const QString out = OutFolder();
-    const QStringList before = Pdfs(out);
+    const QStringList before = OwnPdfs(out);
     f.prompter.answers = {true};
     f.window->PrintCommand();
-    // cups-pdf writes each job about half a second after it arrives.
     QStringList fresh;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 60000) {
+    while (clock.elapsed() < kQueueTimeoutMs) {
         fresh.clear();
-        for (const QString& pdf : Pdfs(out))
-            if (!before.contains(pdf) && JobTitle(QDir(out).filePath(pdf)).contains(QStringLiteral("ソラノワ舎 ")))
+        bool complete = true;
+        for (const QString& pdf : OwnPdfs(out))
+            if (!before.contains(pdf)) {
                 fresh << pdf;
-        if (fresh.size() >= count)
+                complete = complete && Complete(QDir(out).filePath(pdf));
+            }
+        if (fresh.size() >= count && complete)
             break;
-        QTest::qWait(250);
+        QTest::qWait(kPollMs);
     }
     std::sort(fresh.begin(), fresh.end(), [](const QString& a, const QString& b) { return JobNumber(a) < JobNumber(b); });
-    QTest::qWait(1000); // let the last file be complete
     for (QString& pdf : fresh)
         pdf = QDir(out).filePath(pdf);
     return fresh;
@@ -203,7 +266,7 @@ TEST(Print, SheetsAreCentredOnThePaperAndInsideTheImageableArea)
         GTEST_SKIP() << "no CUPS queue \"PDF\" (scripts/cups-test-printer.sh start)";
     ASSERT_TRUE(QFileInfo(OutFolder()).isDir()) << OutFolder().toStdString();
 
-    MainFixture f;
+    MainFixture f(MarkedPlaces());
     ASSERT_TRUE(f.window->Printers().Choose(QStringLiteral("PDF")));
     QPrinter* printer = f.window->Printers().Current();
     ASSERT_NE(printer, nullptr);
@@ -281,7 +344,7 @@ TEST(Print, ASheetThePaperCannotHoldIsToldAndNothingIsSent)
     if (QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull())
         GTEST_SKIP() << "no CUPS queue \"PDF\" (scripts/cups-test-printer.sh start)";
     const QStringList before = OwnPdfs(OutFolder());
-    MainFixture f;
+    MainFixture f(MarkedPlaces());
     ASSERT_TRUE(f.window->Printers().Choose(QStringLiteral("PDF")));
     f.window->Printers().Current()->setPageSize(QPageSize(QPageSize::A4));
     f.Select("ComboR", 12 - 5);
@@ -291,7 +354,7 @@ TEST(Print, ASheetThePaperCannotHoldIsToldAndNothingIsSent)
     ASSERT_EQ(f.prompter.notices.size(), 1);
     EXPECT_TRUE(f.prompter.notices.front().startsWith(QStringLiteral("星野半径 12 cm の盤は A4 に入りません。A3 を選ぶか")))
         << f.prompter.notices.front().toStdString();
-    QTest::qWait(1500);
+    ASSERT_TRUE(DrainQueue());
     EXPECT_EQ(OwnPdfs(OutFolder()), before);
 }
 
@@ -306,12 +369,12 @@ TEST(Print, NoAnswerPrintsNothing)
     }
     const QString out = OutFolder();
     const QStringList before = OwnPdfs(out);
-    MainFixture f;
+    MainFixture f(MarkedPlaces());
     f.prompter.answers = {false};
     f.window->PrintCommand();
     EXPECT_EQ(f.prompter.questions, QStringList{QStringLiteral("印刷しますか？")});
     EXPECT_EQ(f.window->Context().discRadius, 0);
-    QTest::qWait(1500);
+    ASSERT_TRUE(DrainQueue());
     EXPECT_EQ(OwnPdfs(out), before);
 }
 

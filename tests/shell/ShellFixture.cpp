@@ -21,20 +21,20 @@ Places FixturePlaces()
         auto& row0 = places.table[static_cast<std::size_t>(p)][0];
         row0.name = name;
         row0.extraText = std::to_string(count);
-        places.raw[static_cast<std::size_t>(p)][0] = {name, row0.extraText, ""};
+        places.raw[static_cast<std::size_t>(p)][0] = {name, row0.extraText, "", ""};
         for (int m = 1; m <= count; ++m) {
             auto& cell = places.table[static_cast<std::size_t>(p)][static_cast<std::size_t>(m)];
             cell.name = name + "-" + std::to_string(m);
             cell.extraText = kFixtureReadings[static_cast<std::size_t>(m - 1)];
             cell.latitude = 30 + p * 0.25;
             cell.longitude = 130 + m * 0.5;
-            places.raw[static_cast<std::size_t>(p)][static_cast<std::size_t>(m)] = {cell.name, "", " 135-00-00.0  35-00-00.0"};
+            places.raw[static_cast<std::size_t>(p)][static_cast<std::size_t>(m)] = {cell.name, "", " 135-00-00.0  35-00-00.0", cell.extraText};
         }
     }
     return places;
 }
 
-MainFixture::MainFixture() : window(std::make_unique<FrmMain>(FixturePlaces(), prompter, &chooser)) {}
+MainFixture::MainFixture(Places places) : window(std::make_unique<FrmMain>(std::move(places), prompter, &chooser)) {}
 
 void MainFixture::Select(const char* combo, int index) const
 {

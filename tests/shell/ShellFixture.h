@@ -60,7 +60,7 @@ public:
 
 // A main window over the fixture places, with the recording prompter and chooser.
 struct MainFixture {
-    MainFixture();
+    explicit MainFixture(Places places = FixturePlaces());
     template <class W> W* Find(const char* name) const
     {
         W* w = window->findChild<W*>(QString::fromUtf8(name));

@@ -9,12 +9,20 @@
 // difference is the geocentric vector, in au.
 //
 // T is in Julian centuries of TT from J2000.0; TDB - TT (under 2 ms) is ignored.
+//
+// Every status is checked: a warning of either routine (a date outside the span its
+// fit holds, no convergence) would make the reference itself doubtful.
+//
+// Reference: eraPlan94 (SOFA iauPlan94; Simon et al. 1994, A&A 282, 663), eraEpv00
+// (SOFA iauEpv00), eraBp00 (SOFA iauBp00; IAU 2000 frame bias).
 #pragma once
 
 #include <erfa.h>
 
 #include <array>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace sn::planets {
 
@@ -29,13 +37,21 @@ inline constexpr double kDaysPerCentury = 36525.0;
 
 using Vec3 = std::array<double, 3>;
 
+// ERFA's status 0 or the reason, naming the routine, the planet and T.
+inline void RequireEraOk(const char* routine, int status, int eraPlanet, double T)
+{
+    if (status != 0)
+        throw std::runtime_error(std::string(routine) + " の状態が " + std::to_string(status) + " です（惑星 " +
+                                 std::to_string(eraPlanet) + "、T = " + std::to_string(T) + " 世紀）");
+}
+
 inline Vec3 GeocentricJ2000(int eraPlanet, double T)
 {
     const double date2 = T * kDaysPerCentury;
     double planet[2][3];
-    eraPlan94(kJ2000Jd, date2, eraPlanet, planet);
+    RequireEraOk("eraPlan94", eraPlan94(kJ2000Jd, date2, eraPlanet, planet), eraPlanet, T);
     double earthHelio[2][3], earthBary[2][3];
-    eraEpv00(kJ2000Jd, date2, earthHelio, earthBary);
+    RequireEraOk("eraEpv00", eraEpv00(kJ2000Jd, date2, earthHelio, earthBary), eraPlanet, T);
     double rb[3][3], rp[3][3], rbp[3][3];
     eraBp00(kJ2000Jd, date2, rb, rp, rbp);
     double earth[3];

@@ -1,5 +1,6 @@
 // soranowa-render end to end: the files it writes and the command lines it refuses.
 #include "core/PanelModel.h"
+#include "core/Units.h"
 #include "core/ProgramInfo.h"
 #include "core/SettingsFields.h"
 #include "data/DataFiles.h"
@@ -212,7 +213,6 @@ QRect Ink(const QImage& page)
 TEST(RenderCli, PageKitKeepsFiveMillimetresOfWhite)
 {
     constexpr int kDpi = 100;
-    constexpr double kMmPerInch = 25.4;
     const int white = static_cast<int>(5 / kMmPerInch * kDpi); // whole pixels inside 5 mm
     QTemporaryDir dir;
     for (const bool guide : {true, false}) {
@@ -279,7 +279,7 @@ TEST(RenderCli, ASheetTooLargeForThePageIsRefusedAndWritesNothing)
     const QString info = PdfInfo(dir.filePath("b5.pdf"));
     const auto size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(info);
     ASSERT_TRUE(size.hasMatch()) << info.toStdString();
-    constexpr double kPointsPerMm = 72 / 25.4;
+    constexpr double kPointsPerMm = kPointsPerInch / kMmPerInch;
     EXPECT_NEAR(size.captured(1).toDouble(), 182 * kPointsPerMm, 1.0);
     EXPECT_NEAR(size.captured(2).toDouble(), 257 * kPointsPerMm, 1.0);
 }
@@ -416,8 +416,9 @@ TEST(RenderCli, AFailedRenderExits1AndLeavesNoFile)
 }
 
 // A full disk for the child: writes past kRoomBytes fail (EFBIG), the signal that
-// would otherwise end the process ignored, as a full device's ENOSPC would be.
-constexpr rlim_t kRoomBytes = 64 * 1024;
+// would otherwise end the process ignored, as a full device's ENOSPC would be. Every
+// output of the cases below is larger (the smallest, the 300 dpi PDF, about 54 KB).
+constexpr rlim_t kRoomBytes = 16 * 1024;
 void FullDiskInChild()
 {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -638,6 +639,36 @@ TEST(RenderCli, AMissingFontIsNamedAndNothingIsDrawn)
             EXPECT_TRUE(r.err.contains(p)) << c.fontDirs << ": " << r.err.toStdString();
         for (const QString& p : c.notNamed)
             EXPECT_FALSE(r.err.contains(p)) << c.fontDirs << ": " << r.err.toStdString();
+    }
+}
+
+} // namespace sn
+
+namespace sn {
+
+// The command reads the municipalities of the prefectures its settings can choose
+// only; the place it draws is the whole table's, however the settings reach it.
+TEST(RenderCli, TheCoverNamesThePlaceTheSettingsChoose)
+{
+    const Places places = LoadPlaces();
+    const struct {
+        QStringList sets;
+        int p, m;
+    } cases[] = {
+        {{}, 25, 11},
+        {{"--set", "prefectureNo=1", "--set", "municipalityNo=3"}, 1, 3},
+        {{"--set", "prefectureNo=2", "--set", "prefectureNo=47"}, 47, 1},
+        {{"--set", "prefectureNo=013", "--set", "municipalityNo=2"}, 13, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sets.join(' ').toStdString());
+        QTemporaryDir dir;
+        const CliRun r = Render(QStringList{"--cover", "-o", dir.filePath("c.trace")} + c.sets);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QString trace = Read(dir.filePath("c.trace"));
+        const std::string place = PrefectureName(places.table, c.p) + MunicipalityName(places.table, c.p, c.m) + "用";
+        EXPECT_TRUE(trace.contains(QString::fromStdString("\"" + place + "\""))) << place;
+        EXPECT_TRUE(trace.contains(QString::fromStdString("\"(" + CoordText(places.raw, c.p, c.m) + ")\"")));
     }
 }
 

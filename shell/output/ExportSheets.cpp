@@ -1,0 +1,52 @@
+#include "shell/output/ExportSheets.h"
+
+#include "core/Units.h"
+#include "render/Kit.h"
+#include "render/RenderSheets.h"
+#include "shell/output/PaperPage.h"
+
+#include <exception>
+
+namespace sn {
+
+SheetFiles WriteSheetFiles(const QString& path, DocumentFormat format, int dpi, const QPageSize& page,
+                           const std::function<std::optional<std::string>(FileDocumentSurface&)>& draw)
+{
+    FileDocumentSurface files(path, format, dpi, page);
+    std::optional<std::string> error;
+    try {
+        error = draw(files);
+        if (!error)
+            files.Finish();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (error) {
+        files.AbortDoc();
+        files.Abandon();
+        return {{}, error};
+    }
+    return {files.Files(), std::nullopt};
+}
+
+std::optional<std::string> DrawOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                       RenderContext& ctx, DrawingSurface& surface, const PaperSize& paper, int dpi)
+{
+    const PageArea area = FilePage(PageSizeOf(paper), dpi, std::string(paper.name));
+    return PrintOnPaper(panel, s, places, &surface, area, ctx);
+}
+
+SheetFiles ExportSheets(const PanelModel& panel, const RenderSettings& s, const Places& places, RenderContext& ctx,
+                        const SheetExport& job)
+{
+    if (job.paper) {
+        return WriteSheetFiles(job.path, job.format, job.dpi, PageSizeOf(*job.paper), [&](FileDocumentSurface& files) {
+            return DrawOnPaper(panel, s, places, ctx, files, *job.paper, job.dpi);
+        });
+    }
+    const int side = PictureSide(PrinterScale(s.radiusCm, kTwipsPerInch / job.dpi));
+    return WriteSheetFiles(job.path, job.format, job.dpi, SquarePage(side, job.dpi),
+                           [&](FileDocumentSurface& files) { return PrintCommand(panel, s, places, &files, ctx); });
+}
+
+} // namespace sn

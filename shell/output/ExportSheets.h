@@ -1,0 +1,51 @@
+// The sheets of a render written to files through the file document surfaces: the one
+// way both programs (soranowa-render and the export dialog) put sheets into files.
+// Whole or not at all: a failed job leaves every target as it was.
+#pragma once
+
+#include "core/PaperSizes.h"
+#include "core/PanelModel.h"
+#include "core/RenderContext.h"
+#include "core/RenderSettings.h"
+#include "data/Places.h"
+#include "platform/FileDocumentSurface.h"
+
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sn {
+
+struct SheetFiles {
+    QStringList files;                // in place, in the order of the sheets
+    std::optional<std::string> error; // set: nothing was put in place
+};
+
+// Draws with `draw` onto a file document surface and puts its files in place. `draw`
+// ends each sheet (EndDoc) and returns a refusal, or throws; either way the sheet
+// drawn so far and every file not yet in place are dropped.
+SheetFiles WriteSheetFiles(const QString& path, DocumentFormat format, int dpi, const QPageSize& page,
+                           const std::function<std::optional<std::string>(FileDocumentSurface&)>& draw);
+
+struct SheetExport {
+    QString path;
+    DocumentFormat format = DocumentFormat::Pdf;
+    int dpi = 0;
+    const PaperSize* paper = nullptr; // none: each sheet on its square at true size
+};
+
+// The print command's sheets into files: on a paper laid out as printed (centred, with
+// the assembly guide as `s` asks), else each sheet on its own square at true size.
+SheetFiles ExportSheets(const PanelModel& panel, const RenderSettings& s, const Places& places, RenderContext& ctx,
+                        const SheetExport& job);
+
+// The same pages on any surface at `dpi` (a trace writes them as they print): the
+// paper's pages with the guide and marks as `s` asks; a refusal when a sheet does not fit.
+std::optional<std::string> DrawOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                       RenderContext& ctx, DrawingSurface& surface, const PaperSize& paper, int dpi);
+
+} // namespace sn

@@ -1,0 +1,176 @@
+// Whole circles on PDF pages: a run of them is drawn with one pen, a filled one as a
+// round point (no path per circle), and each still lands where and as large as the
+// circle drawn alone, as a PDF reader shows it.
+#include "core/Numeric.h"
+#include "platform/PainterSurface.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <zlib.h>
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace sn {
+
+namespace {
+
+constexpr int kDpi = 600;
+constexpr int kSidePixels = 900;
+constexpr int kInk = 255; // grey levels below this are ink
+
+// Stars as the disc sets them: whole-pixel centres, radii of the magnitude classes.
+std::vector<CircleAt> Stars()
+{
+    std::vector<CircleAt> stars;
+    const double radii[] = {5, 9, 14, 19, 24, 2};
+    for (int i = 0; i < 24; ++i)
+        stars.push_back({70.0 + (i % 6) * 140, 70.0 + (i / 6) * 200, radii[i % 6]});
+    return stars;
+}
+
+// Page 1 each circle alone (PaintCircleShape), page 2 the run (PaintCircles).
+void WritePages(const QString& file, const PenState& s, const std::vector<CircleAt>& stars)
+{
+    QPdfWriter pdf(file);
+    pdf.setResolution(kDpi);
+    const double inches = static_cast<double>(kSidePixels) / kDpi;
+    pdf.setPageSize(QPageSize(QSizeF(inches, inches), QPageSize::Inch, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&pdf);
+    PreparePainter(p);
+    for (const CircleAt& c : stars)
+        PaintCircleShape(p, s, c.x, c.y, c.r, std::nullopt, std::nullopt, std::nullopt);
+    pdf.newPage();
+    PaintCircles(p, s, s.foreColor, stars);
+    p.end();
+}
+
+std::vector<QImage> Raster(const QString& pdf)
+{
+    QProcess p;
+    const QString stem = pdf + QStringLiteral("-page");
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), QStringLiteral("-png"), pdf, stem});
+    p.waitForFinished(60000);
+    std::vector<QImage> pages;
+    for (int n = 1; n <= 2; ++n)
+        pages.emplace_back(stem + QStringLiteral("-%1.png").arg(n));
+    return pages;
+}
+
+// The ink round (x, y): its amount in pixels and its centre.
+struct Mark {
+    double ink = 0, x = 0, y = 0;
+};
+Mark MarkAt(const QImage& page, const CircleAt& c, int reach)
+{
+    Mark m;
+    for (int y = static_cast<int>(c.y) - reach; y <= c.y + reach; ++y)
+        for (int x = static_cast<int>(c.x) - reach; x <= c.x + reach; ++x) {
+            const double v = (kInk - qGray(page.pixel(x, y))) / static_cast<double>(kInk);
+            m.ink += v;
+            m.x += v * x;
+            m.y += v * y;
+        }
+    if (m.ink > 0) {
+        m.x /= m.ink;
+        m.y /= m.ink;
+    }
+    return m;
+}
+
+// The page streams of a PDF that QPdfWriter wrote, inflated.
+std::vector<QByteArray> PageStreams(const QString& file)
+{
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray d = f.readAll();
+    std::vector<QByteArray> pages;
+    for (qsizetype at = d.indexOf("stream\n"); at >= 0; at = d.indexOf("stream\n", at + 1)) {
+        const qsizetype begin = at + 7, end = d.indexOf("endstream", begin);
+        QByteArray out(1 << 22, '\0');
+        uLongf size = static_cast<uLongf>(out.size());
+        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                       reinterpret_cast<const Bytef*>(d.constData() + begin), static_cast<uLong>(end - begin)) == Z_OK) {
+            out.resize(static_cast<qsizetype>(size));
+            if (out.contains(" cm\n"))
+                pages.push_back(out);
+        }
+    }
+    return pages;
+}
+
+} // namespace
+
+TEST(VectorCircles, LandWhereAndAsLargeAsEachCircleAlone)
+{
+    struct Case {
+        const char* what;
+        PenState s;
+    };
+    const Color star = Rgb(0, 0, 0);
+    const Case cases[] = {
+        {"filled in the outline's colour", {star, 3, kSolid, kFillSolid, star}},
+        {"filled in the outline's colour, 2-pixel pen", {star, 2, kSolid, kFillSolid, star}},
+        {"outlines", {star, 3, kSolid, kFillTransparent, star}},
+        {"filled in another colour", {star, 3, kSolid, kFillSolid, Rgb(160, 160, 160)}},
+    };
+    const std::vector<CircleAt> stars = Stars();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("circles.pdf");
+        WritePages(file, c.s, stars);
+        const std::vector<QImage> pages = Raster(file);
+        ASSERT_FALSE(pages[0].isNull());
+        ASSERT_FALSE(pages[1].isNull());
+        for (const CircleAt& at : stars) {
+            SCOPED_TRACE(testing::Message() << "circle r " << at.r << " at " << at.x << ", " << at.y);
+            const int reach = static_cast<int>(at.r) + c.s.drawWidth + 3;
+            const Mark alone = MarkAt(pages[0], at, reach), run = MarkAt(pages[1], at, reach);
+            ASSERT_GT(alone.ink, 0);
+            // Centres within a sixth of a pixel, sizes (the radius of a disc of that much
+            // ink) within the edge pixels' antialiasing: the reader draws a stroke's
+            // outer edge a little wider than a point of the same circle.
+            EXPECT_NEAR(run.x, alone.x, 0.17);
+            EXPECT_NEAR(run.y, alone.y, 0.17);
+            EXPECT_NEAR(std::sqrt(run.ink / kPi), std::sqrt(alone.ink / kPi), 0.75);
+        }
+    }
+}
+
+TEST(VectorCircles, ARunIsOnePenAndFilledOnesHoldNoCurves)
+{
+    const Color star = Rgb(0, 0, 0);
+    const std::vector<CircleAt> stars = Stars();
+    QTemporaryDir dir;
+    const QString filled = dir.filePath("filled.pdf"), outlined = dir.filePath("outlined.pdf");
+    WritePages(filled, {star, 3, kSolid, kFillSolid, star}, stars);
+    WritePages(outlined, {star, 3, kSolid, kFillTransparent, star}, stars);
+
+    const std::vector<QByteArray> f = PageStreams(filled), o = PageStreams(outlined);
+    ASSERT_EQ(f.size(), 2u);
+    ASSERT_EQ(o.size(), 2u);
+    // Alone: four curves a circle. In a run: a point each (a line of no length,
+    // closed) and not one curve; one pen width per size.
+    EXPECT_EQ(f[0].count(" c\n"), 4 * static_cast<qsizetype>(stars.size()));
+    EXPECT_EQ(f[1].count(" c\n"), 0);
+    EXPECT_EQ(f[1].count(" m\nh\nS\n"), static_cast<qsizetype>(stars.size()));
+    for (const double r : {2, 5, 9, 14, 19, 24})
+        EXPECT_EQ(f[1].count("\n" + QByteArray::number(2 * r + 3) + " w "), 1) << "radius " << r;
+    // Outlines: the same curves, stroked once.
+    EXPECT_EQ(o[1].count(" c\n"), 4 * static_cast<qsizetype>(stars.size()));
+    EXPECT_EQ(o[1].count("\nS\n"), 1);
+    EXPECT_GT(o[0].count("\nS\n"), 1);
+}
+
+} // namespace sn

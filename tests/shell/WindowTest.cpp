@@ -1,0 +1,223 @@
+// The main window as a desktop window: it resizes with the preview taking the room,
+// keeps its size between runs, zooms the preview, answers F1 and F5, and 組立表示
+// follows the panel and closes on Escape.
+#include "ShellFixture.h"
+
+#include "shell/gui/AssembledView.h"
+#include "shell/gui/PreviewPane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QScreen>
+#include <QWheelEvent>
+
+namespace sn::test {
+
+namespace {
+
+void CtrlWheel(QWidget* w, int notches)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
+                  Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST(Window, ThePreviewTakesWhatTheWindowGrowsByAndZooms)
+{
+    MainFixture f;
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    PreviewPane& pane = f.window->Preview();
+    // From a window that shows the whole panel (the test screen is smaller).
+    f.window->resize(1000, 760);
+    QApplication::processEvents();
+    const QSize viewport = pane.Picture2()->size();
+
+    const QRect panel = f.Find<QWidget>("Combo3")->geometry();
+    f.window->resize(f.window->size() + QSize(300, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(pane.Picture2()->size(), viewport + QSize(300, 200));
+    EXPECT_EQ(pane.VScroll1()->geometry().right(), f.Find<QWidget>("frmMainClient")->width() - 1);
+    EXPECT_EQ(f.Find<QWidget>("Combo3")->geometry(), panel); // the panel stays where it was
+
+    f.window->PreviewCommand();
+    const int side = pane.Picture1()->width();
+    ASSERT_GT(side, 0);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        double zoom;
+    };
+    const Step steps[] = {
+        {"Ctrl++", [&] { QTest::keyClick(f.window.get(), Qt::Key_Plus, Qt::ControlModifier); }, 1.25},
+        {"Ctrl+wheel up", [&] { CtrlWheel(pane.Picture2(), 2); }, 2},
+        {"Ctrl+-", [&] { QTest::keyClick(f.window.get(), Qt::Key_Minus, Qt::ControlModifier); }, 1.5},
+        {"Ctrl+wheel down", [&] { CtrlWheel(pane.Picture1(), -1); }, 1.25},
+        {"Ctrl+1", [&] { QTest::keyClick(f.window.get(), Qt::Key_1, Qt::ControlModifier); }, 1},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_DOUBLE_EQ(pane.Zoom(), s.zoom) << s.what;
+        EXPECT_EQ(pane.Picture1()->width(), static_cast<int>(side * s.zoom)) << s.what;
+        EXPECT_EQ(pane.HScroll1()->maximum(), ScrollMaximum(pane.Picture1()->width(), pane.Picture2()->width()))
+            << s.what;
+    }
+    // Fit: the whole picture in the viewport, touching one of its sides.
+    QTest::keyClick(f.window.get(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_LE(pane.Picture1()->width(), pane.Picture2()->width());
+    EXPECT_LE(pane.Picture1()->height(), pane.Picture2()->height());
+    EXPECT_GE(std::max(pane.Picture1()->height() - pane.Picture2()->height(),
+                       pane.Picture1()->width() - pane.Picture2()->width()),
+              -1);
+    EXPECT_EQ(pane.VScroll1()->maximum(), 0);
+
+    // Smaller than the panel (a scale-2 screen): the panel scrolls instead of being cut.
+    f.window->resize(500, 400);
+    QApplication::processEvents();
+    auto* scroller = f.Find<QScrollArea>("frmMainScroller");
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(scroller->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(Window, TheWindowsSizeComesBackAtTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("panel.txt"));
+    QSize left;
+    {
+        MainFixture first;
+        first.window->UsePanelFile(path);
+        first.window->show();
+        first.window->resize(first.window->size() + QSize(123, 45));
+        QApplication::processEvents();
+        left = first.window->size();
+        first.window->close();
+    }
+    MainFixture next;
+    next.window->UsePanelFile(path);
+    EXPECT_EQ(next.window->size(), left);
+}
+
+TEST(Window, F5AndCtrlVPreviewUnlessATextBoxTakesThem)
+{
+    MainFixture f;
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    QLineEdit* town = f.Find<QComboBox>("Combo4")->lineEdit();
+    QCheckBox* box = f.Find<QCheckBox>("Check1");
+    struct Case {
+        QWidget* focus;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool previews;
+    };
+    const Case cases[] = {
+        {town, Qt::Key_V, Qt::ControlModifier, false}, // paste into the box
+        {town, Qt::Key_F5, Qt::NoModifier, true},
+        {box, Qt::Key_V, Qt::ControlModifier, true},
+        {box, Qt::Key_F5, Qt::NoModifier, true},
+    };
+    for (const Case& c : cases) {
+        f.window->ClearPreview();
+        f.window->Preview().ShowSquarePicture(1); // so a preview shows as a new size
+        c.focus->setFocus();
+        QTest::keyClick(c.focus, static_cast<Qt::Key>(c.key), c.mods);
+        EXPECT_EQ(f.window->Preview().Picture1()->width() > 1, c.previews)
+            << c.focus->objectName().toStdString() << " " << QKeySequence(c.key | c.mods).toString().toStdString();
+    }
+
+    f.window->SetHelpFile(QStringLiteral(SORANOWA_SOURCE_DIR "/shell/gui/help/soranowa.html"));
+    QTest::keyClick(box, Qt::Key_F1);
+    ASSERT_NE(f.window->HelpViewer(), nullptr);
+    EXPECT_TRUE(f.window->HelpViewer()->isVisible());
+    f.window->HelpViewer()->close();
+}
+
+TEST(Window, TheAssembledViewFollowsThePanelAndClosesOnEscape)
+{
+    MainFixture f;
+    f.window->show();
+    f.window->OpenAssembled();
+    FrmAssembled* view = f.window->Assembled();
+    ASSERT_NE(view, nullptr);
+    auto* status = view->findChild<QLabel*>(QStringLiteral("LabelAt"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().contains(QStringLiteral("県25県25-11"))) << status->text().toStdString();
+    const QImage before = view->View().grab().toImage();
+
+    f.Select("Combo3", 2); // 県03, its first municipality
+    QApplication::processEvents();
+    EXPECT_TRUE(status->text().contains(QStringLiteral("県03県03-1"))) << status->text().toStdString();
+    f.Find<QCheckBox>("Check2")->click(); // the figures off: a new drawing
+    QApplication::processEvents();
+    EXPECT_NE(view->View().grab().toImage(), before);
+
+    // Opened on the main window's screen, centred there (to the layout's last pixels).
+    const QRect screen = f.window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(view->geometry()));
+    EXPECT_LE(std::abs(view->geometry().center().x() - screen.center().x()), 2);
+    EXPECT_LE(std::abs(view->geometry().center().y() - screen.center().y()), 2);
+
+    QTest::keyClick(&view->View(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+}
+
+} // namespace sn::test
+
+namespace sn::test {
+
+// The faced direction at the bottom of the view, for both versions; with south down,
+// east is on the left, as the sky is seen looking up. Night mode leaves only red.
+TEST(Window, TheAssembledViewFacesTheChosenDirectionAndTurnsRedAtNight)
+{
+    MainFixture f;
+    f.window->show();
+    f.window->OpenAssembled();
+    FrmAssembled* view = f.window->Assembled();
+    ASSERT_NE(view, nullptr);
+    auto* facing = view->findChild<QComboBox*>(QStringLiteral("ComboFacing"));
+    auto* version = view->findChild<QComboBox*>(QStringLiteral("ComboVersion"));
+    ASSERT_TRUE(facing && version);
+    EXPECT_EQ(facing->currentText(), QStringLiteral("南"));
+    const Facing all[] = {Facing::kSouth, Facing::kEast, Facing::kWest, Facing::kNorth};
+    for (int v = 0; v < 2; ++v) {
+        version->setCurrentIndex(v);
+        for (Facing d : all) {
+            facing->setCurrentIndex(static_cast<int>(d));
+            const QTransform t = view->View().SheetToWidget();
+            auto at = [&](Facing g) { return t.map(view->Sheets().DirectionPoint(g)); };
+            // Straight below the direction opposite (the southern window's zenith for north).
+            const Facing opposite = all[3 - static_cast<int>(d)];
+            EXPECT_GT(at(d).y(), at(opposite).y()) << "version " << v << " facing " << static_cast<int>(d);
+            EXPECT_NEAR(at(d).x(), at(opposite).x(), 1e-6) << "version " << v << " facing " << static_cast<int>(d);
+            if (d == Facing::kSouth) {
+                EXPECT_LT(at(Facing::kEast).x(), at(Facing::kWest).x()) << "version " << v;
+            }
+        }
+    }
+
+    view->findChild<QCheckBox*>(QStringLiteral("CheckNight"))->setChecked(true);
+    const QImage night = view->View().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int red = 0;
+    bool other = false;
+    for (int y = 0; y < night.height(); ++y)
+        for (int x = 0; x < night.width(); ++x) {
+            const QRgb c = night.pixel(x, y);
+            other |= qGreen(c) != 0 || qBlue(c) != 0;
+            red += qRed(c) > 0;
+        }
+    EXPECT_FALSE(other);
+    EXPECT_GT(red, night.width() * night.height() / 4); // the paper is there, in red
+}
+
+} // namespace sn::test
