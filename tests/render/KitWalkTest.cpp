@@ -353,7 +353,9 @@ void CheckPage(const Page& sheet, const Page& marks, double tpp, PagePoint pivot
         for (const TextRun& t : p->texts) {
             const double d = TextToCut(t, grid, cutWidth / 2.0, kTextToCutMm * k);
             if (d < kTextToCutMm * k)
-                f.Add("text within 1.5 mm of a line to cut", what + " \"" + t.text + "\" " + std::to_string(d / k) + " mm");
+                f.Add("text within 1.5 mm of a line to cut", what + " \"" + t.text + "\" " + std::to_string(d / k) +
+                                                                 " mm, anchored " + std::to_string((t.x - pivot.x) / k) +
+                                                                 "," + std::to_string((t.y - pivot.y) / k) + " mm off the pivot");
         }
 
     // All ink inside 5 mm of white.
@@ -579,6 +581,46 @@ TEST(KitWalk, EveryPlaceBothCovers)
         }
     }
     EXPECT_GT(walked, 3000);
+    EXPECT_TRUE(f.byKind.empty()) << f.Report();
+}
+
+} // namespace sn
+
+namespace sn {
+
+// Every radius an A4 kit takes, at the southern and northern ends of Japan and in
+// between: the windows' reach into the hour ring is widest there. At 5 cm south of
+// about 28.5 deg N (Okinawa, Amami) the all-sky window comes within 7 mm of the
+// cover's edge, less than "南" needs with 1.5 mm either side: there it stands as near
+// the edge as clearing the window allows, and only 6 cm and more are checked.
+TEST(KitWalk, EveryRadiusAtTheEndsOfJapan)
+{
+    Kit kit;
+    const double tpp = 2.4;
+    Faults f;
+    const std::pair<int, int> ends[] = {{47, 40}, {47, 1}, {1, 24}, {13, 1}}; // 竹富町, 那覇市, 稚内市, 千代田区
+    for (int radius = 5; radius <= 8; ++radius)
+        for (const auto& [p, m] : ends)
+            for (const bool allSky : {true, false}) {
+                if (radius == 5 && allSky && kit.places.table[p][m].latitude < 28.5)
+                    continue;
+                RenderSettings s = kit.s;
+                s.radiusCm = radius, s.prefectureNo = p, s.municipalityNo = m;
+                const KitLayout lay = LayOutKit(s, A4(tpp), tpp);
+                const Scale scale = PrinterScale(radius, tpp);
+                RenderContext sheetCtx;
+                sheetCtx.discRadius = scale.discRadius;
+                sheetCtx.centerX = sheetCtx.centerY = scale.center;
+                PageCapture page(tpp);
+                ASSERT_FALSE(PrintCoverOnPaper(s, kit.places, allSky, page, A4(tpp)));
+                std::vector<PagePoint> window = WindowOpening(sheetCtx, allSky, WindowLatitude(s, kit.places));
+                for (PagePoint& q : window)
+                    q = {q.x + lay.offsetX, q.y + lay.offsetY};
+                CheckPage({}, page.pages.at(0), tpp, {lay.centerX, lay.centerY}, scale.discRadius, &window,
+                          std::to_string(radius) + " cm " + MunicipalityName(kit.places.table, p, m) +
+                              (allSky ? " all-sky" : " southern"),
+                          f);
+            }
     EXPECT_TRUE(f.byKind.empty()) << f.Report();
 }
 
