@@ -58,7 +58,7 @@ GuideExample WorkedExample(const RenderSettings& s, const Places& places, bool i
     const double phi = place.latitude * kPi / 180;
     const double turn = AssemblyTurn(isAllSky, s.preciseDates, at, place.longitude);
     const std::vector<PagePoint> window = WindowOpening(ctx, isAllSky, phi);
-    const std::vector<PagePoint> high = AltitudeCircle(ctx, isAllSky, phi, kExampleLeastAltitudeDeg * kPi / 180);
+    const std::vector<PagePoint> highCircle = AltitudeCircle(ctx, isAllSky, phi, kExampleLeastAltitudeDeg * kPi / 180);
 
     const DiscPointArray disc = ProjectRecords(isAllSky, ctx.discRadius, sky);
     const double c = std::cos(turn), sn = std::sin(turn);
@@ -73,7 +73,10 @@ GuideExample WorkedExample(const RenderSettings& s, const Places& places, bool i
             const PagePoint p = ToPage(ctx, disc[i].x, disc[i].y);
             const double dx = p.x - ctx.centerX, dy = p.y - ctx.centerY;
             const PagePoint turned{ctx.centerX + dx * c - dy * sn, ctx.centerY + dx * sn + dy * c};
-            if (InsidePath(window, turned) && InsidePath(high, turned))
+            // The sky above that altitude holds the north pole: on the all-sky disc the
+            // centre, inside the circle; on the southern disc the disc's edge, outside it.
+            const bool high = InsidePath(highCircle, turned) == isAllSky;
+            if (InsidePath(window, turned) && high)
                 up.emplace_back(i, star.name);
             break;
         }
