@@ -1,4 +1,5 @@
 #include "core/RotatedText.h"
+#include "core/Units.h"
 #include "cover/Captions.h"
 #include "cover/CoverText.h"
 #include "cover/HorizonWindow.h"
@@ -22,7 +23,7 @@ CaptionStyle DrawCoverBase(const RenderSettings& s, RenderContext& ctx, const Pl
     // and half a pixel more for the outline's segment ends, rounded to whole pixels; a
     // label keeps from the window what the letters keep, so cutting the window out
     // never cuts into one (where the window crosses the ring, south of about 34 deg N).
-    const double pxPerMm = kTwipsPerCm / 10.0 / ctx.surface->TwipsPerPixelX();
+    const double pxPerMm = kTwipsPerMm / ctx.surface->TwipsPerPixelX();
     const KeepOut keepOut =
         WindowKeepOut(ctx, window, s.TextFace(), OutlinePenWidth(ctx) + 0.5, kLetterClearanceMm * pxPerMm);
     DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut);

@@ -1,7 +1,7 @@
 #include "cover/CutLines.h"
 
 #include "core/Numeric.h"
-#include "core/RotatedText.h"
+#include "core/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +107,7 @@ std::optional<MouthBox> BridgeMouth(const std::vector<PagePoint>& outline, PageP
 void DrawCutLine(RenderContext& page, const std::vector<PagePoint>& path, Color ink, int pen)
 {
     DrawingSurface& surf = *page.surface;
-    const double pxPerMm = kTwipsPerCm / 10.0 / surf.TwipsPerPixelX();
+    const double pxPerMm = kTwipsPerMm / surf.TwipsPerPixelX();
     const int width = pen > 0 ? pen : CutPenWidth(pxPerMm);
     surf.SetDrawWidth(width);
     surf.SetDrawStyle(kSolid);

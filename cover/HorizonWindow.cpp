@@ -1,5 +1,6 @@
 #include "core/Numeric.h"
 #include "core/RotatedText.h"
+#include "core/Units.h"
 #include "cover/CoverText.h"
 #include "cover/HorizonWindow.h"
 #include "cover/WindowOutline.h"
@@ -47,7 +48,7 @@ WindowLayout Letters(const RenderContext& ctx, std::vector<PagePoint> points)
 // place where it fits.
 void KeepLettersClear(const RenderContext& ctx, WindowLayout& w, const std::vector<PagePoint>& out)
 {
-    const double pxPerMm = kTwipsPerCm / 10.0 / ctx.surface->TwipsPerPixelX();
+    const double pxPerMm = kTwipsPerMm / ctx.surface->TwipsPerPixelX();
     const double clearance = kLetterClearanceMm * pxPerMm;
     const KeepOut outline(w.points, {}, {}, clearance);
     const double inside = ctx.discRadius - clearance; // the cover's paper

@@ -479,6 +479,26 @@ struct Kit {
     }
 };
 
+// One version's cover for `s` alone on its A4 page at 600 dpi, checked.
+void CheckCover(const Places& places, const RenderSettings& s, bool allSky, const std::string& what, Faults& f)
+{
+    const double tpp = 2.4;
+    const KitLayout lay = LayOutKit(s, A4(tpp), tpp);
+    const Scale scale = PrinterScale(s.radiusCm, tpp);
+    RenderContext sheetCtx;
+    sheetCtx.discRadius = scale.discRadius;
+    sheetCtx.centerX = sheetCtx.centerY = scale.center;
+    PageCapture page(tpp);
+    ASSERT_FALSE(PrintCoverOnPaper(s, places, allSky, page, A4(tpp)));
+    std::vector<PagePoint> window = WindowOpening(sheetCtx, allSky, WindowLatitude(s, places));
+    for (PagePoint& q : window)
+        q = {q.x + lay.offsetX, q.y + lay.offsetY};
+    // The cover draws no line of the cut pen's width: the whole page can be read for
+    // the marks (that the sheet is the plain cover, KitTest shows).
+    CheckPage({}, page.pages.at(0), tpp, {lay.centerX, lay.centerY}, scale.discRadius, &window,
+              what + (allSky ? " all-sky" : " southern"), f);
+}
+
 } // namespace
 
 // The disc pages and the guide page of a whole kit, at three printer resolutions.
@@ -524,9 +544,6 @@ TEST(KitWalk, WholeKitAtThreeResolutions)
     }
 }
 
-} // namespace sn
-
-namespace sn {
 
 // What the walk draws for a place is what the kit prints for it: the cover's page of
 // the whole job, line for line.
@@ -550,12 +567,6 @@ TEST(KitWalk, ACoverAloneIsItsPageOfTheKit)
 TEST(KitWalk, EveryPlaceBothCovers)
 {
     Kit kit;
-    const double tpp = 2.4;
-    const KitLayout lay = LayOutKit(kit.s, A4(tpp), tpp);
-    const Scale scale = PrinterScale(kit.s.radiusCm, tpp);
-    RenderContext sheetCtx;
-    sheetCtx.discRadius = scale.discRadius;
-    sheetCtx.centerX = sheetCtx.centerY = scale.center;
     Faults f;
     int walked = 0;
     for (int p = 1; p < kPrefectureSlots; ++p) {
@@ -564,18 +575,9 @@ TEST(KitWalk, EveryPlaceBothCovers)
             RenderSettings s = kit.s;
             s.prefectureNo = p;
             s.municipalityNo = m;
-            const std::string name = MunicipalityName(kit.places.table, p, m);
+            const std::string what = std::to_string(p) + "-" + std::to_string(m) + " " + MunicipalityName(kit.places.table, p, m);
             for (const bool allSky : {true, false}) {
-                PageCapture marked(tpp);
-                ASSERT_FALSE(PrintCoverOnPaper(s, kit.places, allSky, marked, A4(tpp)));
-                // The cover draws no line of the cut pen's width: the whole page can be read
-                // for the marks (the sheet part is the plain cover, KitTest shows).
-                const Page& page = marked.pages.at(0);
-                std::vector<PagePoint> window = WindowOpening(sheetCtx, allSky, WindowLatitude(s, kit.places));
-                for (PagePoint& q : window)
-                    q = {q.x + lay.offsetX, q.y + lay.offsetY};
-                CheckPage({}, page, tpp, {lay.centerX, lay.centerY}, scale.discRadius, &window,
-                          std::to_string(p) + "-" + std::to_string(m) + " " + name + (allSky ? " all-sky" : " southern"), f);
+                CheckCover(kit.places, s, allSky, what, f);
                 ++walked;
             }
         }
@@ -584,9 +586,6 @@ TEST(KitWalk, EveryPlaceBothCovers)
     EXPECT_TRUE(f.byKind.empty()) << f.Report();
 }
 
-} // namespace sn
-
-namespace sn {
 
 // Every radius an A4 kit takes, at the southern and northern ends of Japan and in
 // between: the windows' reach into the hour ring is widest there. At 5 cm south of
@@ -596,7 +595,6 @@ namespace sn {
 TEST(KitWalk, EveryRadiusAtTheEndsOfJapan)
 {
     Kit kit;
-    const double tpp = 2.4;
     Faults f;
     const std::pair<int, int> ends[] = {{47, 40}, {47, 1}, {1, 24}, {13, 1}}; // 竹富町, 那覇市, 稚内市, 千代田区
     for (int radius = 5; radius <= 8; ++radius)
@@ -606,20 +604,7 @@ TEST(KitWalk, EveryRadiusAtTheEndsOfJapan)
                     continue;
                 RenderSettings s = kit.s;
                 s.radiusCm = radius, s.prefectureNo = p, s.municipalityNo = m;
-                const KitLayout lay = LayOutKit(s, A4(tpp), tpp);
-                const Scale scale = PrinterScale(radius, tpp);
-                RenderContext sheetCtx;
-                sheetCtx.discRadius = scale.discRadius;
-                sheetCtx.centerX = sheetCtx.centerY = scale.center;
-                PageCapture page(tpp);
-                ASSERT_FALSE(PrintCoverOnPaper(s, kit.places, allSky, page, A4(tpp)));
-                std::vector<PagePoint> window = WindowOpening(sheetCtx, allSky, WindowLatitude(s, kit.places));
-                for (PagePoint& q : window)
-                    q = {q.x + lay.offsetX, q.y + lay.offsetY};
-                CheckPage({}, page.pages.at(0), tpp, {lay.centerX, lay.centerY}, scale.discRadius, &window,
-                          std::to_string(radius) + " cm " + MunicipalityName(kit.places.table, p, m) +
-                              (allSky ? " all-sky" : " southern"),
-                          f);
+                CheckCover(kit.places, s, allSky, std::to_string(radius) + " cm " + MunicipalityName(kit.places.table, p, m), f);
             }
     EXPECT_TRUE(f.byKind.empty()) << f.Report();
 }
