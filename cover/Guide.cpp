@@ -290,7 +290,7 @@ void FigureWindow(RenderContext& page, const Box& b, bool allSky)
     for (int i = 0; i <= kPoints; ++i) {
         const double a = 2 * kPi * i / kPoints;
         if (allSky) // an oval round the pivot, farther out to the south (right)
-            window.push_back({cx + r * 0.25 + r * 0.55 * std::cos(a), cy - r * 0.5 * std::sin(a)});
+            window.push_back({cx + r * 0.2 + r * 0.7 * std::cos(a), cy - r * 0.6 * std::sin(a)});
         else // a crescent right of the pivot
             window.push_back({cx + r * 0.55 + r * 0.3 * std::cos(a), cy - r * 0.6 * std::sin(a)});
     }
