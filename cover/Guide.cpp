@@ -235,6 +235,9 @@ std::optional<LabelPlace> PlaceCutOutLabel(const RenderContext& page, const std:
 }
 
 // --- The figures of the guide page: each in a box (x, y) to (x + w, y + h). ---
+// Their shapes are drawn in fractions of the box, proportioned by eye to read at
+// 3 cm; only the marks a child finds on the sheets (the pivot cross, the dashes, the
+// strip and pad) keep their true sizes or their true proportions.
 
 struct Box {
     double x, y, w, h;
