@@ -7,7 +7,7 @@ namespace sn {
 namespace {
 
 constexpr PaperSize kPapers[] = {
-#define SN_PAPER(name, width, height) {#name, width, height},
+#define SN_PAPER(name, width, height, use) {#name, width, height, PaperUse::use},
 #include "core/PaperSizes.def"
 #undef SN_PAPER
 };

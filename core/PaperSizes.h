@@ -9,9 +9,15 @@
 
 namespace sn {
 
+enum class PaperUse {
+    Everyday, // offered by the export dialog and named by the kit's advice
+    Large,    // a poster paper: --page only
+};
+
 struct PaperSize {
     std::string_view name;   // as the user writes and reads it: "A4", "B5", "Letter"
     double widthMm, heightMm; // portrait
+    PaperUse use;
 };
 
 std::span<const PaperSize> PaperSizes();

@@ -1,6 +1,7 @@
 #include "core/SettingsFields.h"
 
 #include "core/ColorGroups.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -421,7 +422,7 @@ std::optional<std::string> ApplyList(const SettingsField& f, const std::string& 
 {
     const auto v = ParseInt(value);
     if (!v)
-        return name + ": '" + value + "' は整数ではありません";
+        return name + ": " + ShownText(value) + " は整数ではありません";
     if (SelectOnPanel(f, *v, panel, municipalities))
         return std::nullopt;
     return name + ": " + value + " は範囲（" + RangeText(ListValues(f, panel.*f.list)) + "）の外です";
@@ -433,7 +434,7 @@ std::optional<std::string> ApplyMonths(const SettingsField& f, const std::string
     std::string bad;
     const auto flags = ParseMonths(value, &bad);
     if (!flags)
-        return name + ": '" + bad + "' は 1〜12 の月ではありません（月は 1,3,5 のように書くか、空にしてください）";
+        return name + ": " + ShownText(bad) + " は 1〜12 の月ではありません（月は 1,3,5 のように書くか、空にしてください）";
     panel.months[static_cast<std::size_t>(f.planet)] = *flags;
     return std::nullopt;
 }
@@ -453,7 +454,7 @@ std::optional<std::string> ApplyColour(const SettingsField& f, const std::string
     }
     const auto c = ParseColour(value);
     if (!c)
-        return name + ": '" + value + "' は色ではありません（#RRGGBB、&H00BBGGRR、または " + OptionNames(group) +
+        return name + ": " + ShownText(value) + " は色ではありません（#RRGGBB、&H00BBGGRR、または " + OptionNames(group) +
                " のどれかにしてください）";
     // The group's user option, as if the colour had been picked in the chooser.
     panel.colorOption[gi] = group.UserOption();
@@ -477,18 +478,18 @@ std::optional<std::string> ApplySetting(const std::string& assignment, PanelMode
 {
     const auto eq = assignment.find('=');
     if (eq == std::string::npos)
-        return "'" + assignment + "': 項目=値 の形で書いてください";
+        return ShownText(assignment) + ": 項目=値 の形で書いてください";
     const std::string name = assignment.substr(0, eq);
     const std::string value = assignment.substr(eq + 1);
     const SettingsField* f = FindSettingsField(name);
     if (!f)
-        return "知らない項目です: '" + name + "'（項目の一覧は --help で見られます）";
+        return "知らない項目です: " + ShownText(name) + "（項目の一覧は --help で見られます）";
 
     switch (f->kind) {
     case FieldKind::Switch: {
         const auto on = ParseSwitch(value);
         if (!on)
-            return name + ": '" + value + "' は使えません。0 か 1 にしてください";
+            return name + ": " + ShownText(value) + " は使えません。0 か 1 にしてください";
         panel.*f->box = *on;
         return std::nullopt;
     }

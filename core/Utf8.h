@@ -1,5 +1,6 @@
 // UTF-8 to code points, for text the program itself holds (its data files are read
-// and checked elsewhere): a truncated sequence keeps the bits it has.
+// and checked elsewhere): a truncated sequence keeps the bits it has; and outside text
+// made safe to show.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +32,45 @@ inline std::vector<char32_t> CodePoints(const std::string& text)
         out.push_back(cp);
     }
     return out;
+}
+
+// Text from outside (a data field, an option's value) as a message shows it: at most
+// `maxChars` characters (then "…"), control characters as \xNN, so a huge or hostile
+// value can neither flood nor steer the terminal. Quoted with 「」.
+inline constexpr std::size_t kShownChars = 40; // a value in a message, before "…"
+inline std::string ShownText(const std::string& utf8, std::size_t maxChars = kShownChars)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto escape = [](std::string& out, unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    };
+    std::string out = "「";
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c & 0xC0) == 0x80) { // continuation byte of a character already counted
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (chars++ == maxChars) {
+            out += "…";
+            break;
+        }
+        const auto next = static_cast<unsigned char>(i + 1 < utf8.size() ? utf8[i + 1] : 0);
+        if (c < 0x20 || c == 0x7F) {
+            escape(out, c);
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // U+0080..U+009F (C1 controls such as CSI) steer a terminal as well.
+            escape(out, c);
+            escape(out, next);
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "」";
 }
 
 } // namespace sn

@@ -2,6 +2,7 @@
 
 #include "core/DataError.h"
 #include "core/Numeric.h"
+#include "core/Utf8.h"
 #include "data/DataFiles.h"
 
 #include "data/WholeFile.h"
@@ -110,40 +111,7 @@ double LeadingNumber(std::string_view text)
     return LongNumber(text, span);
 }
 
-std::string ShownField(const std::string& utf8)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const auto escape = [](std::string& out, unsigned char c) {
-        out += "\\x";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-    };
-    std::string out = "「";
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if ((c & 0xC0) == 0x80) { // continuation byte of a character already counted
-            out += static_cast<char>(c);
-            continue;
-        }
-        if (chars++ == kShownFieldChars) {
-            out += "…";
-            break;
-        }
-        const auto next = static_cast<unsigned char>(i + 1 < utf8.size() ? utf8[i + 1] : 0);
-        if (c < 0x20 || c == 0x7F) {
-            escape(out, c);
-        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            // U+0080..U+009F (C1 controls such as CSI) steer a terminal as well.
-            escape(out, c);
-            escape(out, next);
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "」";
-}
+std::string ShownField(const std::string& utf8) { return ShownText(utf8, kShownFieldChars); }
 
 FieldReader::FieldReader(const std::string& name)
     : FieldReader(DataFilePath(name), DataFilePath(name).string())

@@ -6,6 +6,8 @@
 // numbers come from text by the leading-number rule (LeadingNumber).
 #pragma once
 
+#include "core/Utf8.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -41,7 +43,7 @@ std::string EncodeShiftJis(const std::string& utf8);
 // A field as a message shows it: at most kShownFieldChars characters (then "…"),
 // control characters as \xNN, so a huge or hostile field cannot flood or steer the
 // terminal. Quoted with 「」.
-inline constexpr std::size_t kShownFieldChars = 40;
+inline constexpr std::size_t kShownFieldChars = kShownChars;
 std::string ShownField(const std::string& utf8);
 
 class FieldReader {

@@ -59,6 +59,10 @@ std::string ReadWholeFile(const std::filesystem::path& path, ReadFunction readFn
         const int err = errno;
         if (err == ENOENT)
             throw fail("ファイルがありません");
+        // A socket cannot be opened at all (ENXIO): say what it is, as for the others.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            throw fail("通常のファイルではありません (" + KindOf(st.st_mode) + ")");
         throw fail("ファイルを開けません (" + SystemReason(err) + ")");
     }
     struct stat st {};

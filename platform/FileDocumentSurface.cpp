@@ -107,16 +107,25 @@ QSize FileDocumentSurface::PagePixels() const
 
 void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>& steps)
 {
+    // Refused before anything is drawn or written, while the message can still help.
+    if (format_ == DocumentFormat::Pdf || format_ == DocumentFormat::Svg)
+        if (const auto problem = DocumentTooLarge(AvailableMemoryBytes()))
+            throw std::runtime_error(problem->toStdString());
     if (format_ == DocumentFormat::Pdf) {
         SendPdfPage(steps);
+        if (afterSheet_)
+            afterSheet_(number);
         return;
     }
-    const QString file = NumberedFileName(path_, number);
+    const QString file =
+        number <= sheetNames_.size() ? sheetNames_[number - 1] : NumberedFileName(path_, number);
     if (format_ == DocumentFormat::Svg)
         SendSvg(file, steps);
     else
         SendRaster(file, steps);
     files_ << file;
+    if (afterSheet_)
+        afterSheet_(number);
 }
 
 void FileDocumentSurface::SendPdfPage(const std::vector<PaintStep>& steps)

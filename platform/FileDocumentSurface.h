@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,12 @@ public:
     void Abandon();
     // Files of the job (in place once Finish has returned).
     const QStringList& Files() const { return files_; }
+    // One file a sheet (PNG, SVG, BMP): the n-th sheet goes to names[n - 1] instead of
+    // the numbered name, as long as there are names.
+    void SetSheetFileNames(QStringList names) { sheetNames_ = std::move(names); }
+    // Called with the sheet's number once each sheet is drawn; it may throw to stop
+    // the job (nothing is then put in place).
+    void SetAfterSheet(std::function<void(int)> f) { afterSheet_ = std::move(f); }
 
     double TwipsPerPixelX() const override;
     double TwipsPerPixelY() const override;
@@ -55,6 +62,8 @@ private:
     int dpi_;
     QPageSize pageSize_;
     QStringList files_;
+    QStringList sheetNames_;
+    std::function<void(int)> afterSheet_;
     std::vector<std::unique_ptr<OutputFile>> pending_;
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> pdfPainter_;

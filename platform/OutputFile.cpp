@@ -20,7 +20,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace sn {
 
@@ -206,15 +205,13 @@ QByteArray RandomChars()
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     constexpr std::size_t kLetters = sizeof kAlphabet - 1;
     unsigned char bytes[kRandomChars] = {};
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        // No entropy to be had: a name from the clock and the process still differs per try.
-        static std::atomic<unsigned> counter{0};
-        unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u ^ counter.fetch_add(1) ^
-                        static_cast<unsigned>(std::time(nullptr));
-        for (unsigned char& b : bytes) {
-            seed = seed * 1103515245u + 12345u;
-            b = static_cast<unsigned char>(seed >> 16);
-        }
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // No randomness to be had (early boot): the process and a count (its low two
+        // bytes) still differ per try, and a name that exists is tried again.
+        static std::atomic<unsigned> tries{0};
+        const unsigned long long mixed = (static_cast<unsigned long long>(::getpid()) << 16) | tries.fetch_add(1);
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(mixed >> (8 * i));
     }
     QByteArray out;
     for (const unsigned char b : bytes)
@@ -443,14 +440,6 @@ bool OutputFile::Commit()
     return CommitTogether({this}, nullptr);
 }
 
-void OutputFile::Placed()
-{
-    Unregister(slot_);
-    slot_ = -1;
-    temp_.clear();
-    committed_ = true;
-}
-
 void OutputFile::Abandon()
 {
     if (committed_)
@@ -478,22 +467,60 @@ QIODevice* OutputFile::Device()
     return device_.get();
 }
 
+// How a target was replaced, for putting it back when a later one of its set fails.
+enum class Placing { Not, Exchanged, Created, Overwritten };
+
+Placing OutputFile::Place()
+{
+    // What stood at the target when the file was opened may have changed since.
+    struct stat st {};
+    if (::lstat(final_.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        SetError(QStringLiteral("通常のファイルではないため置き換えません (%1)").arg(KindOf(st.st_mode)), 0);
+        return Placing::Not;
+    }
+    // Exchanged, the older file stays under the temporary name until the whole set is
+    // in place, so that a failure can put it back.
+    if (calls_.rename(temp_.constData(), final_.constData(), RENAME_EXCHANGE) == 0)
+        return Placing::Exchanged;
+    // No older file, or a file system that cannot exchange names.
+    const bool existed = errno != ENOENT;
+    if (calls_.rename(temp_.constData(), final_.constData(), 0) == 0)
+        return existed ? Placing::Overwritten : Placing::Created;
+    SetError(QStringLiteral("出力先に置けません"), errno);
+    return Placing::Not;
+}
+
+bool OutputFile::PutBack(Placing how)
+{
+    switch (how) {
+    case Placing::Exchanged: // the older file back, the new one under the temporary name
+        return calls_.rename(temp_.constData(), final_.constData(), RENAME_EXCHANGE) == 0;
+    case Placing::Created:
+        return calls_.rename(final_.constData(), temp_.constData(), 0) == 0;
+    case Placing::Overwritten: // the older file is gone
+    case Placing::Not:
+        break;
+    }
+    return how == Placing::Not;
+}
+
+void OutputFile::Placed(Placing how)
+{
+    if (how == Placing::Exchanged)
+        ::unlink(temp_.constData()); // the older file
+    Unregister(slot_);
+    slot_ = -1;
+    temp_.clear();
+    committed_ = true;
+}
+
 bool CommitTogether(const std::vector<OutputFile*>& files, QString* error)
 {
-    // How each target was replaced, for putting it back when a later one fails.
-    enum class Placing { Not, Exchanged, Created, Overwritten };
-    std::vector<Placing> put(files.size(), Placing::Not);
     OutputFile* failed = nullptr;
     QString note;
-    const auto fail = [&](OutputFile* f) {
-        failed = f;
-        for (OutputFile* other : files)
-            other->Abandon();
-    };
-
     for (OutputFile* f : files)
         if (!f->Seal()) {
-            fail(f);
+            failed = f;
             break;
         }
     if (!failed) {
@@ -502,54 +529,31 @@ bool CommitTogether(const std::vector<OutputFile*>& files, QString* error)
         for (const OutputFile* f : files)
             folders.push_back(f->folder_);
         const LockedFolders locked(folders);
-        std::size_t i = 0;
-        for (; i < files.size(); ++i) {
-            OutputFile& f = *files[i];
-            // What stood at the target when the file was opened may have changed since.
-            struct stat st {};
-            if (::lstat(f.final_.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-                f.SetError(QStringLiteral("通常のファイルではないため置き換えません (%1)").arg(KindOf(st.st_mode)), 0);
+        std::vector<Placing> placed;
+        for (OutputFile* f : files) {
+            placed.push_back(f->Place());
+            if (placed.back() == Placing::Not) {
+                failed = f;
                 break;
             }
-            // Exchanged, the older file stays under the temporary name until the whole
-            // set is in place, so that a failure can put it back.
-            if (f.calls_.rename(f.temp_.constData(), f.final_.constData(), RENAME_EXCHANGE) == 0) {
-                put[i] = Placing::Exchanged;
-                continue;
-            }
-            const bool existed = errno != ENOENT;
-            if (f.calls_.rename(f.temp_.constData(), f.final_.constData(), 0) == 0) {
-                put[i] = existed ? Placing::Overwritten : Placing::Created;
-                continue;
-            }
-            f.SetError(QStringLiteral("出力先に置けません"), errno);
-            break;
         }
-        if (i < files.size()) {
+        if (failed) {
             QStringList lost;
-            for (std::size_t j = 0; j < i; ++j) {
-                OutputFile& f = *files[j];
-                const bool back = put[j] == Placing::Exchanged
-                                      ? f.calls_.rename(f.temp_.constData(), f.final_.constData(), RENAME_EXCHANGE) == 0
-                                  : put[j] == Placing::Created ? f.calls_.rename(f.final_.constData(), f.temp_.constData(), 0) == 0
-                                                           : false;
-                if (!back)
-                    lost << f.Target();
-            }
+            for (std::size_t j = 0; j + 1 < placed.size(); ++j)
+                if (!files[j]->PutBack(placed[j]))
+                    lost << files[j]->Target();
             if (!lost.isEmpty())
                 note = QStringLiteral("（置き換えたまま戻せなかったファイル: %1）").arg(lost.join(QStringLiteral(", ")));
-            fail(files[i]);
         } else {
-            for (std::size_t j = 0; j < files.size(); ++j) {
-                if (put[j] == Placing::Exchanged)
-                    ::unlink(files[j]->temp_.constData());
-                files[j]->Placed();
-            }
+            for (std::size_t j = 0; j < files.size(); ++j)
+                files[j]->Placed(placed[j]);
             locked.Sync();
         }
     }
     if (!failed)
         return true;
+    for (OutputFile* f : files)
+        f->Abandon();
     if (note.isEmpty() && files.size() > 1)
         note = QStringLiteral("（一組の %1 ファイルはどれも元のままです）").arg(files.size());
     if (error)

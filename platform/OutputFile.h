@@ -25,6 +25,7 @@
 namespace sn {
 
 class OutputFile;
+enum class Placing;
 
 // The system calls an output makes that tests replace to inject faults.
 struct OutputCalls {
@@ -83,7 +84,11 @@ private:
     void SetError(const QString& what, int err);
     bool Put(const char* bytes, std::size_t size);
     bool NameTemporary();
-    void Placed();
+    // One step of CommitTogether: renames over the target (how, or Not with Error());
+    // puts back what Place did (false when it cannot); drops the older file.
+    Placing Place();
+    bool PutBack(Placing how);
+    void Placed(Placing how);
     QString target_;
     QByteArray final_;  // the target with symbolic links followed
     QByteArray folder_; // its folder

@@ -1,6 +1,8 @@
 #include "platform/PreviewSurface.h"
 
 #include "platform/ImageFiles.h"
+#include "platform/OutputFile.h"
+#include "platform/RasterMemory.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -46,6 +48,12 @@ void PreviewSurface::EndPainting() const
 
 void PreviewSurface::Paint(PaintStep step)
 {
+    // No memory for the image: nothing to paint on, said once when it is saved
+    // rather than by the toolkit at every step.
+    if (!painter_ && Made().isNull()) {
+        lost_ = true;
+        return;
+    }
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&Made());
         PreparePainter(*painter_);
@@ -72,9 +80,15 @@ void PreviewSurface::ResizePicture(int width, int height)
     size_ = QSize(width, height);
     if (blank_) {
         image_ = QImage(); // made again, all background, at the new size
+        lost_ = false;
         return;
     }
     QImage next(width, height, QImage::Format_RGB32);
+    if (next.isNull()) {
+        image_ = QImage();
+        lost_ = true;
+        return;
+    }
     next.fill(background_);
     QPainter p(&next);
     p.drawImage(0, 0, image_);
@@ -89,10 +103,26 @@ void PreviewSurface::Cls()
     if (!image_.isNull())
         image_.fill(background_);
     blank_ = true;
+    lost_ = false;
 }
 
-bool PreviewSurface::SaveBmp(const QString& path, QString* error) const { return WriteBmpFile(Image(), path, error); }
+bool PreviewSurface::Lost(const QString& path, QString* error) const
+{
+    if (!lost_ && !Image().isNull())
+        return false;
+    if (error)
+        *error = OutputError(path, RasterMemoryMessage(size_, AvailableMemoryBytes()));
+    return true;
+}
 
-bool PreviewSurface::SavePng(const QString& path, QString* error) const { return WritePngFile(Image(), path, error); }
+bool PreviewSurface::SaveBmp(const QString& path, QString* error) const
+{
+    return !Lost(path, error) && WriteBmpFile(Image(), path, error);
+}
+
+bool PreviewSurface::SavePng(const QString& path, QString* error) const
+{
+    return !Lost(path, error) && WritePngFile(Image(), path, error);
+}
 
 } // namespace sn

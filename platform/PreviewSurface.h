@@ -34,8 +34,11 @@ public:
     // Writes the image as a 24-bit Windows bitmap or a PNG (a palette or 8-bit RGB),
     // whole or not at all (ImageFiles.h); false when it cannot be written, the message
     // in `error`.
+    // A picture whose image could not be had (memory) is not written: the message says so.
     bool SaveBmp(const QString& path, QString* error = nullptr) const;
     bool SavePng(const QString& path, QString* error = nullptr) const;
+    // The image could not be made in memory: what was drawn since is lost.
+    bool PictureLost() const { return lost_; }
     QColor Background() const { return background_; }
 
     void Cls() override;
@@ -47,12 +50,15 @@ protected:
     void Paint(PaintStep step) override;
 
 private:
+    // True, with the message for `path`, when the image could not be had.
+    bool Lost(const QString& path, QString* error) const;
     void EndPainting() const;
     // The image, made (all background) the first time it is drawn on or read.
     QImage& Made() const;
     QSize size_;
     // Nothing drawn since the picture was made or cleared: it is all background.
     bool blank_ = true;
+    bool lost_ = false;
     mutable QImage image_;
     mutable std::unique_ptr<QPainter> painter_;
     QColor background_;

@@ -22,4 +22,16 @@ std::uint64_t RasterBytes(QSize pixels);
 // working memory) does not fit in `available`; nothing when it fits.
 std::optional<QString> RasterTooLarge(QSize pixels, std::uint64_t available);
 
+// A message refusing a PDF or SVG job when the program's working memory for it does
+// not fit in `available`; nothing when it fits. The toolkit's PDF writer cannot be
+// stopped once out of memory (the process aborts), so it is asked first.
+std::optional<QString> DocumentTooLarge(std::uint64_t available);
+
+// The message of a raster of `pixels` that could not be had, whatever the estimate said.
+QString RasterMemoryMessage(QSize pixels, std::uint64_t available);
+
+// The message of a job that ran out of memory anywhere (std::bad_alloc), worded as the
+// raster's refusal.
+QString MemoryShortMessage(std::uint64_t available);
+
 } // namespace sn

@@ -1,6 +1,7 @@
 #include "render/AssembledView.h"
 
 #include "core/Numeric.h"
+#include "core/Utf8.h"
 #include "cover/HorizonWindow.h"
 #include "cover/HourRing.h"
 #include "disc/DateRing.h"
@@ -55,7 +56,7 @@ MomentParse ParseMoment(const std::string& text)
 {
     // Exactly YYYY-MM-DDTHH:MM, every field in digits.
     static constexpr char kPattern[] = "dddd-dd-ddTdd:dd";
-    const std::string wrongForm = "日時は YYYY-MM-DDTHH:MM の形で書いてください: '" + text + "'";
+    const std::string wrongForm = "日時は YYYY-MM-DDTHH:MM の形で書いてください: " + ShownText(text);
     if (text.size() != sizeof kPattern - 1)
         return {std::nullopt, wrongForm};
     for (std::size_t i = 0; i < text.size(); ++i) {

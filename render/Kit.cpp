@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace sn {
@@ -28,10 +29,14 @@ constexpr int kLargestRadiusCm = 50;
 
 double AreaMm2(const PaperSize& p) { return p.widthMm * p.heightMm; }
 
-// The papers of the table, smallest first: the advice names the smallest that fits.
+// The everyday papers of the table, smallest first: the advice names the smallest that
+// fits, never a poster paper a class would not have.
 std::vector<PaperSize> PapersBySize()
 {
-    std::vector<PaperSize> papers(PaperSizes().begin(), PaperSizes().end());
+    std::vector<PaperSize> papers;
+    for (const PaperSize& p : PaperSizes())
+        if (p.use == PaperUse::Everyday)
+            papers.push_back(p);
     std::stable_sort(papers.begin(), papers.end(),
                      [](const PaperSize& a, const PaperSize& b) { return AreaMm2(a) < AreaMm2(b); });
     return papers;
@@ -286,6 +291,10 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
             RenderSheets(s, places, sky, ctx);
         }
         ctx.surface = printer;
+    } catch (const std::bad_alloc&) {
+        ctx.surface = printer;
+        printer->AbortDoc();
+        throw; // the front end words it with the memory it has
     } catch (const std::exception& e) {
         ctx.surface = printer;
         printer->AbortDoc();

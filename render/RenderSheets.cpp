@@ -8,6 +8,7 @@
 #include "disc/DiscLayers.h"
 
 #include <exception>
+#include <new>
 
 namespace sn {
 
@@ -174,6 +175,8 @@ std::optional<std::string> RunVersions(const PanelModel& panel, const RenderSett
             draw(true);
         if (panel.check9)
             draw(false);
+    } catch (const std::bad_alloc&) {
+        throw; // the front end words it with the memory it has
     } catch (const std::exception& e) {
         return std::string(e.what());
     }

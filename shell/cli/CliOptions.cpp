@@ -1,5 +1,6 @@
 #include "shell/cli/CliOptions.h"
 
+#include "core/Utf8.h"
 #include "data/FieldReader.h"
 
 #include <algorithm>
@@ -10,6 +11,12 @@
 #include <QStringList>
 
 namespace sn::cli {
+
+namespace {
+// A path in a message is shown whole up to this many characters (a value otherwise
+// up to kShownChars).
+constexpr std::size_t kShownPathChars = 1024;
+} // namespace
 
 namespace {
 
@@ -29,7 +36,7 @@ std::string ParserError(const QCommandLineParser& p, const QList<QCommandLineOpt
     if (!unknown.isEmpty()) {
         std::string names;
         for (const QString& n : unknown)
-            names += (names.empty() ? "" : "、") + Dashed(n);
+            names += (names.empty() ? "" : "、") + ShownText(Dashed(n));
         return "知らないオプションです: " + names;
     }
     const QString text = p.errorText();
@@ -43,7 +50,7 @@ std::string ParserError(const QCommandLineParser& p, const QList<QCommandLineOpt
                 return Dashed(name) + (o.valueName().isEmpty() ? ": このオプションは値をとりません"
                                                                : ": 値を指定してください");
     }
-    return "コマンドラインを読めません: " + text.toStdString();
+    return "コマンドラインを読めません: " + ShownText(text.toStdString(), kShownPathChars);
 }
 
 } // namespace
@@ -74,10 +81,9 @@ std::string UsageText()
            "                       [--dpi N] [--format " +
            OutputFormatNames("|") +
            "]\n"
-           "                       [--page " +
-           PaperNames("|") +
-           "] [--guide|--no-guide]\n"
-           "                       [--set 項目=値]... [--at YYYY-MM-DDTHH:MM] -o ファイル\n"
+           "                       [--page 用紙] [--guide|--no-guide]\n"
+           "                       [--design 設計ファイル] [--set 項目=値]... [--at YYYY-MM-DDTHH:MM]\n"
+           "                       -o ファイル\n"
            "       soranowa-render --help | --version\n"
            "\n"
            "プログラムのプレビューと印刷の命令と同じように早見盤を描いて、ファイルに書きます。\n"
@@ -97,16 +103,19 @@ std::string UsageText()
            "。printer のときだけ）\n"
            "  --format    出力の形式（初期値は -o の拡張子から）\n" +
            FormatLines() +
-           "  --page      pdf、svg、画像の用紙（" +
-           PaperNames("、") +
-           "。B 判は JIS。初期値は\n"
-           "              盤の実寸の正方形）。盤は四辺に 5 mm 以上の余白をとって中央に置き、入らない盤は\n"
-           "              描きません。trace では印刷するとおりのページ（印と組み立て案内も）を一ページ\n"
-           "              ごとに enddoc の行で区切って書きます\n"
+           "  --page      pdf、svg、画像の用紙（初期値は盤の実寸の正方形）。盤は四辺に 5 mm 以上の余白を\n"
+           "              とって中央に置き、入らない盤は描きません（--at の組み立てた姿も同じ）。\n"
+           "              printer のときだけ使えます。trace では印刷するとおりのページ（印と組み立て案内\n"
+           "              も）を一ページごとに enddoc の行で区切って書きます。B 判は JIS の大きさです:\n"
+           "                " +
+           PaperNames(" ") +
+           "\n"
            "  --guide     --page のとき: 最初のページに組み立て案内、盤ごとに名前・観測地・年、点線の\n"
            "              切り取り線、軸の十字、10 cm の確認目盛り（初期値。パネルの 組み立て案内、\n"
            "              --set assemblyGuide=1 と同じ）\n"
            "  --no-guide  --page のとき: 盤だけ\n"
+           "  --design    プログラムの ﾌｧｲﾙ → 名前を付けて保存 で保存した設計（*.soranowa）をパネルとして\n"
+           "              読みます。--sheets と --set はその上に効きます\n"
            "  --set       パネルの項目を一つ設定します。くり返せます\n"
            "  --at        組み立てた早見盤: 星図盤を日本標準時のこの日時（2000〜2050年）に回し、\n"
            "              切り抜いた窓盤を重ねて描く（盤の年はこの日時の年）。版は allsky か southern\n"
@@ -170,6 +179,7 @@ struct OptionSet {
     QCommandLineOption format{QStringLiteral("format"), {}, QStringLiteral("FORMAT")};
     QCommandLineOption page{QStringLiteral("page"), {}, QStringLiteral("PAGE")};
     QCommandLineOption set{QStringLiteral("set"), {}, QStringLiteral("FIELD=VALUE")};
+    QCommandLineOption design{QStringLiteral("design"), {}, QStringLiteral("FILE")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FILE")};
     QCommandLineOption at{QStringLiteral("at"), {}, QStringLiteral("YYYY-MM-DDTHH:MM")};
     QCommandLineOption guide{QStringLiteral("guide")};
@@ -177,7 +187,7 @@ struct OptionSet {
 
     QList<QCommandLineOption> All() const
     {
-        return {help, version, sheets, cover, target, dpi, format, page, set, output, at, guide, noGuide};
+        return {help, version, sheets, cover, target, dpi, format, page, set, design, output, at, guide, noGuide};
     }
 };
 
@@ -198,8 +208,9 @@ using Refusal = std::optional<std::string>;
 Refusal ReadSheets(Reading& r)
 {
     r.o.cover = r.p.isSet(r.opt.cover);
+    r.o.sheetsGiven = r.p.isSet(r.opt.sheets);
     if (r.p.isSet(r.opt.sheets) && !SheetChoice(r.Last(r.opt.sheets), r.o))
-        return "--sheets: '" + r.Last(r.opt.sheets) + "' は使えません。allsky、southern、both のどれかにしてください";
+        return "--sheets: " + ShownText(r.Last(r.opt.sheets)) + " は使えません。allsky、southern、both のどれかにしてください";
     return std::nullopt;
 }
 
@@ -213,7 +224,7 @@ Refusal ReadTarget(Reading& r)
     else if (v == "printer")
         r.target = Target::Printer;
     else
-        return "--target: '" + v + "' は使えません。preview か printer にしてください";
+        return "--target: " + ShownText(v) + " は使えません。preview か printer にしてください";
     return std::nullopt;
 }
 
@@ -225,7 +236,7 @@ Refusal ReadDpi(Reading& r)
     int dpi = 0;
     const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), dpi);
     if (ec != std::errc() || ptr != v.data() + v.size() || dpi < kMinDpi || dpi > kMaxDpi)
-        return "--dpi: '" + v + "' は使えません。" + std::to_string(kMinDpi) + "〜" + std::to_string(kMaxDpi) +
+        return "--dpi: " + ShownText(v) + " は使えません。" + std::to_string(kMinDpi) + "〜" + std::to_string(kMaxDpi) +
                " の整数にしてください";
     r.o.dpi = dpi;
     return std::nullopt;
@@ -237,7 +248,7 @@ Refusal ReadFormat(Reading& r)
         return std::nullopt;
     r.format = OutputFormatNamed(r.Last(r.opt.format));
     if (!r.format)
-        return "--format: '" + r.Last(r.opt.format) + "' は使えません。" + OutputFormatNames("、") +
+        return "--format: " + ShownText(r.Last(r.opt.format)) + " は使えません。" + OutputFormatNames("、") +
                " のどれかにしてください";
     return std::nullopt;
 }
@@ -258,6 +269,11 @@ Refusal ReadPage(Reading& r)
 // --set, and the options that stand for a setting.
 Refusal ReadSettings(Reading& r)
 {
+    if (r.p.isSet(r.opt.design)) {
+        r.o.design = r.Last(r.opt.design);
+        if (r.o.design.empty())
+            return std::string("--design には設計ファイル（*.soranowa）を指定してください");
+    }
     for (const QString& v : r.p.values(r.opt.set))
         r.o.sets.push_back(v.toStdString());
     const bool guide = r.p.isSet(r.opt.guide), noGuide = r.p.isSet(r.opt.noGuide);
@@ -292,7 +308,7 @@ Refusal ReadOutput(Reading& r)
         const std::string ext = std::filesystem::path(r.o.output).extension().string();
         r.format = ext.size() > 1 ? OutputFormatNamed(ext.substr(1)) : nullptr;
         if (!r.format)
-            return "'" + r.o.output + "' からは形式がわかりません: --format で指定してください";
+            return ShownText(r.o.output, kShownPathChars) + " からは形式がわかりません: --format で指定してください";
     }
     r.o.format = r.format;
     return std::nullopt;
@@ -302,13 +318,13 @@ Refusal ReadOutput(Reading& r)
 Refusal Settle(Reading& r)
 {
     const bool vector = IsVector(*r.o.format);
-    // A paper is only ever printed on: its pages are the print command's.
-    r.o.target = r.target.value_or(vector || r.o.paper ? Target::Printer : Target::Preview);
+    r.o.target = r.target.value_or(vector ? Target::Printer : Target::Preview);
     if (r.o.target == Target::Preview && vector)
         return "プレビューの画像は " + OutputFormatNames("、", IsPreviewFormat) + " で書きます。" +
                OutputFormatNames(" と ", IsVector) + " には --target printer を指定してください";
+    // The preview picture is the window's: it has no paper to lay out on.
     if (r.o.target == Target::Preview && r.o.paper)
-        return std::string("--page は印刷のときだけ使えます: --target printer にするか --page をはずしてください");
+        return "--page は --target printer の出力に使います（プレビューの画像には用紙がありません）";
     if (r.o.at && r.o.allSky && r.o.southern)
         return std::string("--at は一つの版を描きます: --sheets allsky か southern を選んでください");
     return std::nullopt;
@@ -329,7 +345,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
     if (!p.parse(argv))
         return Refuse(ParserError(p, all) + kSeeHelp);
     if (!p.positionalArguments().isEmpty())
-        return Refuse("余分な引数があります: '" + p.positionalArguments().first().toStdString() + "'" + kSeeHelp);
+        return Refuse("余分な引数があります: " + ShownText(p.positionalArguments().first().toStdString()) + kSeeHelp);
 
     o.help = p.isSet(opt.help);
     o.version = p.isSet(opt.version);

@@ -29,6 +29,8 @@ struct Options {
     const OutputFormat* format = nullptr; // a row of the format table, never null once parsed
     const PaperSize* paper = nullptr;     // none: the sheet's square at true size
     std::vector<std::string> sets;
+    std::string design;       // a design file read before the --set fields
+    bool sheetsGiven = false; // --sheets given: it overrides the design's versions
     std::optional<JstMoment> at; // the assembled view turned to this moment
     std::string output;
     std::vector<std::string> notes; // for stderr: an old spelling that still works

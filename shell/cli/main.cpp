@@ -2,6 +2,7 @@
 #include "core/PanelModel.h"
 #include "core/ProgramInfo.h"
 #include "core/SettingsFields.h"
+#include "core/StandardOutput.h"
 #include "data/DataFiles.h"
 #include "data/Places.h"
 #include "data/FieldReader.h"
@@ -9,12 +10,15 @@
 #include "platform/GlyphOutlines.h"
 #include "platform/OutputFile.h"
 #include "platform/PreviewSurface.h"
+#include "platform/RasterMemory.h"
 #include "platform/RecordingSurface.h"
 #include "platform/SheetFontConfig.h"
 #include "render/AssembledView.h"
+#include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/cli/CliOptions.h"
+#include "shell/output/DesignFile.h"
 #include "shell/output/ExportSheets.h"
 #include "shell/output/PaperPage.h"
 
@@ -26,6 +30,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -74,6 +79,18 @@ int Fail(const std::string& message)
     return kExitRenderFailed;
 }
 
+// Out of memory anywhere: the one message, worded as the raster's refusal.
+int FailForMemory() { return Fail(MemoryShortMessage(AvailableMemoryBytes()).toStdString()); }
+
+// The picture of `side` pixels square, refused before anything is drawn when it cannot
+// be held in memory.
+std::optional<int> RefusePictureTooLarge(int side)
+{
+    if (const auto problem = RasterTooLarge(QSize(side, side), AvailableMemoryBytes()))
+        return Fail(problem->toStdString());
+    return std::nullopt;
+}
+
 int Usage(const std::string& message)
 {
     std::cerr << "soranowa-render: " << message << "\n";
@@ -95,13 +112,21 @@ int SavePicture(PreviewSurface& picture, const OutputFormat& format, const QStri
     return ok ? 0 : Fail(problem.toStdString());
 }
 
+// Text on stdout, or the failure to write it.
+int Print(const std::string& text)
+{
+    const auto problem = PutStandardOutput(text);
+    return problem ? Fail(*problem) : 0;
+}
+
 int ReportFiles(const SheetFiles& written)
 {
     if (written.error)
         return Fail(*written.error);
+    std::string list;
     for (const QString& f : written.files)
-        std::cout << f.toStdString() << "\n";
-    return 0;
+        list += f.toStdString() + "\n";
+    return Print(list);
 }
 
 bool IsTrace(const Options& opt) { return opt.format->kind == OutputKind::Trace; }
@@ -123,22 +148,28 @@ struct AssembledScene {
     bool printer;
     Scale scale;
     double turn; // the star disc's turn under the cover
+    // Where it lies on a paper: moved by the kit's offset, as the sheets are.
+    std::optional<KitLayout> onPaper = std::nullopt;
 };
 
 // The turned disc, then the cover as cut out along its window; on a surface that
 // cannot cut (`cut` null: a trace), the window's outline in place of the cover.
-void DrawAssembled(const AssembledScene& a, DrawingSurface& surface, PainterSurface* cut)
+void DrawAssembled(const AssembledScene& a, DrawingSurface& page, PainterSurface* cut)
 {
+    const double dx = a.onPaper ? a.onPaper->offsetX : 0, dy = a.onPaper ? a.onPaper->offsetY : 0;
+    OffsetSurface moved(page, dx, dy);
+    DrawingSurface& surface = a.onPaper ? static_cast<DrawingSurface&>(moved) : page;
     RenderContext ctx = SheetContext(surface, a.scale, a.printer, a.isAllSky);
     DrawTurnedDisc(a.s, ctx, a.turn);
     if (!cut) {
         DrawWindowOnly(a.s, ctx, a.places);
         return;
     }
+    // The cut is made on the page itself, in its coordinates.
     std::vector<Dot> hole;
     for (const PagePoint& p : CoverOpening(a.s, ctx, a.places))
-        hole.push_back({p.x, p.y});
-    cut->SetCutOut(ctx.centerX, ctx.centerY, ctx.discRadius, hole);
+        hole.push_back({p.x + dx, p.y + dy});
+    cut->SetCutOut(ctx.centerX + dx, ctx.centerY + dy, ctx.discRadius, hole);
     DrawCutCover(a.s, ctx, a.places);
     cut->ClearCutOut();
 }
@@ -154,12 +185,23 @@ int WriteAssembled(const Job& job)
     const double longitude = PlaceAt(job.places.table, s.prefectureNo, s.municipalityNo).longitude;
     const bool printer = opt.target == Target::Printer;
     const double tpp = printer ? kTwipsPerInch / opt.dpi : kScreenTwipsPerPixel;
-    const AssembledScene scene{s,
-                               job.places,
-                               opt.allSky,
-                               printer,
-                               printer ? PrinterScale(s.radiusCm, tpp) : PreviewScale(s.radiusCm),
-                               AssemblyTurn(opt.allSky, s.preciseDates, at, longitude)};
+    AssembledScene scene{s,
+                         job.places,
+                         opt.allSky,
+                         printer,
+                         printer ? PrinterScale(s.radiusCm, tpp) : PreviewScale(s.radiusCm),
+                         AssemblyTurn(opt.allSky, s.preciseDates, at, longitude)};
+    // On a paper the view is laid out as the kit's sheets are (centred, 5 mm of white,
+    // refused where it does not fit); it carries no guide marks.
+    std::optional<QPageSize> paperPage;
+    if (printer && opt.paper) {
+        paperPage = PageSizeOf(*opt.paper);
+        RenderSettings unmarked = s;
+        unmarked.assemblyGuide = false;
+        scene.onPaper = LayOutKit(unmarked, FilePage(*paperPage, opt.dpi, std::string(opt.paper->name)), tpp);
+        if (scene.onPaper->refusal)
+            return Fail(*scene.onPaper->refusal);
+    }
     try {
         if (IsTrace(opt)) {
             RecordingSurface trace(tpp);
@@ -170,14 +212,18 @@ int WriteAssembled(const Job& job)
         if (!printer) {
             PreviewSurface picture;
             const int side = PictureSide(scene.scale);
+            if (const auto refused = RefusePictureTooLarge(side))
+                return *refused;
             picture.ResizePicture(side, side);
             DrawAssembled(scene, picture, &picture);
             return SavePicture(picture, *opt.format, job.output);
         }
+    } catch (const std::bad_alloc&) {
+        return FailForMemory();
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    const QPageSize page = opt.paper ? PageSizeOf(*opt.paper) : SquarePage(PictureSide(scene.scale), opt.dpi);
+    const QPageSize page = paperPage ? *paperPage : SquarePage(PictureSide(scene.scale), opt.dpi);
     return ReportFiles(WriteSheetFiles(job.output, *opt.format->document, opt.dpi, page,
                                        [&](FileDocumentSurface& files) -> std::optional<std::string> {
                                            DrawAssembled(scene, files, &files);
@@ -200,6 +246,8 @@ int WritePreview(const Job& job)
     PreviewSurface picture;
     if (AnyVersionTicked(job.panel)) {
         const int side = PictureSide(PreviewScale(job.settings.radiusCm));
+        if (const auto refused = RefusePictureTooLarge(side))
+            return *refused;
         picture.ResizePicture(side, side);
     }
     if (auto err = PreviewCommand(job.panel, job.settings, job.places, picture, ctx))
@@ -240,6 +288,8 @@ std::optional<int> LoadData(const Options& opt, Job& job, std::optional<std::str
     // choose are read.
     try {
         job.places = LoadPlacesOf(PrefecturesNamedIn(opt.sets));
+    } catch (const std::bad_alloc&) {
+        throw; // told as memory, not as a bad place file
     } catch (const std::exception& e) {
         placeError = e.what();
     }
@@ -255,8 +305,18 @@ std::optional<int> ApplyOptions(Job& job)
 {
     const Options& opt = job.opt;
     for (bool again = true;; again = false) {
-        job.panel.check8 = opt.allSky;
-        job.panel.check9 = opt.southern;
+        // A design is the panel the options then change.
+        if (!opt.design.empty()) {
+            const DesignRead read = ReadDesign(QString::fromStdString(opt.design), job.panel, job.settings,
+                                               MunicipalityListerOf(job.places));
+            if (!read.panel)
+                return Fail(read.error.toStdString());
+            job.panel = *read.panel;
+        }
+        if (opt.design.empty() || opt.sheetsGiven) {
+            job.panel.check8 = opt.allSky;
+            job.panel.check9 = opt.southern;
+        }
         if (auto err = ApplySettings(opt.sets, job.panel, job.settings, MunicipalityListerOf(job.places)))
             return Usage(*err);
         RenderSettings chosen;
@@ -266,6 +326,8 @@ std::optional<int> ApplyOptions(Job& job)
             return std::nullopt;
         try {
             job.places = LoadPlacesOf({chosen.prefectureNo});
+        } catch (const std::bad_alloc&) {
+            throw; // told as memory, not as a bad place file
         } catch (const std::exception& e) {
             return Fail(e.what());
         }
@@ -277,9 +339,7 @@ std::optional<int> ApplyOptions(Job& job)
 
 int PrintHelp(const PanelModel& panel)
 {
-    std::cout << UsageText() << "\n--set の項目（項目=範囲  初期値 値  [パネルの表示, 部品]）:\n"
-              << SettingsHelp(panel);
-    return 0;
+    return Print(UsageText() + "\n--set の項目（項目=範囲  初期値 値  [パネルの表示, 部品]）:\n" + SettingsHelp(panel));
 }
 
 // The faces, and the toolkit for what it paints.
@@ -311,10 +371,8 @@ int Run(int argc, char** argv)
     const Options& opt = *parsed.options;
     for (const std::string& note : opt.notes)
         std::cerr << "soranowa-render: " << note << "\n";
-    if (opt.version) {
-        std::cout << "soranowa-render " << kVersion << "\n";
-        return 0;
-    }
+    if (opt.version)
+        return Print(std::string("soranowa-render ") + kVersion + "\n");
 
     Job job{opt, {}, {}, {}, QString::fromStdString(opt.output)};
     std::optional<std::string> placeError;
@@ -341,7 +399,13 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const int status = Run(argc, argv);
+    int status = kExitRenderFailed;
+    try {
+        status = Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Unwound to here, every output of the job has dropped its temporary file.
+        status = FailForMemory();
+    }
     // Every output file is in place by now, and a failed render has dropped its
     // temporary files. What is left is freeing memory and tearing down the toolkit and the
     // font configuration, which the system does faster by ending the process.

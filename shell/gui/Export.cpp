@@ -1,7 +1,9 @@
 #include "shell/gui/Export.h"
 
+#include "shell/output/DesignFile.h"
 #include "shell/output/OutputFormats.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -34,11 +36,40 @@ const std::vector<ExportChoice>& ExportChoices()
             out.push_back(ChoiceOf(f, nullptr));
             if (f.dialog == DialogOffer::TrueSizeAndPapers)
                 for (const PaperSize& paper : PaperSizes())
-                    out.push_back(ChoiceOf(f, &paper));
+                    if (paper.use == PaperUse::Everyday)
+                        out.push_back(ChoiceOf(f, &paper));
         }
         return out;
     }();
     return choices;
+}
+
+QStringList SheetLabels(const PanelModel& panel, bool onPaper)
+{
+    QStringList labels;
+    for (const bool allSky : {true, false}) {
+        if (!(allSky ? panel.check8 : panel.check9))
+            continue;
+        const QString version = allSky ? QStringLiteral("全天用") : QStringLiteral("南天用");
+        labels << version + QStringLiteral("-星図盤");
+        if (panel.check5)
+            labels << version + QStringLiteral("-星野窓");
+    }
+    if (onPaper && panel.checkKumitate)
+        labels << QStringLiteral("組み立て案内");
+    return labels;
+}
+
+QStringList ExportTargets(const QString& path, const ExportChoice& choice, const QStringList& labels)
+{
+    if (choice.format == DocumentFormat::Pdf)
+        return {path};
+    const QFileInfo info(path);
+    const QString stem = info.dir().filePath(info.completeBaseName());
+    QStringList files;
+    for (const QString& label : labels)
+        files << stem + QLatin1Char('-') + label + QLatin1Char('.') + info.suffix();
+    return files;
 }
 
 QStringList ExportFilters()
@@ -64,6 +95,20 @@ QString DialogSaveFileChooser::Choose(QWidget* owner, const QString& start, cons
     if (!path.isEmpty() && filters.contains(selected))
         filter = static_cast<int>(filters.indexOf(selected));
     return path;
+}
+
+namespace {
+QString DesignFilter() { return QStringLiteral("ソラノワ舎の設計 (*.") + QString::fromUtf8(kDesignSuffix) + QLatin1Char(')'); }
+} // namespace
+
+QString DialogDesignFileChooser::Open(QWidget* owner, const QString& folder)
+{
+    return QFileDialog::getOpenFileName(owner, QStringLiteral("設計を開く"), folder, DesignFilter());
+}
+
+QString DialogDesignFileChooser::Save(QWidget* owner, const QString& start)
+{
+    return QFileDialog::getSaveFileName(owner, QStringLiteral("名前を付けて保存"), start, DesignFilter());
 }
 
 } // namespace sn

@@ -5,6 +5,7 @@
 // assembly guide when the panel asks for it).
 #pragma once
 
+#include "core/PanelModel.h"
 #include "core/PaperSizes.h"
 #include "platform/FileDocumentSurface.h"
 
@@ -38,6 +39,14 @@ QStringList ExportFilters();
 // `path` with the choice's suffix, unless it already ends with it.
 QString WithSuffix(const QString& path, const ExportChoice& choice);
 
+// What each sheet of an export is, in the order the sheets are drawn:
+// 「全天用-星図盤」, 「全天用-星野窓」, … and, on a paper with the guide, 「組み立て案内」.
+QStringList SheetLabels(const PanelModel& panel, bool onPaper);
+
+// The files an export to `path` writes: a file a sheet, named by its label after the
+// name the user gave (早見盤.png: 早見盤-全天用-星図盤.png, …), or the one PDF.
+QStringList ExportTargets(const QString& path, const ExportChoice& choice, const QStringList& labels);
+
 // The file dialog of the export: a file name to write, starting at `start`, with
 // `filter` (an index into `filters`) preselected and returned as chosen.
 class SaveFileChooser {
@@ -50,6 +59,20 @@ public:
 class DialogSaveFileChooser : public SaveFileChooser {
 public:
     QString Choose(QWidget* owner, const QString& start, const QStringList& filters, int& filter) override;
+};
+
+// The file dialogs of ﾌｧｲﾙ → 開く／名前を付けて保存 (designs); empty when cancelled.
+class DesignFileChooser {
+public:
+    virtual ~DesignFileChooser() = default;
+    virtual QString Open(QWidget* owner, const QString& folder) = 0;
+    virtual QString Save(QWidget* owner, const QString& start) = 0;
+};
+
+class DialogDesignFileChooser : public DesignFileChooser {
+public:
+    QString Open(QWidget* owner, const QString& folder) override;
+    QString Save(QWidget* owner, const QString& start) override;
 };
 
 } // namespace sn

@@ -60,7 +60,7 @@ FrmHyoshi::FrmHyoshi(Prompter& prompter, PlaceLoader loadPlaces)
         "☆４大惑星（金星・火星・木星・土星）の月毎の表示機能つき",
         "★色や大きさなどを自由に変更できるカスタマイズ機能つき",
         "☆江戸時代の星座「天文成象」版の早見盤作成機能つき（試作版）",
-        "★日時合わせの回転機構を自力で工夫しなければないらない創造力育成機能つき",
+        "★日時合わせの回転機構を自力で工夫しなければならない創造力育成機能つき",
     };
     int y = 180;
     for (const char* f : features) {
@@ -117,7 +117,7 @@ void FrmHyoshi::HandOver()
     try {
         places = loadPlaces_();
     } catch (const DataError& e) {
-        prompter_.Tell(this, QStringLiteral("地名データを読めません。\n%1 の %2 行目：%3")
+        prompter_.Warn(this, QStringLiteral("地名データを読めません。\n%1 の %2 行目：%3")
                                  .arg(QString::fromStdString(e.file()))
                                  .arg(e.line())
                                  .arg(QString::fromStdString(e.problem())));
@@ -125,7 +125,7 @@ void FrmHyoshi::HandOver()
         QCoreApplication::exit(1);
         return;
     } catch (const std::exception& e) {
-        prompter_.Tell(this, QStringLiteral("地名データを読めません。\n%1").arg(QString::fromUtf8(e.what())));
+        prompter_.Warn(this, QStringLiteral("地名データを読めません。\n%1").arg(QString::fromUtf8(e.what())));
         close();
         QCoreApplication::exit(1);
         return;
@@ -133,6 +133,8 @@ void FrmHyoshi::HandOver()
     main_ = new FrmMain(std::move(places), prompter_);
     main_->UsePanelFile(DefaultPanelFile());
     main_->show();
+    if (!design_.isEmpty())
+        main_->OpenDesignFile(design_);
     close();
 }
 

@@ -26,6 +26,8 @@ public:
     // Loads the place table and shows the main window, then closes this one. A bad
     // place file is told (file, line, problem) and the program ends with code 1.
     void HandOver();
+    // A design (the file the program was started with) opened once the main window is up.
+    void SetDesignToOpen(const QString& path) { design_ = path; }
     // The main window once handed over, else null.
     FrmMain* Main() const { return main_; }
 
@@ -35,6 +37,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
 
 private:
+    QString design_;
     struct Text {
         QString text;
         QRect rect;

@@ -5,12 +5,15 @@
 #include "data/DataFiles.h"
 #include "platform/PrinterSurface.h"
 #include "platform/QtColor.h"
+#include "platform/RasterMemory.h"
 #include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 #include "shell/gui/AssembledView.h"
+#include "shell/gui/BusyCursor.h"
 #include "shell/gui/Credits.h"
 #include "shell/gui/Export.h"
+#include "shell/output/DesignFile.h"
 #include "shell/output/ExportSheets.h"
 #include "shell/gui/FrmHelp.h"
 #include "shell/gui/FrmPrinter.h"
@@ -38,11 +41,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -161,6 +168,34 @@ QGroupBox* Frame(QWidget* parent, PanelFrame frame, QRect r)
 
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
+// On a place box: the menus' keys go to the menus. A line edit takes Ctrl+E, Ctrl+K,
+// Ctrl+D, Ctrl+U and Ctrl+H for its own line moves on X11; it keeps only the clipboard
+// and undo keys, which users expect of any text box.
+class MenuKeysFirst : public QObject {
+public:
+    MenuKeysFirst(QObject* parent, const QWidget* window) : QObject(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        for (QKeySequence::StandardKey kept : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut,
+                                               QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll})
+            if (key->matches(kept))
+                return false;
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* a : window_->findChildren<QAction*>())
+            if (a->shortcuts().contains(pressed))
+                return true; // not accepted here: the menu's shortcut runs
+        return false;
+    }
+
+private:
+    const QWidget* window_;
+};
+
 // Tells the new size of the widget it watches.
 class ResizeWatcher : public QObject {
 public:
@@ -193,6 +228,21 @@ QString FrmMain::DefaultHelpFile()
 }
 
 namespace {
+// Follows a paper refusal: where the paper is chosen.
+constexpr const char* kPaperIsChosenIn = "\n用紙は ﾌｧｲﾙ → プリンタの設定 の「設定」で変えられます。";
+
+// A render that ran out of memory is told like any other failure, in the words of the
+// raster's refusal.
+template <class Render>
+std::optional<std::string> Guarded(Render render)
+{
+    try {
+        return render();
+    } catch (const std::bad_alloc&) {
+        return MemoryShortMessage(AvailableMemoryBytes()).toStdString();
+    }
+}
+
 // The line of the panel file that keeps the export dialog's folder.
 constexpr const char* kExportFolderKey = "exportFolder";
 // The line that keeps the main window's place and size.
@@ -243,6 +293,8 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
     BuildColourFrame(central);
     BuildMenus();
     central->installEventFilter(new ResizeWatcher(central, [this](QSize client) { pane_->Stretch(client); }));
+    for (QComboBox* box : {combo3_, combo4_})
+        box->installEventFilter(new MenuKeysFirst(box, this)); // the box has the focus, its edit is its proxy
     FollowPanelChanges(central);
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     CentreOver(this, nullptr);
@@ -315,6 +367,9 @@ void FrmMain::BuildMenus()
         connect(a, &QAction::triggered, this, slot);
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    add(file, "mnuOpen", "開く…(&O)", "Ctrl+O", &FrmMain::OpenDesign);
+    add(file, "mnuSaveAs", "名前を付けて保存…(&A)", "Ctrl+Shift+S", &FrmMain::SaveDesignAs);
+    file->addSeparator();
     add(file, "mnuSave", "プレビュー保存(&S)", "Ctrl+S", &FrmMain::OpenSave);
     add(file, "mnuExport", "書き出し…(&E)", "Ctrl+E", &FrmMain::ExportCommand);
     file->addSeparator();
@@ -708,19 +763,20 @@ void FrmMain::PreviewCommand()
 {
     if (!VersionChosen() || !PlaceChosen())
         return;
+    const BusyCursor busy;
     if (CaptureForRender())
         pane_->ShowSquarePicture(PictureSide(PreviewScale(settings_.radiusCm)));
-    const std::optional<std::string> error = sn::PreviewCommand(panel_, settings_, places_, previewSurface_, ctx_);
+    const std::optional<std::string> error = Guarded([&] { return sn::PreviewCommand(panel_, settings_, places_, previewSurface_, ctx_); });
     pane_->Refresh();
     if (error)
-        prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
+        prompter_.Warn(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
 }
 
 QPrinter* FrmMain::PrinterForSheets()
 {
     QPrinter* printer = printers_.Current();
     if (!printer) {
-        prompter_.Tell(this, QStringLiteral("プリンタがインストールされていません"));
+        prompter_.Warn(this, QStringLiteral("プリンタがインストールされていません"));
         return nullptr;
     }
     return VersionChosen() && PlaceChosen() ? printer : nullptr;
@@ -736,14 +792,56 @@ void FrmMain::PrintCommand()
     const PageArea page = PrinterPage(*printer);
     // A sheet the paper cannot hold is told before the question, and nothing is sent.
     if (const KitLayout kit = LayOutKit(settings_, page, surface.TwipsPerPixelX()); kit.refusal) {
-        prompter_.Tell(this, FromUtf8(*kit.refusal));
+        prompter_.Warn(this, FromUtf8(*kit.refusal) + QString::fromUtf8(kPaperIsChosenIn));
         return;
     }
-    if (!prompter_.Ask(this, QStringLiteral("印刷しますか？")))
+    const int sheets = SheetCount(page, surface.TwipsPerPixelX());
+    const QString what = QStringLiteral("%1 に %2 枚（用紙 %3、各 %4 部）")
+                             .arg(printers_.CurrentName())
+                             .arg(sheets)
+                             .arg(printer->pageLayout().pageSize().name())
+                             .arg(printer->copyCount());
+    if (!prompter_.Ask(this, QStringLiteral("印刷しますか？\n") + what))
         return;
-    const std::optional<std::string> error = PrintOnPaper(panel_, settings_, places_, &surface, page, ctx_);
-    if (error)
-        prompter_.Tell(this, QStringLiteral("印刷できませんでした：\n") + FromUtf8(*error));
+    std::optional<std::string> error;
+    {
+        const BusyCursor busy;
+        error = Guarded([&] { return PrintOnPaper(panel_, settings_, places_, &surface, page, ctx_); });
+    }
+    if (error) {
+        statusBar()->showMessage(QStringLiteral("印刷できませんでした"));
+        prompter_.Warn(this, QStringLiteral("印刷できませんでした：\n") + FromUtf8(*error));
+        return;
+    }
+    statusBar()->showMessage(what + QStringLiteral("を送りました"));
+}
+
+int FrmMain::SheetCount(const PageArea& page, double twipsPerPixel)
+{
+    // The sheets counted as the print command lays them out, drawing nothing.
+    class Counter : public DrawingSurface {
+    public:
+        explicit Counter(double tpp) : tpp_(tpp) {}
+        void Circle(double, double, double, std::optional<Color>, std::optional<ArcAngles>,
+                    std::optional<double>) override {}
+        void Line(double, double, double, double, std::optional<Color>) override {}
+        void FilledBox(double, double, double, double, Color) override {}
+        void PSet(double, double, std::optional<Color>) override {}
+        void TextOut(const TextRun&) override {}
+        void Cls() override {}
+        void EndDoc() override { ++sheets; }
+        double TwipsPerPixelX() const override { return tpp_; }
+        double TwipsPerPixelY() const override { return tpp_; }
+        int sheets = 0;
+
+    private:
+        double tpp_;
+    };
+    Counter counter(twipsPerPixel);
+    RenderContext scratch;
+    if (PrintOnPaper(panel_, settings_, places_, &counter, page, scratch))
+        return 0;
+    return counter.sheets;
 }
 
 void FrmMain::PrintPreview()
@@ -755,8 +853,9 @@ void FrmMain::PrintPreview()
     const PageArea page = PrinterPage(*printer);
     SheetCollector sheets(kTwipsPerInch / printer->resolution());
     CaptureForRender();
-    if (const std::optional<std::string> error = PrintOnPaper(panel_, settings_, places_, &sheets, page, ctx_)) {
-        prompter_.Tell(this, QStringLiteral("印刷プレビューを作れませんでした：\n") + FromUtf8(*error));
+    if (const std::optional<std::string> error =
+            Guarded([&] { return PrintOnPaper(panel_, settings_, places_, &sheets, page, ctx_); })) {
+        prompter_.Warn(this, QStringLiteral("印刷プレビューを作れませんでした：\n") + FromUtf8(*error));
         return;
     }
     // A window shows one printer's paper; another printer gets a window of its own.
@@ -773,12 +872,17 @@ void FrmMain::SetFileChooser(SaveFileChooser* chooser)
     fileChooser_ = chooser;
 }
 
-FrmMain::ExportResult FrmMain::ExportTo(const QString& path, const ExportChoice& choice)
+FrmMain::ExportResult FrmMain::ExportTo(const QString& path, const ExportChoice& choice,
+                                       const std::function<void(int)>& afterSheet)
 {
     CaptureForRender();
+    const QStringList labels = SheetLabels(panel_, choice.paper != nullptr);
+    SheetExport job{path, choice.format, choice.dpi, choice.paper};
+    if (choice.format != DocumentFormat::Pdf)
+        job.sheetFiles = ExportTargets(path, choice, labels);
+    job.afterSheet = afterSheet;
     // Nothing of a failed job is put in place: files of the same name stay as they were.
-    const SheetFiles written =
-        ExportSheets(panel_, settings_, places_, ctx_, {path, choice.format, choice.dpi, choice.paper});
+    const SheetFiles written = ExportSheets(panel_, settings_, places_, ctx_, job);
     return {written.files, written.error ? FromUtf8(*written.error) : QString()};
 }
 
@@ -800,15 +904,116 @@ void FrmMain::ExportCommand()
     exportFilter_ = filter;
     exportFolder_ = QFileInfo(chosen).absolutePath();
     const ExportChoice& choice = ExportChoices()[static_cast<std::size_t>(filter)];
-    const ExportResult result = ExportTo(WithSuffix(chosen, choice), choice);
-    if (!result.error.isEmpty()) {
-        prompter_.Tell(this, QStringLiteral("書き出せませんでした：\n") + result.error);
+    const QString path = WithSuffix(chosen, choice);
+
+    // The file dialog asked about the name it was given; any other file of the set
+    // that is there already is asked about here, all at once.
+    const QStringList labels = SheetLabels(panel_, choice.paper != nullptr);
+    QStringList there;
+    for (const QString& target : ExportTargets(path, choice, labels))
+        if (target != chosen && QFileInfo::exists(target))
+            there << QFileInfo(target).fileName();
+    if (!there.isEmpty() &&
+        !prompter_.Ask(this, QStringLiteral("次のファイルはすでにあります。置き換えますか？\n") +
+                                 there.join(QLatin1Char('\n'))))
+        return;
+
+    const auto counted = [&labels](int done) {
+        return QStringLiteral("書き出しています…（%1／%2 枚）").arg(done).arg(labels.size());
+    };
+    // Its text keeps one length, so the dialog never resizes while it is drawn.
+    QProgressDialog progress(counted(0), QStringLiteral("中止"), 0, static_cast<int>(labels.size()), this);
+    progress.setObjectName(QStringLiteral("ExportProgress"));
+    progress.setWindowTitle(ProgramName());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false); // the bar stays full while the last file is put in place
+    progress.setValue(0);
+    progress.show();
+    // The closed file dialog's place is painted over before the first sheet is drawn.
+    QCoreApplication::processEvents();
+    bool cancelled = false;
+    ExportResult result;
+    {
+        const BusyCursor busy;
+        result = ExportTo(path, choice, [&](int sheet) {
+            progress.setLabelText(counted(sheet));
+            progress.setValue(sheet);
+            QCoreApplication::processEvents();
+            if (progress.wasCanceled()) {
+                cancelled = true;
+                throw std::runtime_error("中止");
+            }
+        });
+    }
+    progress.close();
+    if (cancelled) {
+        statusBar()->showMessage(QStringLiteral("書き出しを中止しました。ファイルは書いていません。"));
         return;
     }
+    if (!result.error.isEmpty()) {
+        prompter_.Warn(this, QStringLiteral("書き出せませんでした：\n") + result.error);
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("%1 個のファイルに書き出しました（%2）").arg(result.files.size()).arg(exportFolder_));
     prompter_.Tell(this, QStringLiteral("書き出しました：\n") + result.files.join(QLatin1Char('\n')));
 }
 
 void FrmMain::ClearPreview() { pane_->Clear(); }
+
+namespace {
+DesignFileChooser& ChooserOr(DesignFileChooser* given, std::unique_ptr<DesignFileChooser>& own)
+{
+    if (given)
+        return *given;
+    if (!own)
+        own = std::make_unique<DialogDesignFileChooser>();
+    return *own;
+}
+} // namespace
+
+void FrmMain::OpenDesign()
+{
+    const QString folder = designFile_.isEmpty() ? exportFolder_ : QFileInfo(designFile_).absolutePath();
+    const QString path = ChooserOr(designChooser_, ownDesignChooser_).Open(this, folder);
+    if (!path.isEmpty())
+        OpenDesignFile(path);
+}
+
+bool FrmMain::OpenDesignFile(const QString& path)
+{
+    RenderSettings settings;
+    const DesignRead read = ReadDesign(path, initialPanel_, settings, MunicipalityListerOf(places_));
+    if (!read.panel) {
+        prompter_.Warn(this, QStringLiteral("設計を開けませんでした：\n") + read.error);
+        return false;
+    }
+    panel_ = *read.panel;
+    settings_ = settings;
+    designFile_ = path;
+    ShowPanel();
+    RefreshAssembled();
+    statusBar()->showMessage(QStringLiteral("設計を開きました：") + path);
+    return true;
+}
+
+void FrmMain::SaveDesignAs()
+{
+    const QString suffix = QLatin1Char('.') + QString::fromUtf8(kDesignSuffix);
+    const QString start = designFile_.isEmpty() ? QDir(exportFolder_).filePath(QStringLiteral("早見盤") + suffix) : designFile_;
+    QString path = ChooserOr(designChooser_, ownDesignChooser_).Save(this, start);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(suffix))
+        path += suffix;
+    if (const std::optional<QString> error = WriteDesign(path, panel_)) {
+        prompter_.Warn(this, QStringLiteral("設計を保存できませんでした：\n") + *error);
+        return;
+    }
+    designFile_ = path;
+    statusBar()->showMessage(QStringLiteral("設計を保存しました：") + path);
+}
 
 // Each small window is opened once: a second command brings the open one to the
 // front, so no stale copy (an old printer name) stays about. They have no parent (no
@@ -834,7 +1039,7 @@ void FrmMain::OpenPrinter()
 void FrmMain::OpenHelp()
 {
     if (!QFileInfo::exists(helpFile_)) {
-        prompter_.Tell(this, QStringLiteral("ヘルプファイルが見つかりません：\n") + helpFile_);
+        prompter_.Warn(this, QStringLiteral("ヘルプファイルが見つかりません：\n") + helpFile_);
         return;
     }
     if (!helpWindow_)
@@ -868,7 +1073,7 @@ void FrmMain::OpenAssembled()
     }
     ShowInFront(assembled_);
     if (error)
-        prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
+        prompter_.Warn(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
 }
 
 void FrmMain::FollowPanelChanges(QWidget* central)
@@ -893,7 +1098,7 @@ void FrmMain::RefreshAssembled()
         return;
     CaptureRenderSettings(panel_, settings_);
     if (const std::optional<std::string> error = assembled_->ShowSettings(settings_, panel_.check8, panel_.check9))
-        prompter_.Tell(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
+        prompter_.Warn(this, QStringLiteral("描画できませんでした：\n") + FromUtf8(*error));
 }
 
 void FrmMain::QuitCommand()

@@ -2,6 +2,7 @@
 // the PanelModel), the toolbar and menus, and the scrollable preview on the right.
 #pragma once
 
+#include "core/PageArea.h"
 #include "core/PanelModel.h"
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,7 @@ namespace sn {
 class FrmAssembled;
 class Prompter;
 class SaveFileChooser;
+class DesignFileChooser;
 struct ExportChoice;
 class PreviewPane;
 class SwatchOption;
@@ -72,7 +75,14 @@ public:
         QStringList files;
         QString error;
     };
-    ExportResult ExportTo(const QString& path, const ExportChoice& choice);
+    // `afterSheet` is told each sheet's number once drawn; it may throw to stop.
+    ExportResult ExportTo(const QString& path, const ExportChoice& choice,
+                          const std::function<void(int)>& afterSheet = {});
+
+    // The dialogs of 開く／名前を付けて保存 (null: the toolkit's).
+    void SetDesignChooser(DesignFileChooser* chooser) { designChooser_ = chooser; }
+    // The design last opened or saved, empty before.
+    const QString& DesignFile() const { return designFile_; }
 
     // Restores the panel kept in `path` (nothing there: the initial panel stays) and
     // keeps it there when the window closes.
@@ -105,6 +115,11 @@ public slots:
     void ZoomOut();
     void ZoomFit();
     void ZoomActual();
+    // ﾌｧｲﾙ → 開く／名前を付けて保存: the whole panel from or into a design file.
+    void OpenDesign();
+    void SaveDesignAs();
+    // Opens the design in `path`; false once a bad file has been told.
+    bool OpenDesignFile(const QString& path);
     // "初期設定に戻す": asks, then puts the whole panel back to its start-up state.
     void ResetPanel();
 
@@ -138,6 +153,8 @@ private:
     // The current printer for a print or its preview, or null once the user has been
     // told why not (no printer, no version ticked, no place chosen).
     QPrinter* PrinterForSheets();
+    // The sheets the print command sends to `page` (the guide page included).
+    int SheetCount(const PageArea& page, double twipsPerPixel);
 
     Places places_;
     Prompter& prompter_;
@@ -157,6 +174,9 @@ private:
     SaveFileChooser* fileChooser_ = nullptr;
     QString exportFolder_;
     int exportFilter_ = 0;
+    std::unique_ptr<DesignFileChooser> ownDesignChooser_;
+    DesignFileChooser* designChooser_ = nullptr;
+    QString designFile_;
 
     QComboBox* combo3_ = nullptr;
     QComboBox* combo4_ = nullptr;

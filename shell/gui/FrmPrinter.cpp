@@ -80,7 +80,7 @@ void FrmPrinter::OpenSettings()
 {
     QPrinter* printer = printers_.PrinterFor(combo1_->currentText());
     if (!printer) {
-        prompter_.Tell(this, QStringLiteral("プリンタがインストールされていません"));
+        prompter_.Warn(this, QStringLiteral("プリンタがインストールされていません"));
         return;
     }
     QPageSetupDialog dialog(printer, this);

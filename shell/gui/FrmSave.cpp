@@ -66,14 +66,14 @@ void FrmSave::Save()
 {
     const QString name = text1_->text();
     if (const std::optional<QString> problem = SaveNameProblem(name)) {
-        prompter_.Tell(this, *problem);
+        prompter_.Warn(this, *problem);
         return;
     }
     const QString path = QDir(folder_).filePath(name + QStringLiteral(".bmp"));
     QString error;
     if (!WriteBmpFile(picture_.Image(), path, &error)) {
         // The message names the path and the system's reason (OutputError).
-        prompter_.Tell(this, QStringLiteral("保存できませんでした：\n%1").arg(error));
+        prompter_.Warn(this, QStringLiteral("保存できませんでした：\n%1").arg(error));
         return;
     }
     close();

@@ -41,6 +41,9 @@ QPrinter* PrinterChoice::PrinterFor(const QString& name)
         if (info.isNull())
             return nullptr;
         auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        // The queue's own paper, not the toolkit's locale default: an A3 queue prints A3.
+        if (const QPageSize paper = info.defaultPageSize(); paper.isValid())
+            printer->setPageSize(paper);
         it = printers_.emplace(name, std::move(printer)).first;
     }
     return it->second.get();

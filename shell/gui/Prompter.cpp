@@ -17,4 +17,9 @@ void MessageBoxPrompter::Tell(QWidget* parent, const QString& message)
     QMessageBox::information(parent, QString::fromUtf8(kProgramName), message);
 }
 
+void MessageBoxPrompter::Warn(QWidget* parent, const QString& message)
+{
+    QMessageBox::warning(parent, QString::fromUtf8(kProgramName), message);
+}
+
 } // namespace sn

@@ -15,6 +15,8 @@ public:
     virtual bool Ask(QWidget* parent, const QString& question) = 0;
     // A notice with an OK button.
     virtual void Tell(QWidget* parent, const QString& message) = 0;
+    // A notice that something failed or was refused: as Tell, with the warning icon.
+    virtual void Warn(QWidget* parent, const QString& message) { Tell(parent, message); }
 };
 
 // The real one: modal message boxes titled with the program's name.
@@ -22,6 +24,7 @@ class MessageBoxPrompter : public Prompter {
 public:
     bool Ask(QWidget* parent, const QString& question) override;
     void Tell(QWidget* parent, const QString& message) override;
+    void Warn(QWidget* parent, const QString& message) override;
 };
 
 } // namespace sn

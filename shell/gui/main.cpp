@@ -1,6 +1,7 @@
 // soranowa: the planisphere designer. Starts with the title window. The data folder is
 // found once here; the save window writes into the working folder or ~/Pictures.
 #include "core/ProgramInfo.h"
+#include "core/StandardOutput.h"
 #include "data/DataFiles.h"
 #include "platform/GlyphOutlines.h"
 #include "platform/FontFaces.h"
@@ -25,9 +26,10 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char* const kUsage =
-    "使い方: soranowa [オプション]\n"
+    "使い方: soranowa [オプション] [設計ファイル.soranowa]\n"
     "\n"
     "全国の市町村に合わせた星座早見盤を作って印刷します（画面は日本語）。\n"
+    "設計ファイル（ﾌｧｲﾙ → 名前を付けて保存 で保存したもの）を渡すと、それを開いて始めます。\n"
     "画面を出さずにファイルへ描くには soranowa-render を使います。\n"
     "\n"
     "  -h, --help     この説明を表示して終わります\n"
@@ -59,19 +61,21 @@ std::optional<int> Parse(QCommandLineParser& parser, const CommandLine& options)
         std::cerr << "soranowa: " << parser.errorText().toStdString() << "（--help を参照）\n";
         return kExitUsage;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        std::cerr << "soranowa: 余分な引数 " << parser.positionalArguments().first().toStdString()
+    if (parser.positionalArguments().size() > 1) {
+        std::cerr << "soranowa: 余分な引数 " << parser.positionalArguments().at(1).toStdString()
                   << "（--help を参照）\n";
         return kExitUsage;
     }
-    if (parser.isSet(options.help)) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (parser.isSet(options.version)) {
-        std::cout << "soranowa " << sn::kVersion << "\n";
-        return 0;
-    }
+    const auto print = [](const std::string& text) {
+        const auto problem = sn::PutStandardOutput(text);
+        if (problem)
+            std::cerr << "soranowa: " << *problem << "\n";
+        return problem ? kExitFailed : 0;
+    };
+    if (parser.isSet(options.help))
+        return print(kUsage);
+    if (parser.isSet(options.version))
+        return print(std::string("soranowa ") + sn::kVersion + "\n");
     return std::nullopt;
 }
 
@@ -131,6 +135,8 @@ int main(int argc, char** argv)
     sn::MessageBoxPrompter prompter;
     sn::SingleInstance instance(sn::DefaultInstanceLockPath());
     sn::FrmHyoshi title(prompter, [] { return sn::LoadPlaces(); });
+    if (!parser.positionalArguments().isEmpty())
+        title.SetDesignToOpen(parser.positionalArguments().front());
     if (!sn::StartUp(instance, prompter, title))
         return kExitFailed;
     const int code = QApplication::exec();

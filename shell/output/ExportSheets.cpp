@@ -1,23 +1,30 @@
 #include "shell/output/ExportSheets.h"
 
 #include "core/Units.h"
+#include "platform/RasterMemory.h"
 #include "render/Kit.h"
 #include "render/RenderSheets.h"
 #include "shell/output/PaperPage.h"
 
 #include <exception>
+#include <new>
 
 namespace sn {
 
 SheetFiles WriteSheetFiles(const QString& path, DocumentFormat format, int dpi, const QPageSize& page,
-                           const std::function<std::optional<std::string>(FileDocumentSurface&)>& draw)
+                           const std::function<std::optional<std::string>(FileDocumentSurface&)>& draw,
+                           const QStringList& sheetFiles, const std::function<void(int)>& afterSheet)
 {
     FileDocumentSurface files(path, format, dpi, page);
+    files.SetSheetFileNames(sheetFiles);
+    files.SetAfterSheet(afterSheet);
     std::optional<std::string> error;
     try {
         error = draw(files);
         if (!error)
             files.Finish();
+    } catch (const std::bad_alloc&) {
+        error = MemoryShortMessage(AvailableMemoryBytes()).toStdString();
     } catch (const std::exception& e) {
         error = e.what();
     }
@@ -42,11 +49,12 @@ SheetFiles ExportSheets(const PanelModel& panel, const RenderSettings& s, const 
     if (job.paper) {
         return WriteSheetFiles(job.path, job.format, job.dpi, PageSizeOf(*job.paper), [&](FileDocumentSurface& files) {
             return DrawOnPaper(panel, s, places, ctx, files, *job.paper, job.dpi);
-        });
+        }, job.sheetFiles, job.afterSheet);
     }
     const int side = PictureSide(PrinterScale(s.radiusCm, kTwipsPerInch / job.dpi));
     return WriteSheetFiles(job.path, job.format, job.dpi, SquarePage(side, job.dpi),
-                           [&](FileDocumentSurface& files) { return PrintCommand(panel, s, places, &files, ctx); });
+                           [&](FileDocumentSurface& files) { return PrintCommand(panel, s, places, &files, ctx); },
+                           job.sheetFiles, job.afterSheet);
 }
 
 } // namespace sn

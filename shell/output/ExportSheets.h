@@ -29,13 +29,16 @@ struct SheetFiles {
 // ends each sheet (EndDoc) and returns a refusal, or throws; either way the sheet
 // drawn so far and every file not yet in place are dropped.
 SheetFiles WriteSheetFiles(const QString& path, DocumentFormat format, int dpi, const QPageSize& page,
-                           const std::function<std::optional<std::string>(FileDocumentSurface&)>& draw);
+                           const std::function<std::optional<std::string>(FileDocumentSurface&)>& draw,
+                           const QStringList& sheetFiles = {}, const std::function<void(int)>& afterSheet = {});
 
 struct SheetExport {
     QString path;
     DocumentFormat format = DocumentFormat::Pdf;
     int dpi = 0;
     const PaperSize* paper = nullptr; // none: each sheet on its square at true size
+    QStringList sheetFiles;           // one a sheet, for the formats of a file a sheet; else numbered
+    std::function<void(int)> afterSheet; // told each sheet's number when drawn; may throw to stop
 };
 
 // The print command's sheets into files: on a paper laid out as printed (centred, with

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,6 +44,13 @@ TEST_F(WholeFile, RefusesWhatIsNoRegularFileNamingTheReason)
     std::filesystem::create_directory(dir / "FOLDER.DAT");
     ASSERT_EQ(::mkfifo((dir / "FIFO.DAT").c_str(), 0600), 0) << std::strerror(errno);
     std::filesystem::create_symlink("/dev/zero", dir / "ZERO.DAT");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (dir / "SOCKET.DAT").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
     const struct {
         std::filesystem::path path;
         const char* problem;
@@ -51,10 +60,12 @@ TEST_F(WholeFile, RefusesWhatIsNoRegularFileNamingTheReason)
         // A FIFO without a writer would block a plain open forever.
         {dir / "FIFO.DAT", "通常のファイルではありません (FIFO)"},
         {dir / "ZERO.DAT", "通常のファイルではありません (デバイス)"},
+        {dir / "SOCKET.DAT", "通常のファイルではありません (ソケット)"},
         {dir / "PLAIN.DAT" / "X.DAT", "ファイルを開けません (パスの途中がフォルダーではありません)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadProblem(c.path), c.problem) << c.path;
+    ::close(listener);
     EXPECT_EQ(ReadWholeFile(dir / "PLAIN.DAT"), "1,2\r\n");
 }
 

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,38 @@ TEST(PreviewSurface, ResizeKeepsTheImageAtTopLeftAndClsClears)
     EXPECT_EQ(p.Img().size(), QSize(300, 200));
     EXPECT_EQ(p.Img().pixelColor(299, 199), kRed);
     EXPECT_EQ(test::InkBox(p.Img(), s.Background()), QRect(299, 199, 1, 1));
+}
+
+// A picture larger than memory: nothing is painted (no warning at every step), and
+// saving says it is memory, with the picture's size, not a wrong image format.
+std::atomic<int> g_warnings{0};
+void CountWarnings(QtMsgType, const QMessageLogContext&, const QString&) { ++g_warnings; }
+
+TEST(PreviewSurface, APictureThatCannotBeHeldIsToldAsMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer stops the process at an allocation this large";
+#endif
+    constexpr int kSide = 200'000; // 160 GB of RGB32
+    QTemporaryDir dir;
+    PreviewSurface picture;
+    picture.ResizePicture(kSide, kSide);
+    g_warnings = 0;
+    const QtMessageHandler before = qInstallMessageHandler(CountWarnings);
+    for (int i = 0; i < 100; ++i)
+        picture.FilledBox(0, 0, 100, i, Color{0});
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(picture.PictureLost());
+    EXPECT_LE(g_warnings.load(), 1); // the toolkit's own note of the failed allocation at most
+    QString error;
+    EXPECT_FALSE(picture.SavePng(dir.filePath("p.png"), &error));
+    EXPECT_TRUE(error.startsWith(dir.filePath("p.png") + " に書き込めません: 200000×200000 ピクセルの画像には"))
+        << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("p.png")));
+    picture.ResizePicture(10, 10); // a size that fits draws again
+    picture.Line(0, 0, 9, 9);
+    EXPECT_FALSE(picture.PictureLost());
+    EXPECT_TRUE(picture.SavePng(dir.filePath("small.png"), &error)) << error.toStdString();
 }
 
 TEST(PreviewSurface, SavesA24BitBitmap)

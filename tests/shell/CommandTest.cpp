@@ -17,9 +17,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QAction>
+#include <QToolButton>
+#include <QRegularExpression>
+#include <QMenuBar>
+#include <QMenu>
 #include <QTextBrowser>
 
 #include <sys/stat.h>
@@ -268,6 +274,47 @@ TEST(Help, OpensTheDocumentAtItsContents)
     EXPECT_TRUE(g.prompter.notices.front().contains(QStringLiteral("/nonexistent/soranowa.html")));
 }
 
+// Every command of the menus, every key that runs it and every toolbar button is
+// named in the help page, so the page cannot fall behind the window.
+TEST(Help, NamesEveryMenuCommandKeyAndButton)
+{
+    QFile file(QStringLiteral(SORANOWA_SOURCE_DIR "/shell/gui/help/soranowa.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The buttons' tips are written in half-width katakana, the page in full-width.
+    const QString page = QString::fromUtf8(file.readAll()).normalized(QString::NormalizationForm_KC);
+    MainFixture f;
+    QStringList missing;
+    int commands = 0;
+    for (QMenu* menu : f.window->menuBar()->findChildren<QMenu*>()) {
+        const QString title = QString(menu->title())
+                                  .remove(QRegularExpression(QStringLiteral("\\(&.\\)")))
+                                  .normalized(QString::NormalizationForm_KC);
+        if (!page.contains(title))
+            missing << title;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || a->menu())
+                continue;
+            ++commands;
+            // "書き出し…(&E)" is named 書き出し… ; the mnemonic is shown by its letter.
+            const QString name = QString(a->text())
+                                     .remove(QRegularExpression(QStringLiteral("\\(&.\\)")))
+                                     .normalized(QString::NormalizationForm_KC);
+            if (!page.contains(name))
+                missing << name;
+            for (const QKeySequence& k : a->shortcuts())
+                if (!page.contains(k.toString(QKeySequence::PortableText)))
+                    missing << name + QStringLiteral(" ") + k.toString(QKeySequence::PortableText);
+        }
+    }
+    EXPECT_GE(commands, 15);
+    for (QToolButton* b : f.window->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^Command")))) {
+        const QString tip = b->toolTip() == QStringLiteral("終了") ? QStringLiteral("×（終了）") : b->toolTip();
+        if (!page.contains((QStringLiteral("「") + tip + QStringLiteral("」")).normalized(QString::NormalizationForm_KC)))
+            missing << tip;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST(StartUp, ASecondInstanceIsRefused)
 {
     QTemporaryDir dir;
@@ -368,6 +415,22 @@ TEST(StartUp, ClicksOnTheTitleTextDoNothing)
     QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(288, 296)); // the prompt
     ASSERT_NE(title.Main(), nullptr);
     delete title.Main();
+}
+
+// /dev/full behind stdout: --help and --version fail with a message, not exit 0.
+TEST(CommandLine, AStdoutThatCannotBeWrittenFailsHelpAndVersion)
+{
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(SORANOWA_GUI), {QString::fromLatin1(option)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).toStdString(),
+                  "soranowa: 標準出力に書き込めません: ディスクの空きがありません\n");
+    }
 }
 
 } // namespace sn::test

@@ -5,16 +5,25 @@
 
 #include "render/RenderSheets.h"
 #include "platform/PrinterSurface.h"
+#include "platform/RasterMemory.h"
+#include "shell/output/ExportSheets.h"
 #include "shell/gui/Export.h"
+#include "shell/output/ExportSheets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
+#include <QStatusBar>
+#include <QTimer>
 
 #include <cmath>
+#include <new>
 
 namespace sn::test {
 
@@ -126,8 +135,10 @@ TEST(Export, PngAndSvgWriteOneFileASheet)
                                                          Choice(DocumentFormat::Png));
     ASSERT_TRUE(png.error.isEmpty()) << png.error.toStdString();
     ASSERT_EQ(png.files.size(), 4);
+    // Each file says which sheet it holds, in the order they are drawn.
+    const char* const sheets[] = {"全天用-星図盤", "全天用-星野窓", "南天用-星図盤", "南天用-星野窓"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(png.files[i], dir.filePath(QStringLiteral("disc-%1.png").arg(i + 1)));
+        EXPECT_EQ(png.files[i], dir.filePath(QStringLiteral("disc-%1.png").arg(QString::fromUtf8(sheets[i]))));
         EXPECT_EQ(QImage(png.files[i]).size(), QSize(rasterSide, rasterSide)) << png.files[i].toStdString();
     }
     const FrmMain::ExportResult svg = f.window->ExportTo(dir.filePath(QStringLiteral("disc.svg")),
@@ -164,6 +175,70 @@ TEST(Export, TheFileDialogRemembersItsFolderAndType)
     EXPECT_EQ(chooser.startFilters[1], a4);
     EXPECT_EQ(f.prompter.notices.size(), 1);
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("作品"))).entryList(QDir::Files), QStringList{QStringLiteral("星座盤.pdf")});
+}
+
+// Any file of the set already there is asked about once, before anything is drawn.
+TEST(Export, ReplacingFilesOfTheSetIsAskedFirst)
+{
+    QTemporaryDir dir;
+    MainFixture f;
+    TickBothWithCovers(f);
+    ScriptedFileChooser chooser;
+    f.window->SetFileChooser(&chooser);
+    const int png = static_cast<int>(&Choice(DocumentFormat::Png) - ExportChoices().data());
+    const QString cover = dir.filePath(QStringLiteral("早見盤-南天用-星野窓.png"));
+    {
+        QFile old(cover);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    chooser.answers = {{dir.filePath(QStringLiteral("早見盤.png")), png}, {dir.filePath(QStringLiteral("早見盤.png")), png}};
+    f.prompter.answers = {false, true};
+    f.window->ExportCommand(); // no: nothing written, the old file as it was
+    ASSERT_EQ(f.prompter.questions.size(), 1);
+    EXPECT_EQ(f.prompter.questions.front(),
+              QStringLiteral("次のファイルはすでにあります。置き換えますか？\n早見盤-南天用-星野窓.png"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(cover).fileName()});
+    EXPECT_EQ(QFileInfo(cover).size(), 3);
+    EXPECT_TRUE(f.prompter.notices.isEmpty());
+
+    f.window->ExportCommand(); // yes: the whole set
+    EXPECT_EQ(f.prompter.questions.size(), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(QImage(cover).isNull(), false);
+}
+
+// 中止 in the progress dialog: no file of the set is written or replaced.
+TEST(Export, CancelInTheProgressLeavesNothing)
+{
+    QTemporaryDir dir;
+    MainFixture f;
+    TickBothWithCovers(f);
+    ScriptedFileChooser chooser;
+    f.window->SetFileChooser(&chooser);
+    const QString disc = dir.filePath(QStringLiteral("早見盤-全天用-星図盤.png"));
+    {
+        QFile old(disc);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const int png = static_cast<int>(&Choice(DocumentFormat::Png) - ExportChoices().data());
+    chooser.answers = {{dir.filePath(QStringLiteral("早見盤.png")), png}};
+    f.prompter.answers = {true}; // replace
+    int shownOf = -1;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) {
+                shownOf = p->maximum();
+                p->cancel();
+            }
+    });
+    f.window->ExportCommand();
+    EXPECT_EQ(shownOf, 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(disc).fileName()});
+    EXPECT_EQ(QFileInfo(disc).size(), 3);
+    EXPECT_TRUE(f.prompter.notices.isEmpty());
+    EXPECT_TRUE(f.window->statusBar()->currentMessage().startsWith(QStringLiteral("書き出しを中止しました")));
 }
 
 TEST(Export, AnUnwritableFileIsToldAndLeavesNothing)
@@ -213,6 +288,76 @@ TEST(Export, TheFolderComesBackAtTheNextStart)
     const QString fallback = later.window->ExportFolder();
     later.window->UsePanelFile(panel);
     EXPECT_EQ(later.window->ExportFolder(), fallback);
+}
+
+// Out of memory part-way through a job of several files, as std::bad_alloc from any
+// drawing: the one memory message, and no file or temporary file left.
+TEST(Export, RunningOutOfMemoryMidJobIsToldAndLeavesNothing)
+{
+    for (const DocumentFormat format : {DocumentFormat::Pdf, DocumentFormat::Svg, DocumentFormat::Png}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        QTemporaryDir dir;
+        const SheetFiles written =
+            WriteSheetFiles(dir.filePath("kit"), format, 100, SquarePage(200, 100), [](FileDocumentSurface& files) {
+                files.Line(0, 0, 100, 100, Color{0});
+                files.EndDoc(); // one whole sheet
+                files.Line(0, 0, 50, 50, Color{0});
+                throw std::bad_alloc();
+                return std::optional<std::string>();
+            });
+        EXPECT_TRUE(written.files.isEmpty());
+        ASSERT_TRUE(written.error);
+        EXPECT_EQ(*written.error, MemoryShortMessage(AvailableMemoryBytes()).toStdString());
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+} // namespace sn::test
+
+namespace sn::test {
+
+// The one way both programs write sheets: a job that fails after some sheets, by a
+// refusal or an exception, puts none of them in place, and older files stay.
+TEST(Export, AFailedJobPutsNoSheetInPlace)
+{
+    constexpr int kDpi = 100;
+    constexpr int kSidePixels = 50;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("盤.png"));
+    const QString firstSheet = dir.filePath(QStringLiteral("盤-1.png"));
+    {
+        QFile older(firstSheet);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older sheet");
+    }
+    const auto twoSheetsThen = [&](std::function<std::optional<std::string>()> end) {
+        return WriteSheetFiles(path, DocumentFormat::Png, kDpi, SquarePage(kSidePixels, kDpi),
+                               [&](FileDocumentSurface& files) {
+                                   for (int sheet = 0; sheet < 2; ++sheet) {
+                                       files.Line(0, 0, kSidePixels, kSidePixels);
+                                       files.EndDoc();
+                                   }
+                                   files.Line(0, kSidePixels, kSidePixels, 0); // a third, never ended: never a file
+                                   return end();
+                               });
+    };
+    const SheetFiles refused = twoSheetsThen([] { return std::optional<std::string>("入りません"); });
+    EXPECT_EQ(refused.error, std::optional<std::string>("入りません"));
+    const SheetFiles thrown =
+        twoSheetsThen([]() -> std::optional<std::string> { throw std::runtime_error("書けません"); });
+    EXPECT_EQ(thrown.error, std::optional<std::string>("書けません"));
+    for (const SheetFiles& failed : {refused, thrown})
+        EXPECT_TRUE(failed.files.isEmpty());
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{QStringLiteral("盤-1.png")});
+    QFile older(firstSheet);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("older sheet"));
+
+    const SheetFiles written = twoSheetsThen([] { return std::optional<std::string>(); });
+    ASSERT_FALSE(written.error) << *written.error;
+    EXPECT_EQ(written.files, (QStringList{firstSheet, dir.filePath(QStringLiteral("盤-2.png"))}));
+    EXPECT_EQ(QImage(firstSheet).size(), QSize(kSidePixels, kSidePixels));
 }
 
 } // namespace sn::test

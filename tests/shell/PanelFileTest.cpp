@@ -5,11 +5,13 @@
 
 #include "core/SettingsFields.h"
 #include "platform/QtColor.h"
+#include "shell/gui/Export.h"
 #include "shell/gui/PanelFile.h"
 #include "shell/gui/SwatchOption.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QRadioButton>
 
@@ -189,6 +191,61 @@ TEST(PanelFile, WritesWholeOrNotAtAll)
     EXPECT_EQ(ReadPanelFile(dir.filePath(QStringLiteral("missing.txt"))), std::nullopt);
 }
 
+namespace {
+class ScriptedDesignChooser : public DesignFileChooser {
+public:
+    QString Open(QWidget*, const QString&) override { return open; }
+    QString Save(QWidget*, const QString& start) override
+    {
+        starts << start;
+        return save;
+    }
+    QString open, save;
+    QStringList starts;
+};
+} // namespace
+
+// ﾌｧｲﾙ → 名前を付けて保存 then 開く: the whole panel comes back from the design; a
+// file that is no design is told with its name and changes nothing.
+TEST(PanelFile, DesignsKeepTheWholePanelByName)
+{
+    QTemporaryDir dir;
+    MainFixture f;
+    ScriptedDesignChooser chooser;
+    f.window->SetDesignChooser(&chooser);
+    ChangeEverythingKind(f);
+    const std::map<QString, QString> designed = ControlStates(*f.window);
+    chooser.save = dir.filePath(QStringLiteral("4年1組")); // the extension is added
+    f.window->findChild<QAction*>(QStringLiteral("mnuSaveAs"))->trigger();
+    const QString file = dir.filePath(QStringLiteral("4年1組.soranowa"));
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(f.window->DesignFile(), file);
+    EXPECT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("4年1組.soranowa")});
+
+    f.prompter.answers = {true};
+    f.window->ResetPanel();
+    ASSERT_NE(ControlStates(*f.window), designed);
+    chooser.open = file;
+    f.window->findChild<QAction*>(QStringLiteral("mnuOpen"))->trigger();
+    EXPECT_EQ(ControlStates(*f.window), designed);
+    RenderSettings s = f.window->Settings();
+    CaptureSettings(f.window->Panel(), s);
+    EXPECT_EQ(s.starColor, 0x123456u); // the user colour too
+
+    const QString notes = dir.filePath(QStringLiteral("メモ.soranowa"));
+    {
+        QFile n(notes);
+        ASSERT_TRUE(n.open(QIODevice::WriteOnly));
+        n.write("radiusCm=20\n");
+    }
+    chooser.open = notes;
+    f.window->OpenDesign();
+    ASSERT_EQ(f.prompter.notices.size(), 1);
+    EXPECT_TRUE(f.prompter.notices.front().contains(notes)) << f.prompter.notices.front().toStdString();
+    EXPECT_EQ(ControlStates(*f.window), designed);
+}
+
 // A small file system of its own for one case, unmounted at the end.
 class Mounted {
 public:
@@ -230,8 +287,9 @@ TEST(PanelFile, APanelThatCannotBeKeptIsToldOnceAndTheOldOneStays)
         Fault fault;
         const char* reason;
     } cases[] = {
-        {"read-only folder", Fault::ReadOnlyFolder, "書き込みが許可されていません (読み取り専用のファイルシステムです)"},
+        // First: it needs no file system of its own, so it runs where none can be mounted.
         {"panel.txt is a folder", Fault::FolderAtTheName, "通常のファイルではないため置き換えません (フォルダー)"},
+        {"read-only folder", Fault::ReadOnlyFolder, "書き込みが許可されていません (読み取り専用のファイルシステムです)"},
         {"full disk", Fault::FullDisk, "書き込み中にエラーが起きました (ディスクの空きがありません)"},
     };
     for (const auto& c : cases) {

@@ -4,6 +4,8 @@
 // Other runs may print to the same queue at the same time: this run's jobs carry its
 // mark in the place's name, and every wait polls the queue or the output folder.
 #include "ShellFixture.h"
+
+#include "core/SettingsFields.h"
 #include "core/Units.h"
 
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 
 #include <cmath>
@@ -45,8 +48,7 @@ QString RunMark() { return QStringLiteral("試験%1").arg(QCoreApplication::appl
 Places MarkedPlaces()
 {
     Places places = FixturePlaces();
-    constexpr std::size_t kStartPrefecture = 25; // the prefecture the panel starts on
-    std::vector<PlaceEntry>& rows = places.table[kStartPrefecture];
+    std::vector<PlaceEntry>& rows = places.table[static_cast<std::size_t>(kInitialPrefectureNo)];
     for (std::size_t m = 1; m < rows.size(); ++m) // row 0 is the prefecture's own
         if (!rows[m].name.empty())
             rows[m].name += RunMark().toStdString();
@@ -288,7 +290,8 @@ TEST(Print, SheetsAreCentredOnThePaperAndInsideTheImageableArea)
     // The sheets alone: the ink is the cut circle, centred on the paper.
     f.Find<QCheckBox>("CheckKumitate")->click();
     const QStringList plain = PrintAndCollect(f, 4);
-    EXPECT_EQ(f.prompter.questions, QStringList{QStringLiteral("印刷しますか？")});
+    ASSERT_EQ(f.prompter.questions.size(), 1);
+    EXPECT_TRUE(f.prompter.questions.front().startsWith(QStringLiteral("印刷しますか？")));
     ASSERT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
     ASSERT_EQ(plain.size(), 4) << plain.join(" ").toStdString();
     const double r = kRadiusCm * 10.0;
@@ -358,6 +361,46 @@ TEST(Print, ASheetThePaperCannotHoldIsToldAndNothingIsSent)
     EXPECT_EQ(OwnPdfs(OutFolder()), before);
 }
 
+// The question says what would go where; the status line then says what went.
+TEST(Print, TheQuestionNamesPrinterPaperSheetsAndCopies)
+{
+    if (QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull())
+        GTEST_SKIP() << "no CUPS queue \"PDF\" (scripts/cups-test-printer.sh start)";
+    MainFixture f(MarkedPlaces());
+    ASSERT_TRUE(f.window->Printers().Choose(QStringLiteral("PDF")));
+    QPrinter* printer = f.window->Printers().Current();
+    // The queue's own paper is the first one.
+    EXPECT_EQ(printer->pageLayout().pageSize().id(), QPrinterInfo::printerInfo(QStringLiteral("PDF")).defaultPageSize().id());
+    printer->setPageSize(QPageSize(QPageSize::A3));
+    printer->setCopyCount(2);
+    struct Case {
+        std::vector<const char*> clicks; // from the initial panel: all-sky, guide
+        int sheets;
+    };
+    const Case cases[] = {
+        {{}, 2},                   // the all-sky disc and the guide page
+        {{"Check5"}, 3},           // and its cover
+        {{"Check9"}, 5},           // and both southern sheets
+        {{"CheckKumitate"}, 4},    // without the guide page
+    };
+    for (const Case& c : cases) {
+        for (const char* name : c.clicks)
+            f.Find<QCheckBox>(name)->click();
+        f.prompter.questions.clear();
+        f.prompter.answers = {false};
+        f.window->PrintCommand();
+        ASSERT_EQ(f.prompter.questions.size(), 1);
+        EXPECT_EQ(f.prompter.questions.front(),
+                  QStringLiteral("印刷しますか？\nPDF に %1 枚（用紙 A3、各 2 部）").arg(c.sheets));
+    }
+    printer->setCopyCount(1);
+    f.Select("ComboR", 0); // 5 cm: small jobs
+    const QStringList sent = PrintAndCollect(f, 4); // waits for them, so no later test sees them arrive
+    EXPECT_EQ(f.window->statusBar()->currentMessage(), QStringLiteral("PDF に 4 枚（用紙 A3、各 1 部）を送りました"));
+    EXPECT_TRUE(f.prompter.notices.isEmpty());
+    EXPECT_GE(sent.size(), 4);
+}
+
 TEST(Print, NoAnswerPrintsNothing)
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
@@ -372,8 +415,10 @@ TEST(Print, NoAnswerPrintsNothing)
     MainFixture f(MarkedPlaces());
     f.prompter.answers = {false};
     f.window->PrintCommand();
-    EXPECT_EQ(f.prompter.questions, QStringList{QStringLiteral("印刷しますか？")});
+    ASSERT_EQ(f.prompter.questions.size(), 1);
+    EXPECT_TRUE(f.prompter.questions.front().startsWith(QStringLiteral("印刷しますか？")));
     EXPECT_EQ(f.window->Context().discRadius, 0);
+    EXPECT_TRUE(f.window->statusBar()->currentMessage().isEmpty());
     ASSERT_TRUE(DrainQueue());
     EXPECT_EQ(OwnPdfs(out), before);
 }

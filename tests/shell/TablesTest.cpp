@@ -1,7 +1,8 @@
 // The paper and format tables drive everything that lists or takes a paper or a
 // format: every row is taken by soranowa-render's --page and --format (and as the
 // output's extension), listed by --help and the man pages, and offered by the export
-// dialog. A row added to a table is checked here without another line of test.
+// dialog (the everyday papers). A row added to a table is checked here without another
+// line of test.
 #include "ShellFixture.h"
 
 #include "core/PaperSizes.h"
@@ -133,6 +134,28 @@ TEST(PaperTable, EveryPaperIsTakenByPageAndLaidOutAtItsSize)
     }
 }
 
+// A sheet too large for its paper is told which everyday paper would hold it, never a
+// poster paper; and a poster paper that holds it is still taken by --page.
+TEST(PaperTable, TheKitsAdviceNamesEverydayPapersOnly)
+{
+    constexpr int kLargestRadiusCm = 50;
+    int advised = 0;
+    for (const PaperSize& paper : PaperSizes()) {
+        const PageArea whole{std::string(paper.name), paper.widthMm, paper.heightMm, 0, 0, paper.widthMm, paper.heightMm};
+        for (int r = kSmallestRadiusCm; r <= kLargestRadiusCm; ++r) {
+            if (SheetFits(r, true, whole))
+                continue;
+            const std::string message = DoesNotFitMessage(r, true, whole);
+            for (const PaperSize& other : PaperSizes()) {
+                const bool named = message.find(std::string(other.name) + " を選") != std::string::npos;
+                advised += named;
+                EXPECT_FALSE(named && other.use != PaperUse::Everyday) << message;
+            }
+        }
+    }
+    EXPECT_GT(advised, 0); // the advice does name papers
+}
+
 TEST(FormatTable, EveryNameIsTakenByFormatAndAsTheExtension)
 {
     QTemporaryDir dir;
@@ -161,12 +184,14 @@ TEST(Tables, HelpListsEveryFormatAndPaper)
 {
     const CliRun help = Render({"--help"});
     ASSERT_EQ(help.status, 0) << help.err.toStdString();
-    static const QRegularExpression pageChoices(QStringLiteral("\\[--page ([^\\]]+)\\]"));
-    const auto pages = pageChoices.match(help.out);
-    ASSERT_TRUE(pages.hasMatch()) << help.out.toStdString();
-    const QStringList offered = pages.captured(1).split(QLatin1Char('|'));
+    // The --page entry runs to the next option.
+    static const QRegularExpression pageEntry(QStringLiteral("\\n  --page (.*?)\\n  --"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    const auto page = pageEntry.match(help.out);
+    ASSERT_TRUE(page.hasMatch()) << help.out.toStdString();
+    const QStringList words = page.captured(1).split(QRegularExpression(QStringLiteral("[\\s、。（）:]+")));
     for (const PaperSize& paper : PaperSizes())
-        EXPECT_TRUE(offered.contains(FromView(paper.name))) << paper.name;
+        EXPECT_TRUE(words.contains(FromView(paper.name))) << paper.name;
     for (const OutputFormat& f : OutputFormats()) {
         const QRegularExpression line(QStringLiteral("\\n +%1 +%2\\n")
                                           .arg(QRegularExpression::escape(FromView(f.Name())),
@@ -178,7 +203,9 @@ TEST(Tables, HelpListsEveryFormatAndPaper)
 TEST(Tables, ManPagesListEveryFormatAndPaper)
 {
     for (const char* page : {"man/soranowa-render.1", "man/ja/soranowa-render.1"}) {
-        const QString text = Read(QStringLiteral(SORANOWA_BUILD_DIR "/packaging/") + QLatin1String(page));
+        // Without roff's invisible break points (\:), the words as a reader sees them.
+        const QString text = Read(QStringLiteral(SORANOWA_BUILD_DIR "/packaging/") + QLatin1String(page))
+                                 .remove(QStringLiteral("\\:"));
         ASSERT_FALSE(text.isEmpty()) << page;
         EXPECT_FALSE(text.contains(QLatin1Char('@'))) << page << ": a placeholder was left";
         static const QRegularExpression formatChoices(QStringLiteral("\\\\-\\\\-format \" \" ([^\\]\\n]+)"));
@@ -193,7 +220,7 @@ TEST(Tables, ManPagesListEveryFormatAndPaper)
     }
 }
 
-TEST(Tables, TheExportDialogOffersEveryFormatAndPaper)
+TEST(Tables, TheExportDialogOffersEveryFormatAndEverydayPaper)
 {
     const auto offered = [](const OutputFormat& f, const PaperSize* paper) -> const ExportChoice* {
         for (const ExportChoice& c : ExportChoices())
@@ -210,7 +237,8 @@ TEST(Tables, TheExportDialogOffersEveryFormatAndPaper)
             << trueSize->filter.toStdString();
         for (const PaperSize& paper : PaperSizes()) {
             const ExportChoice* onPaper = offered(f, &paper);
-            EXPECT_EQ(onPaper != nullptr, f.dialog == DialogOffer::TrueSizeAndPapers) << f.Name() << " " << paper.name;
+            const bool wanted = f.dialog == DialogOffer::TrueSizeAndPapers && paper.use == PaperUse::Everyday;
+            EXPECT_EQ(onPaper != nullptr, wanted) << f.Name() << " " << paper.name;
             if (onPaper) {
                 EXPECT_TRUE(onPaper->filter.contains(QLatin1Char(' ') + FromView(paper.name) + QStringLiteral(" (")))
                     << onPaper->filter.toStdString();

@@ -108,7 +108,7 @@ TEST(Window, TheWindowsSizeComesBackAtTheNextStart)
     EXPECT_EQ(next.window->size(), left);
 }
 
-TEST(Window, F5AndCtrlVPreviewUnlessATextBoxTakesThem)
+TEST(Window, MenuKeysReachTheCommandsUnlessATextBoxNeedsThem)
 {
     MainFixture f;
     f.window->show();
@@ -135,6 +135,13 @@ TEST(Window, F5AndCtrlVPreviewUnlessATextBoxTakesThem)
         EXPECT_EQ(f.window->Preview().Picture1()->width() > 1, c.previews)
             << c.focus->objectName().toStdString() << " " << QKeySequence(c.key | c.mods).toString().toStdString();
     }
+
+    // The menus' other keys pass the place box by (a line edit takes Ctrl+K for itself).
+    town->setFocus();
+    QTest::keyClick(town, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_NE(f.window->Assembled(), nullptr);
+    EXPECT_TRUE(f.window->Assembled()->isVisible());
+    f.window->Assembled()->close();
 
     f.window->SetHelpFile(QStringLiteral(SORANOWA_SOURCE_DIR "/shell/gui/help/soranowa.html"));
     QTest::keyClick(box, Qt::Key_F1);

@@ -253,8 +253,8 @@ TEST(AssembledCli, RefusesMomentsThatCannotBeShown)
         {"2025-13-01T12:00", "その日付はありません: 2025-13-01"},
         {"2025-01-01T24:00", "その時刻はありません: 24:00"},
         {"2025-01-01T12:60", "その時刻はありません: 12:60"},
-        {"2025-1-1T12:00", "日時は YYYY-MM-DDTHH:MM の形で書いてください: '2025-1-1T12:00'"},
-        {"tomorrow", "日時は YYYY-MM-DDTHH:MM の形で書いてください: 'tomorrow'"},
+        {"2025-1-1T12:00", "日時は YYYY-MM-DDTHH:MM の形で書いてください: 「2025-1-1T12:00」"},
+        {"tomorrow", "日時は YYYY-MM-DDTHH:MM の形で書いてください: 「tomorrow」"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

@@ -143,6 +143,46 @@ TEST(RenderCli, PreviewPictureAsPngBmpAndTrace)
     EXPECT_FALSE(lines.contains("cls"));
 }
 
+// A design saved by the program draws as its fields given with --set; a file that is
+// no design is refused with its name.
+TEST(RenderCli, ADesignFileIsThePanelItHolds)
+{
+    QTemporaryDir dir;
+    const QString design = dir.filePath("class-4.soranowa");
+    {
+        QFile f(design);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("soranowaDesign=1\nradiusCm=6\nshowEquator=1\nallSkyVersion=0\nsouthernVersion=1\n");
+    }
+    const CliRun byDesign = Render({"--design", design, "-o", dir.filePath("design.trace")});
+    ASSERT_EQ(byDesign.status, 0) << byDesign.err.toStdString();
+    const CliRun bySet = Render({"--set", "radiusCm=6", "--set", "showEquator=1", "--sheets", "southern", "-o",
+                                 dir.filePath("set.trace")});
+    ASSERT_EQ(bySet.status, 0) << bySet.err.toStdString();
+    EXPECT_EQ(Read(dir.filePath("design.trace")), Read(dir.filePath("set.trace")));
+    const CliRun plain = Render({"-o", dir.filePath("plain.trace")});
+    EXPECT_NE(Read(dir.filePath("design.trace")), Read(dir.filePath("plain.trace")));
+    // --set and --sheets go over the design.
+    const CliRun over = Render({"--design", design, "--set", "radiusCm=5", "--sheets", "allsky", "-o",
+                                dir.filePath("over.png")});
+    ASSERT_EQ(over.status, 0) << over.err.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("over.png")).size(), QSize(452, 452));
+
+    const QString foreign = dir.filePath("notes.soranowa");
+    {
+        QFile f(foreign);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("radiusCm=6\n");
+    }
+    const CliRun refused = Render({"--design", foreign, "-o", dir.filePath("no.png")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(foreign)) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("no.png")));
+    const CliRun missing = Render({"--design", dir.filePath("none.soranowa"), "-o", dir.filePath("no.png")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("none.soranowa")) << missing.err.toStdString();
+}
+
 TEST(RenderCli, PrinterSheetsAsPdfPagesSvgFilesAndTrace)
 {
     QTemporaryDir dir;
@@ -240,13 +280,14 @@ TEST(RenderCli, PageKitKeepsFiveMillimetresOfWhite)
     }
 }
 
-// With --page the trace is the pages as they print: the guide page first, then each
-// sheet with its marks (the dashed cut lines of the 0.3 mm pen, 8 pixels at 600 dpi),
-// one enddoc a page. A page is only printed: a preview with a page is refused.
+// With --page the printer's trace is the pages as they print: the guide page first,
+// then each sheet with its marks (the dashed cut lines of the 0.3 mm pen, 8 pixels at
+// 600 dpi), one enddoc a page. A page is only printed: a preview with one is refused.
 TEST(RenderCli, PageTraceIsThePrintedPages)
 {
     QTemporaryDir dir;
-    const CliRun run = Render({"--sheets", "both", "--cover", "--page", "A4", "-o", dir.filePath("kit.trace")});
+    const CliRun run =
+        Render({"--target", "printer", "--sheets", "both", "--cover", "--page", "A4", "-o", dir.filePath("kit.trace")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList pages = Read(dir.filePath("kit.trace")).split(QStringLiteral("enddoc\n"));
     ASSERT_EQ(pages.size(), 6); // five pages and the empty rest after the last enddoc
@@ -261,7 +302,7 @@ TEST(RenderCli, PageTraceIsThePrintedPages)
 
     const CliRun preview = Render({"--target", "preview", "--page", "A4", "-o", dir.filePath("p.trace")});
     EXPECT_EQ(preview.status, 2);
-    EXPECT_TRUE(preview.err.contains(QStringLiteral("--page は印刷のときだけ"))) << preview.err.toStdString();
+    EXPECT_TRUE(preview.err.contains(QStringLiteral("プレビューの画像には用紙がありません"))) << preview.err.toStdString();
 }
 
 TEST(RenderCli, ASheetTooLargeForThePageIsRefusedAndWritesNothing)
