@@ -1,12 +1,14 @@
-// The floor of a preview render: the least any Qt program does to make the preview
-// file. It starts a GUI application offscreen, loads the two faces the sheets use,
-// draws one text and writes a 656-pixel square PNG with Qt's own writer, then ends.
-// scripts/bench.sh times it in the same runs as soranowa-render and prints the ratio.
-#include <QFont>
-#include <QFontMetricsF>
+// The floor of a preview render: only what soranowa-render must do to make the
+// preview file. It starts the toolkit offscreen with the sheets' font set-up, draws one
+// text through the preview picture (the glyphs read from the face file, drawn as a
+// glyph run) and writes the picture at the preview's size the preview's way (its own
+// PNG writer, a palette for a picture of few colours), then ends as soranowa-render
+// does. scripts/bench.sh times it in the same runs as soranowa-render.
+#include "core/RenderSettings.h"
+#include "platform/PreviewSurface.h"
+#include "platform/SheetFontConfig.h"
+
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,10 @@
 namespace {
 // The preview picture of the default 8 cm disc: (51 + 272 + 5) * 2 pixels.
 constexpr int kPreviewSide = 656;
-constexpr int kTextPixels = 24;
+// A caption of the preview's usual size: a 10-point cell at 15 twips a pixel.
+constexpr int kCellHeight = 13;
+constexpr int kCellWidth = 6;
+constexpr int kTextAt = 24;
 } // namespace
 
 int main(int argc, char** argv)
@@ -23,25 +28,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: soranowa-floor OUT.png\n");
         return 2;
     }
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    sn::UseSheetFontsOnly();
     QGuiApplication app(argc, argv);
 
-    QFont gothic(QStringLiteral("IPAGothic"));
-    gothic.setPixelSize(kTextPixels);
-    QFont brush(QStringLiteral("KouzanBrushFontGyousyo"));
-    brush.setPixelSize(kTextPixels);
-    // Metrics load each face's file, as the first text in a face does.
-    const double loaded = QFontMetricsF(gothic).height() + QFontMetricsF(brush).height();
-
-    QImage image(kPreviewSide, kPreviewSide, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(gothic);
-    p.drawText(QPointF(kTextPixels, loaded), QStringLiteral("全天用"));
-    p.end();
-    const bool ok = image.save(QString::fromLocal8Bit(argv[1]), "PNG");
+    sn::PreviewSurface picture;
+    picture.ResizePicture(kPreviewSide, kPreviewSide);
+    picture.Cls();
+    sn::TextRun run;
+    run.x = run.y = kTextAt;
+    run.height = kCellHeight;
+    run.width = kCellWidth;
+    run.faceName = sn::kGothicFace;
+    run.text = "全天用";
+    picture.TextOut(run);
+    const bool ok = picture.SavePng(QString::fromLocal8Bit(argv[1]));
     std::fflush(nullptr);
     // Ends as soranowa-render does, without tearing the toolkit down.
     std::_Exit(ok ? 0 : 1);

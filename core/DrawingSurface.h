@@ -94,6 +94,11 @@ public:
     // measure them; the default is the cells (TextCellBoxes), each its own outline.
     virtual std::vector<InkGlyph> TextInk(const TextRun& run) const { return TextCellBoxes(run); }
 
+    // A label the sheet being drawn leaves out, for want of a clear place for it:
+    // counted here for the program to report; the recording surface also logs it.
+    virtual void LeaveOutLabel(const std::string& text) { labelsLeftOut_.push_back(text); }
+    const std::vector<std::string>& LabelsLeftOut() const { return labelsLeftOut_; }
+
     // Preview: clear to the background. Printer: nothing.
     virtual void Cls() = 0;
     // Printer: finish and send the document; the next drawing begins a new one.
@@ -113,6 +118,9 @@ protected:
     int drawStyle_ = kSolid;
     int fillStyle_ = kFillTransparent;
     Color fillColor_ = kBlack;
+
+private:
+    std::vector<std::string> labelsLeftOut_;
 };
 
 } // namespace sn

@@ -45,6 +45,7 @@ struct PanelModel {
     bool check14 = false;  // 日時漢字
     bool checkSeimitsu = false; // 精密な日付目盛り
     bool checkKumitate = false; // 組み立て案内
+    bool checkOokiiMoji = false; // 大きな文字
     bool checkKinse = false, checkKase = false, checkMokuse = false, checkDose = false;
     bool check8 = false;   // 全天用 (not captured: chooses the versions)
     bool check9 = false;   // 南天用

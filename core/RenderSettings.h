@@ -15,6 +15,13 @@ using MonthFlags = std::array<bool, 13>;
 inline constexpr const char* kGothicFace = "ＭＳ ゴシック";
 inline constexpr const char* kEdoFace = "ＤＦ行書体";
 
+// The least size of the disc's names and planet dates with largeText on (the date
+// ring's labels are 8 and 10 points already):
+// 8 points is a cell of 2.8 mm (160 twips), 2.7 mm even at 300 dpi where the twips per
+// pixel round up from 4.8 to 5; 7 points would come out 2.4 mm there. Children read
+// labels of about 2.5 mm.
+inline constexpr int kLargeTextPoints = 8;
+
 struct RenderSettings {
     // Switches.
     bool showMilkyWay = false;
@@ -35,6 +42,7 @@ struct RenderSettings {
     bool showMars = false;
     bool showJupiter = false;
     bool showSaturn = false;
+    bool largeText = false; // the class preset: names and planet dates at least kLargeTextPoints
 
     // Numbers.
     int radiusCm = 0;
@@ -74,6 +82,13 @@ struct RenderSettings {
 
     bool discOutlineOnly = false;
     std::string edoFontName;
+
+    // Text sizes as drawn: the panel's, raised to kLargeTextPoints by the class preset.
+    int NameTextSize() const { return largeText && nameFontSize < kLargeTextPoints ? kLargeTextPoints : nameFontSize; }
+    int PlanetTextSize() const
+    {
+        return largeText && planetFontSize < kLargeTextPoints ? kLargeTextPoints : planetFontSize;
+    }
 
     // The face of the date ring, hour ring, windows, cover layouts and names:
     // the brush face only when both the Edo-era and the kanji switch are on.

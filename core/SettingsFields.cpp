@@ -160,6 +160,7 @@ const std::vector<SettingsField>& SettingsFields()
             Switch("preciseDates", "CheckSeimitsu", Planets, "精密な日付目盛り", &PM::checkSeimitsu, &RS::preciseDates,
                    false),
             Switch("assemblyGuide", "CheckKumitate", Edo, "組み立て案内", &PM::checkKumitate, &RS::assemblyGuide, true),
+            Switch("largeText", "CheckOokiiMoji", Planets, "大きな文字", &PM::checkOokiiMoji, &RS::largeText, false),
             Switch("showVenus", "CheckKinse", Planets, "金星", &PM::checkKinse, &RS::showVenus, true),
             Switch("showMars", "CheckKase", Planets, "火星", &PM::checkKase, &RS::showMars, true),
             Switch("showJupiter", "CheckMokuse", Planets, "木星", &PM::checkMokuse, &RS::showJupiter, true),

@@ -2,6 +2,7 @@
 
 #include "core/Numeric.h"
 #include "core/RotatedText.h"
+#include "disc/LabelPlacer.h"
 
 #include <cmath>
 
@@ -15,6 +16,49 @@ int NorthClearance(const CaptionStyle& st, int x, int height)
 {
     const double overlap = x - kInkTop * height - st.northLetterLeft; // the block's top side
     return overlap > 0 ? static_cast<int>(std::ceil(overlap)) : 0;
+}
+
+InkGlyph SquareInk(double x, double y, double r)
+{
+    InkGlyph g;
+    g.box = {InkCorner{x - r, y - r}, InkCorner{x + r, y - r}, InkCorner{x + r, y + r}, InkCorner{x - r, y + r}};
+    g.contours = {{g.box.begin(), g.box.end()}};
+    return g;
+}
+
+std::vector<InkGlyph> BlockInk(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
+                               int dx, int dy, const std::vector<InkGlyph>& marks)
+{
+    std::vector<InkGlyph> ink;
+    for (InkGlyph g : marks) {
+        for (InkCorner& c : g.box)
+            c.x += dx, c.y += dy;
+        g.contours = {{g.box.begin(), g.box.end()}};
+        ink.push_back(std::move(g));
+    }
+    for (const CaptionRun& c : block) {
+        const std::vector<InkGlyph> g = RotatedTextInk(ctx, {c.size, st.face, kCaptionEscapement}, {c.x + dx, c.y + dy}, c.text);
+        ink.insert(ink.end(), g.begin(), g.end());
+    }
+    return ink;
+}
+
+std::optional<PixelPoint> ClearingMove(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
+                                       const std::vector<InkGlyph>& avoid, const std::vector<PixelPoint>& directions,
+                                       int maxSteps, const std::vector<InkGlyph>& marks)
+{
+    if (!InkWithin(BlockInk(ctx, st, block, 0, 0, marks), avoid, st.clearance))
+        return PixelPoint{0, 0};
+    std::optional<PixelPoint> best;
+    double shortest = 1e300;
+    for (const PixelPoint& d : directions)
+        for (int k = 1; k <= maxSteps && k * std::hypot(d.x, d.y) < shortest; ++k)
+            if (!InkWithin(BlockInk(ctx, st, block, k * d.x, k * d.y, marks), avoid, st.clearance)) {
+                best = PixelPoint{k * d.x, k * d.y};
+                shortest = k * std::hypot(d.x, d.y);
+                break;
+            }
+    return best;
 }
 
 int CenteredY(const RenderContext& ctx, double n, int height) { return RoundToInt32(ctx.centerY - n * height / 2); }

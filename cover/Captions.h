@@ -5,10 +5,13 @@
 #pragma once
 
 #include "core/RenderContext.h"
+#include "core/RotatedText.h"
 #include "core/RenderSettings.h"
 #include "data/Places.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace sn {
 
@@ -21,7 +24,31 @@ struct CaptionStyle {
     // The left edge of the ink of the all-sky window's "北" (it stands left of its
     // anchor); the caption columns stay left of it.
     double northLetterLeft = 1e9;
+    // The ink already on the sheet that captions keep `clearance` from: the hour
+    // ring's labels and the window's letters.
+    std::vector<InkGlyph> drawn;
+    double clearance = 0;
 };
+
+// One caption as its rule places it.
+struct CaptionRun {
+    int size;
+    int x, y;
+    std::string text;
+};
+
+// The shortest move of `block`, by whole steps along one of `directions` and at most
+// `maxSteps` of them, that keeps its ink the clearance from `avoid` ({0, 0} when it is
+// clear where it is); nothing when no such move clears it.
+// `marks`: the ink of what moves with the block beside its texts (the legend's symbols).
+std::optional<PixelPoint> ClearingMove(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
+                                       const std::vector<InkGlyph>& avoid, const std::vector<PixelPoint>& directions,
+                                       int maxSteps, const std::vector<InkGlyph>& marks = {});
+// The ink of `block` and `marks` moved by (dx, dy).
+std::vector<InkGlyph> BlockInk(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
+                               int dx = 0, int dy = 0, const std::vector<InkGlyph>& marks = {});
+// A square of ink of half-side `r` about (x, y): a legend symbol as the captions avoid it.
+InkGlyph SquareInk(double x, double y, double r);
 
 // Where the gothic face's ink lies inside its cell, as fractions of the cell height:
 // the least white it leaves above (南 and 盤 0.044) and below (版 0.105).

@@ -4,6 +4,9 @@
 #include "cover/CoverText.h"
 #include "cover/HorizonWindow.h"
 #include "cover/HourRing.h"
+#include "disc/DiscGeometry.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -20,13 +23,24 @@ CaptionStyle DrawCoverBase(const RenderSettings& s, RenderContext& ctx, const Pl
     const double phi = WindowLatitude(s, places);
     const WindowLayout window = isAllSky ? AllSkyWindowLayout(ctx, phi) : SouthernWindowLayout(ctx, phi);
     // The ring keeps a pen width of paper between its marks and the window or a letter,
-    // and half a pixel more for the outline's segment ends, rounded to whole pixels; a
-    // label keeps from the window what the letters keep, so cutting the window out
-    // never cuts into one (where the window crosses the ring, south of about 34 deg N).
+    // and half a pixel more for the outline's segment ends, rounded to whole pixels.
+    const double tickClearance = OutlinePenWidth(ctx) + 0.5;
+    const KeepOut keepOut = WindowKeepOut(ctx, window, s.TextFace(), tickClearance);
+    // Labels keep the clearance of every text from the window and from the whole ink
+    // of its letters ("南" and its ground box included), and from the window's outline
+    // what the letters keep, so cutting the window out never cuts into one (where the
+    // window crosses the ring, south of about 34 deg N).
+    const double clearance = LabelClearance(s, ctx);
+    WindowLayout plain = window;
+    for (WindowLetter& l : plain.letters)
+        l.groundBox = false;
     const double pxPerMm = kTwipsPerMm / ctx.surface->TwipsPerPixelX();
-    const KeepOut keepOut =
-        WindowKeepOut(ctx, window, s.TextFace(), OutlinePenWidth(ctx) + 0.5, kLetterClearanceMm * pxPerMm);
-    DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut);
+    const KeepOut labelKeepOut =
+        WindowKeepOut(ctx, plain, s.TextFace(), std::max(tickClearance, clearance), kLetterClearanceMm * pxPerMm);
+    style.drawn = DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut, &labelKeepOut);
+    const std::vector<InkGlyph> letters = WindowLetterInk(ctx, window, s.TextFace());
+    style.drawn.insert(style.drawn.end(), letters.begin(), letters.end());
+    style.clearance = clearance;
     for (const WindowLetter& l : window.letters)
         if (isAllSky && std::string(l.text) == "北")
             style.northLetterLeft = l.x - (1 - kInkBottom) * window.letterHeight; // its bottom side

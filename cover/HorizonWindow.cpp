@@ -150,6 +150,16 @@ KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std
     return KeepOut(w.points, std::move(letters), std::move(grounded), clearance, labelClearance);
 }
 
+std::vector<InkGlyph> WindowLetterInk(const RenderContext& ctx, const WindowLayout& w, const std::string& face)
+{
+    std::vector<InkGlyph> ink;
+    for (const WindowLetter& l : w.letters) {
+        const std::vector<InkGlyph> g = RotatedTextInk(ctx, {kWindowLetterPoints, face, l.escapement}, {l.x, l.y}, l.text);
+        ink.insert(ink.end(), g.begin(), g.end());
+    }
+    return ink;
+}
+
 void DrawAllSkyWindow(const RenderSettings& s, RenderContext& ctx, const Places& places)
 {
     ctx.surface->SetDrawWidth(OutlinePenWidth(ctx));

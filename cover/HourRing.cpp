@@ -4,6 +4,8 @@
 #include "core/RotatedText.h"
 #include "cover/CoverText.h"
 #include "cover/KeepOut.h"
+#include "disc/DiscGeometry.h"
+#include "disc/LabelPlacer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +47,9 @@ struct Step {
     struct Label {
         int size, x, y;
         std::string text;
+        int minutes; // 0 for an hour label
+        std::vector<InkGlyph> ink;
+        bool shown = true;
     };
     const RenderContext& ctx;
     double theta;
@@ -54,11 +59,12 @@ struct Step {
 
     // Anchor at radius r, moved by `shift` along the ring towards growing theta so
     // that the label centres on its tick.
-    void AddLabel(int size, double r, double shift, const std::string& text)
+    void AddLabel(int size, double r, double shift, const std::string& text, int minutes, const std::string& face)
     {
         const double x = ctx.centerX - r * std::cos(theta) - shift * std::cos(theta + kPi / 2);
         const double y = ctx.centerY - r * std::sin(theta) - shift * std::sin(theta + kPi / 2);
-        labels.push_back({size, RoundToInt32(x), RoundToInt32(y), text});
+        const int ax = RoundToInt32(x), ay = RoundToInt32(y);
+        labels.push_back({size, ax, ay, text, minutes, RotatedTextInk(ctx, {size, face, escapement}, {ax, ay}, text)});
     }
 
     PagePoint At(double r) const
@@ -67,17 +73,21 @@ struct Step {
                 static_cast<double>(RoundToInt32(ctx.centerY - r * std::sin(theta)))};
     }
 
-    // Draws every part of the step that keeps clear of `keepOut` (all of them without).
-    void Draw(RenderContext& target, const std::string& face, const KeepOut* keepOut) const
+    // Draws every part of the step that keeps clear of its keep-out (all of them
+    // without): ticks of `keepOut`, labels of `labelKeepOut`; labels the thinning
+    // leaves out are not drawn.
+    void Draw(RenderContext& target, const std::string& face, const KeepOut* keepOut, const KeepOut* labelKeepOut,
+              std::vector<InkGlyph>& drawn) const
     {
         for (const Label& l : labels) {
+            if (!l.shown)
+                continue;
             const TextStyle style{l.size, face, escapement};
-            if (keepOut) {
-                const std::vector<InkGlyph> ink = RotatedTextInk(target, style, {l.x, l.y}, l.text);
-                if (std::any_of(ink.begin(), ink.end(), [&](const InkGlyph& g) { return keepOut->Hits(g); }))
-                    continue;
-            }
+            if (labelKeepOut &&
+                std::any_of(l.ink.begin(), l.ink.end(), [&](const InkGlyph& g) { return labelKeepOut->Hits(g); }))
+                continue;
             DrawRotatedText(target, style, {l.x, l.y}, l.text);
+            drawn.insert(drawn.end(), l.ink.begin(), l.ink.end());
         }
         for (const auto& [r1, r2] : radials) {
             const PagePoint a = At(r1), b = At(r2);
@@ -87,6 +97,36 @@ struct Step {
         }
     }
 };
+
+// How many minute labels the ring can carry: all, only the half hours, or none,
+// whichever is the first to keep every label of the ring `clearance` from its
+// neighbours (the ring's steps are alike but for the pixel rounding, so one
+// choice holds all round).
+enum Thinning { kAllMinutes, kHalfHours, kNoMinutes };
+
+bool Shows(Thinning t, int minutes) { return minutes == 0 || t == kAllMinutes || (t == kHalfHours && minutes == 30); }
+
+Thinning RingThinning(const std::vector<Step>& steps, double clearance)
+{
+    constexpr std::size_t kNeighbourSteps = 2; // a label can only meet labels this many steps away
+    for (const Thinning t : {kAllMinutes, kHalfHours}) {
+        bool clear = true;
+        const std::size_t n = steps.size();
+        for (std::size_t i = 0; i < n && clear; ++i)
+            for (std::size_t d = 0; d <= kNeighbourSteps && clear; ++d) {
+                const Step& a = steps[i];
+                const Step& b = steps[(i + d) % n];
+                for (std::size_t p = 0; p < a.labels.size() && clear; ++p)
+                    for (std::size_t q = d == 0 ? p + 1 : 0; q < b.labels.size() && clear; ++q)
+                        if (Shows(t, a.labels[p].minutes) && Shows(t, b.labels[q].minutes) &&
+                            InkWithin(a.labels[p].ink, b.labels[q].ink, clearance))
+                            clear = false;
+            }
+        if (clear)
+            return t;
+    }
+    return kNoMinutes;
+}
 
 } // namespace
 
@@ -103,8 +143,8 @@ double HourRingTimeAngle(bool isAllSky, double hours, double longitude)
     return isAllSky ? -hours * kPi / 12 - L : hours * kPi / 12 + kPi + L;
 }
 
-void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin,
-                  const KeepOut* keepOut)
+std::vector<InkGlyph> DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky,
+                                   int margin, const KeepOut* keepOut, const KeepOut* labelKeepOut)
 {
     DrawingSurface& surf = *ctx.surface;
     surf.SetDrawWidth(OutlinePenWidth(ctx));
@@ -136,6 +176,7 @@ void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& pla
     const double R = ctx.discRadius;
     const double m = margin;
 
+    std::vector<Step> steps;
     for (int hr = 0; hr < 24; ++hr) {
         for (int k = 0; k < kStepsPerHour; ++k) {
             const double theta = HourRingAngle(isAllSky, hr, k, L);
@@ -148,26 +189,34 @@ void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& pla
                 const double r = R - m / 2 - w10;
                 if (kanji) {
                     const std::string text = kKanjiHours[hr];
-                    step.AddLabel(kHourLabelPoints, r, w10 * CharacterCount(text) / 2.0, text);
+                    step.AddLabel(kHourLabelPoints, r, w10 * CharacterCount(text) / 2.0, text, 0, face);
                 } else {
-                    step.AddLabel(kHourLabelPoints, r, w10, NumberText(static_cast<long long>(hr)) + "時");
+                    step.AddLabel(kHourLabelPoints, r, w10, NumberText(static_cast<long long>(hr)) + "時", 0, face);
                 }
             } else {
                 tick = k == 3 ? m / 4 : m / 6;
                 const double r = R - tick - w6;
                 if (kanji) {
-                    step.AddLabel(kMinuteLabelPoints, R - tick - 2 * w6, w6 / 2.0, KanjiTens(minutes));
-                    step.AddLabel(kMinuteLabelPoints, r, w6 / 2.0, "十");
+                    step.AddLabel(kMinuteLabelPoints, R - tick - 2 * w6, w6 / 2.0, KanjiTens(minutes), minutes, face);
+                    step.AddLabel(kMinuteLabelPoints, r, w6 / 2.0, "十", minutes, face);
                 } else {
-                    step.AddLabel(kMinuteLabelPoints, r, w6, NumberText(static_cast<long long>(minutes)));
+                    step.AddLabel(kMinuteLabelPoints, r, w6, NumberText(static_cast<long long>(minutes)), minutes, face);
                 }
             }
             if (k == 0)
                 step.radials.emplace_back(R - m / 2 - w10, R - m); // inner part of the hour tick, below its label
             step.radials.emplace_back(R, R - tick);
-            step.Draw(ctx, face, keepOut);
+            steps.push_back(std::move(step));
         }
     }
+    const Thinning thinning = RingThinning(steps, LabelClearance(s, ctx));
+    std::vector<InkGlyph> drawn;
+    for (Step& step : steps) {
+        for (Step::Label& l : step.labels)
+            l.shown = Shows(thinning, l.minutes);
+        step.Draw(ctx, face, keepOut, labelKeepOut, drawn);
+    }
+    return drawn;
 }
 
 } // namespace sn

@@ -21,6 +21,8 @@
 #include "core/RenderSettings.h"
 #include "data/Places.h"
 
+#include <vector>
+
 namespace sn {
 
 class KeepOut;
@@ -35,8 +37,11 @@ double HourRingAngle(bool isAllSky, int hr, int k, double longitudeShift);
 // `longitude` degrees: the same line the ticks of HourRingAngle lie on.
 double HourRingTimeAngle(bool isAllSky, double hours, double longitude);
 
-// With `keepOut`, each tick, part of a tick or label that would cross it is left out.
-void DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky, int margin,
-                  const KeepOut* keepOut = nullptr);
+// With `keepOut`, each tick or part of a tick that would cross it is left out, and
+// with `labelKeepOut` each label. Minute labels are thinned to the half hours, or
+// left out, where they would come within 0.3 mm of each other or of an hour label.
+// Returns the ink of the labels it drew.
+std::vector<InkGlyph> DrawHourRing(const RenderSettings& s, RenderContext& ctx, const Places& places, bool isAllSky,
+                                   int margin, const KeepOut* keepOut = nullptr, const KeepOut* labelKeepOut = nullptr);
 
 } // namespace sn

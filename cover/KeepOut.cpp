@@ -1,6 +1,7 @@
 #include "cover/KeepOut.h"
 
 #include "core/Numeric.h"
+#include "disc/PageGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,31 +11,12 @@ namespace sn {
 
 namespace {
 
-PagePoint Sub(PagePoint a, PagePoint b) { return {a.x - b.x, a.y - b.y}; }
-double Dot(PagePoint a, PagePoint b) { return a.x * b.x + a.y * b.y; }
-double Cross(PagePoint a, PagePoint b) { return a.x * b.y - a.y * b.x; }
-
-double PointSegment(PagePoint p, PagePoint a, PagePoint b)
-{
-    const PagePoint d = Sub(b, a);
-    const double l2 = Dot(d, d);
-    const double t = l2 > 0 ? std::clamp(Dot(Sub(p, a), d) / l2, 0.0, 1.0) : 0.0;
-    return std::hypot(p.x - (a.x + t * d.x), p.y - (a.y + t * d.y));
-}
-
-bool Crosses(PagePoint a, PagePoint b, PagePoint c, PagePoint d)
-{
-    const double d1 = Cross(Sub(b, a), Sub(c, a)), d2 = Cross(Sub(b, a), Sub(d, a));
-    const double d3 = Cross(Sub(d, c), Sub(a, c)), d4 = Cross(Sub(d, c), Sub(b, c));
-    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
-}
-
-double SegmentSegment(PagePoint a, PagePoint b, PagePoint c, PagePoint d)
-{
-    if (Crosses(a, b, c, d))
-        return 0;
-    return std::min({PointSegment(a, c, d), PointSegment(b, c, d), PointSegment(c, a, b), PointSegment(d, a, b)});
-}
+using page::Cross;
+using page::Crosses;
+using page::Dot;
+using page::PointSegment;
+using page::SegmentSegment;
+using page::Sub;
 
 bool InsideQuad(const Quad& q, PagePoint p)
 {

@@ -11,9 +11,14 @@ void DrawSouthernCover(const RenderSettings& s, RenderContext& ctx, const Places
     const CaptionStyle st = DrawCoverBase(s, ctx, places, false, margin);
     const double R = ctx.discRadius;
 
+    // The version's mark, moved towards the title (left, the way the columns step)
+    // by the least whole pixels that keep it clear of the letters and the ring (南
+    // at 5 cm).
     const std::string mark = "（南天用）";
     const int s1 = CaptionSize(st, 20), h1 = CaptionHeight(st, s1);
-    DrawCaption(ctx, st, s1, RoundToInt32(ctx.centerX - R / 10), CenteredY(ctx, CharacterCount(mark), h1), mark);
+    const std::vector<CaptionRun> markRun{{s1, RoundToInt32(ctx.centerX - R / 10), CenteredY(ctx, CharacterCount(mark), h1), mark}};
+    const PixelPoint move = ClearingMove(ctx, st, markRun, st.drawn, {{-1, 0}}, h1).value_or(PixelPoint{});
+    DrawCaption(ctx, st, s1, markRun[0].x + move.x, markRun[0].y, mark);
 
     const std::string title = s.edoEra ? "天文成象" : "星座早見盤";
     const int s2 = CaptionSize(st, s.edoEra ? 40 : 30), h2 = CaptionHeight(st, s2);

@@ -23,4 +23,8 @@ void DrawDashedLine(RenderContext& ctx, int x1, int y1, int x2, int y2, Color c)
 // flagged month; otherwise the 1st and the last day of `month`, flags ignored.
 std::vector<std::pair<int, int>> PlanetDates(int year, int month, int day, const MonthFlags& flags);
 
+// 0.3 mm of the sheet in device pixels: the least paper a label keeps from any other
+// ink, on both sheets.
+double LabelClearance(const RenderSettings& s, const RenderContext& ctx);
+
 } // namespace sn

@@ -27,35 +27,42 @@ const DiscPoint& CatalogueStar(const DiscPointArray& stars, int k)
 }
 } // namespace
 
+std::vector<FigureSegment> FigureSegments(const RenderSettings& s, const RenderContext& ctx,
+                                          const DiscPointArray& stars, const FigureLines& lines)
+{
+    const double spreadLimit = ctx.discRadius / kLongestSpreadDivisor;
+    std::vector<FigureSegment> out;
+    for (const FigureLine& line : lines) {
+        if (!(line.greatTriangle ? s.showGreatTriangles : s.showConstellationLines))
+            continue;
+        const DiscPoint* previous = nullptr;
+        for (const int k : line.stars) {
+            const DiscPoint* star = k == kNoStar ? nullptr : &CatalogueStar(stars, k);
+            if (star && star->magnitude > s.faintestMagnitude)
+                star = nullptr;
+            if (star && previous && std::abs(star->x - previous->x) < spreadLimit)
+                out.push_back({ToPage(ctx, star->x, star->y), ToPage(ctx, previous->x, previous->y), line.greatTriangle});
+            previous = star;
+        }
+    }
+    return out;
+}
+
 void DrawFigures(const RenderSettings& s, RenderContext& ctx, const DiscPointArray& stars, const FigureLines& lines)
 {
     DrawingSurface& surf = *ctx.surface;
     surf.SetDrawStyle(kSolid);
     surf.SetDrawWidth(ctx.toPrinter ? s.constellationLineWidth
                                     : s.constellationLineWidth / kPreviewWidthDivisor + 1);
-    const double spreadLimit = ctx.discRadius / kLongestSpreadDivisor;
-
-    for (const FigureLine& line : lines) {
-        if (line.greatTriangle)
+    for (const FigureSegment& f : FigureSegments(s, ctx, stars, lines)) {
+        if (f.greatTriangle) {
             surf.SetDrawStyle(kDot);
-        if (line.greatTriangle ? s.showGreatTriangles : s.showConstellationLines) {
-            const DiscPoint* previous = nullptr;
-            for (const int k : line.stars) {
-                const DiscPoint* star = k == kNoStar ? nullptr : &CatalogueStar(stars, k);
-                if (star && star->magnitude > s.faintestMagnitude)
-                    star = nullptr;
-                if (star && previous && std::abs(star->x - previous->x) < spreadLimit) {
-                    const PagePoint a = ToPage(ctx, star->x, star->y), b = ToPage(ctx, previous->x, previous->y);
-                    if (line.greatTriangle)
-                        DrawDashedLine(ctx, RoundToInt32(a.x), RoundToInt32(a.y), RoundToInt32(b.x), RoundToInt32(b.y),
-                                       s.constellationLineColor);
-                    else
-                        surf.Line(a.x, a.y, b.x, b.y, s.constellationLineColor);
-                }
-                previous = star;
-            }
+            DrawDashedLine(ctx, RoundToInt32(f.a.x), RoundToInt32(f.a.y), RoundToInt32(f.b.x), RoundToInt32(f.b.y),
+                           s.constellationLineColor);
+            surf.SetDrawStyle(kSolid);
+        } else {
+            surf.Line(f.a.x, f.a.y, f.b.x, f.b.y, s.constellationLineColor);
         }
-        surf.SetDrawStyle(kSolid);
     }
 }
 

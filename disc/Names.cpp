@@ -8,6 +8,7 @@
 #include "core/RotatedText.h"
 #include "data/TextColumns.h"
 #include "disc/DiscGeometry.h"
+#include "disc/DiscPoints.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -21,7 +22,16 @@ constexpr double kQuarterTurnDeg = 90.0;
 constexpr double kTenthsPerDegree = 10.0;
 const double kC45 = std::cos(kPi / 4);
 
+constexpr int kAlwaysNamedMagnitude = 1;    // first-magnitude stars keep their names
+constexpr double kGreatTriangleRank = 2.0;  // a great triangle gives way as a 2nd-magnitude star
+
 bool IsClusterName(const std::string& t) { return t == "プレアデス星団" || t == "ヒアデス星団"; }
+
+bool IsConstellationName(const std::string& t)
+{
+    const std::string suffix = "座";
+    return t.size() >= suffix.size() && t.compare(t.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
 struct Offset {
     double xo, yo;
@@ -45,15 +55,16 @@ bool PlacementOffset(const std::string& code, double G, double h, int len, Offse
 }
 } // namespace
 
-void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const NameArray& names,
-               const DiscPointArray& stars, const SkyArray& starRecords)
+std::vector<DiscText> NameTexts(const RenderSettings& s, const RenderContext& ctx, bool isAllSky,
+                                const NameArray& names, const DiscPointArray& stars, const SkyArray& starRecords)
 {
-    DrawingSurface& surf = *ctx.surface;
-    surf.SetForeColor(s.nameColor);
+    const DrawingSurface& surf = *ctx.surface;
     const std::string face = s.TextFace();
+    const int size = s.NameTextSize();
     const double tppY = RoundedTwips(surf.TwipsPerPixelY());
-    const double h = static_cast<double>(RoundHalfEven(s.nameFontSize * kTwipsPerPoint / tppY));
+    const double h = static_cast<double>(RoundHalfEven(size * kTwipsPerPoint / tppY));
 
+    std::vector<DiscText> texts;
     std::int64_t o = 0, t = 0; // an unknown placement code keeps the last label's offset
     for (int i = names.size(); i >= 1; --i) {
         const NameRecord& rec = names[i];
@@ -84,13 +95,41 @@ void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const
             o = RoundHalfEven(off.xo * bx + off.yo * ux);
             t = RoundHalfEven(off.xo * by + off.yo * uy);
         }
-        const std::int64_t x = ctx.centerX + o - K;
-        const std::int64_t y = ctx.centerY + t - M;
-        DrawRotatedText(ctx,
-                        {s.nameFontSize, face, static_cast<int>(rho),
-                         IsClusterName(rec.text) ? kNarrowTextWidth : kNormalTextWidth},
-                        {static_cast<int>(x), static_cast<int>(y)}, rec.text);
+        DiscText d;
+        d.size = size;
+        d.face = face;
+        d.escapement = static_cast<int>(rho);
+        d.widthPercent = IsClusterName(rec.text) ? kNarrowTextWidth : kNormalTextWidth;
+        d.at = {static_cast<int>(ctx.centerX + o - K), static_cast<int>(ctx.centerY + t - M)};
+        d.text = rec.text;
+        const PagePoint star = ToPage(ctx, stars[k].x, stars[k].y);
+        d.mark = {static_cast<double>(RoundToInt32(star.x)), static_cast<double>(RoundToInt32(star.y))}; // as drawn
+        d.markReach = StarDotRadius(ctx.discRadius, stars[k].magnitude);
+        d.along = {bx, by};
+        d.top = {ux, uy};
+        d.height = static_cast<int>(h);
+        // Constellations (and the Edo-era asterisms) and first-magnitude stars are
+        // never left out; the rest give way faintest first, the great triangles as
+        // the second magnitude.
+        d.keep = s.edoEra || IsConstellationName(rec.text) || rec.magnitude <= kAlwaysNamedMagnitude;
+        d.importance = -(rec.magnitude == kGreatTriangleLabel ? kGreatTriangleRank : rec.magnitude);
+        texts.push_back(std::move(d));
     }
+    return texts;
+}
+
+void DrawNameTexts(const RenderSettings& s, RenderContext& ctx, const std::vector<DiscText>& texts)
+{
+    ctx.surface->SetForeColor(s.nameColor);
+    for (const DiscText& d : texts)
+        if (d.shown)
+            DrawRotatedText(ctx, d.Style(), d.at, d.text);
+}
+
+void DrawNames(const RenderSettings& s, RenderContext& ctx, bool isAllSky, const NameArray& names,
+               const DiscPointArray& stars, const SkyArray& starRecords)
+{
+    DrawNameTexts(s, ctx, NameTexts(s, ctx, isAllSky, names, stars, starRecords));
 }
 
 } // namespace sn

@@ -66,12 +66,24 @@ int DrawJupiterSymbol(RenderContext& ctx, int x, int y, Color c, int size)
 int DrawSaturnSymbol(RenderContext& ctx, int x, int y, Color c, int size)
 {
     DrawingSurface& surf = *ctx.surface;
-    const int drawn = RoundToInt32(kSaturnShrink * size);
+    const int drawn = SymbolDrawnSize(kSaturn, size);
     const double s = drawn;
     surf.Circle(x, y, s, c);
     // Open on the right between -0.2 pi and 0.2 pi.
     surf.Circle(x, y, kSaturnRingRadius * s, c, ArcAngles{0.2 * kPi, 1.8 * kPi}, kSaturnRingAspect);
     return drawn;
+}
+
+} // namespace sn
+
+namespace sn {
+
+int SymbolDrawnSize(Planet planet, int size) { return planet == kSaturn ? RoundToInt32(kSaturnShrink * size) : size; }
+
+// Venus, Mars and Jupiter stay inside their circle; Saturn's ring stands 1.5 s tall.
+double SymbolReach(Planet planet, int drawnSize)
+{
+    return planet == kSaturn ? kSaturnRingRadius * drawnSize : drawnSize;
 }
 
 } // namespace sn

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace sn {
 
@@ -26,30 +27,43 @@ bool DrawInBands(const QSize& size, int dotsPerMeter, const QColor& paper,
     const int w = size.width();
     const int h = size.height();
     const int rows = std::min(h, BandRows(w, maxBandBytes));
-    QImage band(w, rows, QImage::Format_RGB32);
-    if (band.isNull())
-        return false;
-    band.setDotsPerMeterX(dotsPerMeter);
-    band.setDotsPerMeterY(dotsPerMeter);
     const int bands = (h + rows - 1) / rows;
+    // A top-down file takes a band whole and may go on reading it while the next is
+    // drawn into the other image; a bottom-up one takes rows one by one.
+    const int images = out.BottomUp() || bands == 1 ? 1 : 2;
+    std::vector<QImage> band;
+    for (int i = 0; i < images; ++i) {
+        band.emplace_back(w, rows, QImage::Format_RGB32);
+        if (band.back().isNull())
+            return false;
+        band.back().setDotsPerMeterX(dotsPerMeter);
+        band.back().setDotsPerMeterY(dotsPerMeter);
+    }
     for (int i = 0; i < bands; ++i) {
         const int b = out.BottomUp() ? bands - 1 - i : i;
         const int top = b * rows;
         const int n = std::min(rows, h - top);
-        band.fill(paper);
+        QImage& image = band[static_cast<std::size_t>(i % images)];
+        image.fill(paper);
         {
-            QPainter p(&band);
+            QPainter p(&image);
             PreparePainter(p);
             p.translate(0, -top);
             draw(p);
         }
-        for (int k = 0; k < n; ++k) {
-            const int y = out.BottomUp() ? n - 1 - k : k;
-            if (!out.PutRow(reinterpret_cast<const QRgb*>(band.constScanLine(y))))
+        if (!out.BottomUp()) {
+            if (!out.PutBand(image, n)) {
+                out.Drain();
                 return false;
+            }
+            continue;
         }
+        for (int k = 0; k < n; ++k)
+            if (!out.PutRow(reinterpret_cast<const QRgb*>(image.constScanLine(n - 1 - k))))
+                return false;
     }
-    return true;
+    // The images go with this function: the encoder must be done with them.
+    return out.Drain();
 }
 
 } // namespace sn

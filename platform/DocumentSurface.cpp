@@ -20,12 +20,14 @@ void DocumentSurface::EndDoc()
     std::vector<PaintStep> sheet;
     sheet.swap(steps_);
     SendDocument(documents_ + 1, sheet);
+    ForgetSheetColours();
     ++documents_;
 }
 
 void DocumentSurface::AbortDoc()
 {
     DiscardPending();
+    ForgetSheetColours();
     steps_.clear();
 }
 

@@ -178,8 +178,11 @@ void FileDocumentSurface::SendRaster(const QString& file, const std::vector<Pain
 {
     const QSize pixels = PagePixels();
     // Refused before anything is drawn or written, while the message can still help.
-    // A raster sheet is held one band at a time.
-    const QSize held(pixels.width(), std::min(pixels.height(), BandRows(pixels.width())));
+    // A raster sheet is held one band at a time; a PNG sheet of several bands two,
+    // one drawn while the other is deflated.
+    const int bandRows = std::min(pixels.height(), BandRows(pixels.width()));
+    const int heldBands = format_ == DocumentFormat::Png && bandRows < pixels.height() ? 2 : 1;
+    const QSize held(pixels.width(), bandRows * heldBands);
     if (const auto problem = RasterTooLarge(held, AvailableMemoryBytes()))
         throw std::runtime_error(problem->toStdString());
     pending_.push_back(OpenOutput(file));
@@ -188,8 +191,9 @@ void FileDocumentSurface::SendRaster(const QString& file, const std::vector<Pain
     // larger than memory.
     const int dpm = static_cast<int>(std::lround(dpi_ / kMetresPerInch));
     const ByteSink sink = [&out](const void* data, std::size_t size) { return out.Write(data, size); };
-    auto rows = format_ == DocumentFormat::Png ? PngRowEncoder(sink, pixels.width(), pixels.height(), dpm, dpm)
-                                               : BmpRowEncoder(sink, pixels.width(), pixels.height(), dpm, dpm);
+    auto rows = format_ == DocumentFormat::Png
+                    ? PngBandEncoder(sink, pixels.width(), pixels.height(), dpm, dpm, SheetIsGrey())
+                    : BmpRowEncoder(sink, pixels.width(), pixels.height(), dpm, dpm);
     const auto draw = [&steps](QPainter& p) {
         for (const PaintStep& step : steps)
             step(p);

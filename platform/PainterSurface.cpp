@@ -175,26 +175,13 @@ void PaintCircles(QPainter& p, const PenState& s, Color pen, const std::vector<C
         }
         return;
     }
+    // Outlines, and fills that cover the outlines before them, one at a time in their
+    // order with the pen and brush set once: a circle drawn twice (the disc's outline
+    // and the date ring's inner circle) darkens its antialiased edge as it always did.
     p.setPen(MakePen(s, pen));
-    const auto box = [off](const CircleAt& c) { return QRectF(c.x + off - c.r, c.y + off - c.r, 2 * c.r, 2 * c.r); };
-    if (s.fillStyle == kFillSolid) {
-        // Each fill covers the outlines before it, so they keep their order.
-        p.setBrush(ToQColor(s.fillColor));
-        for (const CircleAt& c : circles)
-            p.drawEllipse(box(c));
-        return;
-    }
-    // A path drops a circle of no size (it has no length), so such a one is drawn
-    // alone, as it always was.
-    QPainterPath outlines;
-    p.setBrush(Qt::NoBrush);
-    for (const CircleAt& c : circles) {
-        if (c.r > 0)
-            outlines.addEllipse(box(c));
-        else
-            p.drawEllipse(box(c));
-    }
-    p.drawPath(outlines);
+    p.setBrush(s.fillStyle == kFillSolid ? QBrush(ToQColor(s.fillColor)) : QBrush(Qt::NoBrush));
+    for (const CircleAt& c : circles)
+        p.drawEllipse(QRectF(c.x + off - c.r, c.y + off - c.r, 2 * c.r, 2 * c.r));
 }
 
 void PaintLine(QPainter& p, const PenState& s, double x1, double y1, double x2, double y2, std::optional<Color> c)
@@ -320,6 +307,13 @@ void PainterSurface::DiscardPending()
     lines_.clear();
 }
 
+void PainterSurface::NoteState(Color pen)
+{
+    Note(pen);
+    if (fillStyle_ == kFillSolid)
+        Note(fillColor_);
+}
+
 void PainterSurface::Continue(Run kind, const PenState& state, Color colour)
 {
     // Dots keep only their colour and width.
@@ -335,6 +329,7 @@ void PainterSurface::Continue(Run kind, const PenState& state, Color colour)
 void PainterSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,
                             std::optional<double> aspect)
 {
+    NoteState(c.value_or(foreColor_));
     if (!arc && !aspect) {
         Continue(Run::Circles, State(), c.value_or(foreColor_));
         circles_.push_back({x, y, r});
@@ -346,18 +341,21 @@ void PainterSurface::Circle(double x, double y, double r, std::optional<Color> c
 
 void PainterSurface::Line(double x1, double y1, double x2, double y2, std::optional<Color> c)
 {
+    Note(c.value_or(foreColor_));
     Continue(Run::Lines, State(), c.value_or(foreColor_));
     lines_.push_back({x1, y1, x2, y2});
 }
 
 void PainterSurface::FilledBox(double x1, double y1, double dx, double dy, Color c)
 {
+    Note(c);
     FlushPending();
     Paint([s = State(), x1, y1, dx, dy, c](QPainter& p) { PaintFilledBox(p, s, x1, y1, dx, dy, c); });
 }
 
 void PainterSurface::PSet(double x, double y, std::optional<Color> c)
 {
+    Note(c.value_or(foreColor_));
     Continue(Run::Dots, State(), c.value_or(foreColor_));
     dots_.push_back({x, y});
 }
@@ -368,6 +366,7 @@ void PainterSurface::TextOut(const TextRun& run)
 {
     if (run.text.empty())
         return;
+    Note(foreColor_);
     FlushPending();
     Paint([s = State(), run](QPainter& p) { PaintText(p, s, run); });
 }

@@ -68,9 +68,17 @@ protected:
     // was drawn.
     void FlushPending();
     void DiscardPending();
+    // Whether every colour drawn with since ForgetSheetColours is a grey: antialiased
+    // edges of greys on white paper are greys too, so such a sheet's raster is grey.
+    bool SheetIsGrey() const { return sheetIsGrey_; }
+    void ForgetSheetColours() { sheetIsGrey_ = true; }
 
 private:
     enum class Run { None, Dots, Circles, Lines };
+    void Note(Color c) { sheetIsGrey_ = sheetIsGrey_ && RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c); }
+    // The colours an operation in the present state draws with: `pen` and the fill.
+    void NoteState(Color pen);
+    bool sheetIsGrey_ = true;
     // Ends the pending run unless it is of `kind` and drawn with `state` in `colour`.
     void Continue(Run kind, const PenState& state, Color colour);
     Run run_ = Run::None;
@@ -94,9 +102,9 @@ void PaintCircleShape(QPainter& p, const PenState& s, double x, double y, double
 // Whole circles of one state and outline colour `pen`. A raster image gets each as
 // PaintCircle draws it. A vector page (PDF, SVG, printer) gets a circle filled in its
 // outline's colour as a round pen point reaching the outline's outer edge (an exact
-// circle of a few numbers), and outlines as one path: no path is built per circle and
-// the pen and brush are set once. Overlaps of one colour cover alike in any order, so
-// the points are drawn a size at a time.
+// circle of a few numbers, no path built), the points a size at a time (overlaps of
+// one colour cover alike in any order); other circles one by one. The pen and brush
+// are set once.
 void PaintCircles(QPainter& p, const PenState& s, Color pen, const std::vector<CircleAt>& circles);
 void PaintLine(QPainter& p, const PenState& s, double x1, double y1, double x2, double y2, std::optional<Color> c);
 // Lines of one state and colour: one pen; on a vector page one path.

@@ -4,7 +4,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace sn {
@@ -189,6 +191,199 @@ private:
     std::vector<std::uint8_t> out_;
 };
 
+bool WriteChunk(const ByteSink& sink, const char* type, const std::uint8_t* data, std::size_t size)
+{
+    std::uint8_t head[8];
+    Put32Big(head, static_cast<std::uint32_t>(size));
+    std::copy(type, type + 4, head + 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (size > 0)
+        crc = crc32(crc, data, static_cast<uInt>(size));
+    std::uint8_t tail[4];
+    Put32Big(tail, static_cast<std::uint32_t>(crc));
+    return sink(head, sizeof head) && (size == 0 || sink(data, size)) && sink(tail, sizeof tail);
+}
+
+// Rows of a band deflated slice by slice on threads of their own. Each slice is a raw
+// deflate stream ended on a byte boundary (a sync flush; the sheet's last slice
+// finishes the stream instead), so the slices joined in order are one deflate stream;
+// the zlib stream round it takes the checksums combined.
+class BandedPng : public RowEncoder {
+public:
+    BandedPng(ByteSink sink, int width, int height, bool grey, unsigned threads)
+        : sink_(std::move(sink)), width_(width), rowsLeft_(height), grey_(grey),
+          threads_(threads ? threads : std::max(1u, std::thread::hardware_concurrency()))
+    {
+    }
+    ~BandedPng() override { Wait(); }
+
+    bool Start(int dpmX, int dpmY)
+    {
+        constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        constexpr std::uint8_t kColourTypeGrey = 0;
+        constexpr std::uint8_t kColourTypeRgb = 2;
+        constexpr std::uint8_t kBitsPerChannel = 8;
+        constexpr std::uint8_t kPhysUnitMetre = 1;
+        // Deflate with a 32 KiB window (CINFO 7), no preset dictionary, the check bits
+        // making the pair a multiple of 31.
+        constexpr std::uint8_t kZlibHeader[2] = {0x78, 0x01};
+        std::uint8_t ihdr[13] = {};
+        Put32Big(ihdr, static_cast<std::uint32_t>(width_));
+        Put32Big(ihdr + 4, static_cast<std::uint32_t>(rowsLeft_));
+        ihdr[8] = kBitsPerChannel;
+        ihdr[9] = grey_ ? kColourTypeGrey : kColourTypeRgb;
+        std::uint8_t phys[9] = {};
+        Put32Big(phys, static_cast<std::uint32_t>(dpmX));
+        Put32Big(phys + 4, static_cast<std::uint32_t>(dpmY));
+        phys[8] = kPhysUnitMetre;
+        return sink_(kSignature, sizeof kSignature) && WriteChunk(sink_, "IHDR", ihdr, sizeof ihdr) &&
+               WriteChunk(sink_, "pHYs", phys, sizeof phys) && WriteChunk(sink_, "IDAT", kZlibHeader, 2);
+    }
+
+    bool BottomUp() const override { return false; }
+
+    bool PutRow(const QRgb* px) override
+    {
+        // A lone row is a band of one, kept until it is deflated.
+        if (!WriteSlices())
+            return ok_ = false;
+        lone_ = QImage(reinterpret_cast<const uchar*>(px), width_, 1, QImage::Format_RGB32).copy();
+        return PutBand(lone_, 1);
+    }
+
+    bool PutBand(const QImage& band, int rows) override
+    {
+        if (!ok_ || rows <= 0 || rows > rowsLeft_ || band.width() != width_)
+            return ok_ = false;
+        rowsLeft_ -= rows;
+        const bool last = rowsLeft_ == 0;
+        // The band before is done with its image once its slices are written.
+        if (!WriteSlices())
+            return ok_ = false;
+        const int n = static_cast<int>(std::min<unsigned>(threads_, static_cast<unsigned>(rows)));
+        slices_.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            Slice& slice = slices_[static_cast<std::size_t>(i)];
+            slice = Slice{};
+            const int first = rows * i / n, end = rows * (i + 1) / n;
+            workers_.emplace_back([this, &slice, &band, first, end, finish = last && i == n - 1] {
+                Deflate(band, first, end, finish, slice);
+            });
+        }
+        return true;
+    }
+
+    bool Drain() override { return ok_ = WriteSlices() && ok_; }
+
+    bool Finish() override
+    {
+        ok_ = ok_ && rowsLeft_ == 0 && WriteSlices();
+        if (ok_) {
+            std::uint8_t trailer[4];
+            Put32Big(trailer, static_cast<std::uint32_t>(adler_));
+            ok_ = WriteChunk(sink_, "IDAT", trailer, sizeof trailer) && WriteChunk(sink_, "IEND", nullptr, 0);
+        }
+        return ok_;
+    }
+
+private:
+    struct Slice {
+        std::vector<std::uint8_t> deflated;
+        uLong adler = 1; // adler32 of nothing
+        std::size_t inBytes = 0;
+        bool ok = true;
+    };
+
+    void Wait()
+    {
+        for (std::thread& t : workers_)
+            t.join();
+        workers_.clear();
+    }
+
+    // Waits for the band in flight and writes its slices in order.
+    bool WriteSlices()
+    {
+        Wait();
+        for (const Slice& slice : slices_) {
+            if (!slice.ok)
+                return false;
+            adler_ = adler32_combine(adler_, slice.adler, static_cast<z_off_t>(slice.inBytes));
+            for (std::size_t at = 0; at < slice.deflated.size(); at += kIdatChunkBytes) {
+                const std::size_t size = std::min(kIdatChunkBytes, slice.deflated.size() - at);
+                if (!WriteChunk(sink_, "IDAT", slice.deflated.data() + at, size))
+                    return false;
+            }
+        }
+        slices_.clear();
+        return true;
+    }
+
+    // Rows [first, end) of `band`, each its filter byte and samples, deflated into `out`.
+    void Deflate(const QImage& band, int first, int end, bool finish, Slice& out) const
+    {
+        z_stream z{};
+        // Grey rows are one byte a pixel, runs of one colour runs of one byte, as a
+        // palette's (kPalettePngStrategy); RGB rows as PngRowEncoder deflates them.
+        constexpr int kRawDeflate = -kPngWindowBits;
+        if (deflateInit2(&z, kPngDeflateLevel, Z_DEFLATED, kRawDeflate,
+                         grey_ ? kPalettePngMemLevel : kPngDeflateMemLevel,
+                         grey_ ? kPalettePngStrategy : Z_DEFAULT_STRATEGY) != Z_OK) {
+            out.ok = false;
+            return;
+        }
+        const std::size_t samples = static_cast<std::size_t>(width_) * (grey_ ? 1 : kBytesPerPixel);
+        // One byte more than a row: RGB pixels are stored four bytes at a time.
+        std::vector<std::uint8_t> row(1 + samples + 1);
+        std::vector<std::uint8_t> buffer(kIdatChunkBytes);
+        for (int y = first; y < end && out.ok; ++y) {
+            const QRgb* px = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+            std::uint8_t* o = row.data();
+            *o++ = kPngFilterNone;
+            if (grey_) {
+                for (const QRgb* const stop = px + width_; px != stop; ++px)
+                    *o++ = static_cast<std::uint8_t>(qGreen(*px));
+            } else {
+                for (const QRgb* const stop = px + width_; px != stop; ++px, o += kBytesPerPixel)
+                    qToLittleEndian<quint32>(qbswap<quint32>(*px) >> 8, o);
+            }
+            out.adler = adler32(out.adler, row.data(), static_cast<uInt>(1 + samples));
+            out.inBytes += 1 + samples;
+            z.next_in = row.data();
+            z.avail_in = static_cast<uInt>(1 + samples);
+            out.ok = Pump(z, finish && y == end - 1 ? Z_FINISH : Z_NO_FLUSH, buffer, out.deflated);
+        }
+        if (out.ok && !finish)
+            out.ok = Pump(z, Z_SYNC_FLUSH, buffer, out.deflated);
+        deflateEnd(&z);
+    }
+
+    static bool Pump(z_stream& z, int flush, std::vector<std::uint8_t>& buffer, std::vector<std::uint8_t>& out)
+    {
+        for (;;) {
+            z.next_out = buffer.data();
+            z.avail_out = static_cast<uInt>(buffer.size());
+            const int r = deflate(&z, flush);
+            if (r == Z_STREAM_ERROR)
+                return false;
+            out.insert(out.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
+            if (flush == Z_FINISH ? r == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0))
+                return true;
+        }
+    }
+
+    ByteSink sink_;
+    int width_;
+    int rowsLeft_;
+    bool grey_;
+    unsigned threads_;
+    bool ok_ = true;
+    uLong adler_ = 1;
+    std::vector<Slice> slices_;
+    std::vector<std::thread> workers_;
+    QImage lone_;
+};
+
 class BmpRows : public RowEncoder {
 public:
     BmpRows(ByteSink sink, int width, int height)
@@ -270,6 +465,21 @@ bool WritePalettePng(ByteSink sink, int width, int height, int dpmX, int dpmY, c
         if (!png.PutIndexRow(indices + static_cast<std::size_t>(y) * width))
             return false;
     return png.Finish();
+}
+
+std::unique_ptr<RowEncoder> PngBandEncoder(ByteSink sink, int width, int height, int dpmX, int dpmY, bool grey,
+                                           unsigned threads)
+{
+    auto e = std::make_unique<BandedPng>(std::move(sink), width, height, grey, threads);
+    return width > 0 && height > 0 && e->Start(dpmX, dpmY) ? std::move(e) : nullptr;
+}
+
+bool RowEncoder::PutBand(const QImage& band, int rows)
+{
+    for (int y = 0; y < rows; ++y)
+        if (!PutRow(reinterpret_cast<const QRgb*>(band.constScanLine(y))))
+            return false;
+    return true;
 }
 
 std::unique_ptr<RowEncoder> BmpRowEncoder(ByteSink sink, int width, int height, int dpmX, int dpmY)

@@ -6,6 +6,7 @@
 //   BMP: 24-bit, 40-byte header, BI_RGB; rows bottom to top.
 #pragma once
 
+#include <QImage>
 #include <QRgb>
 
 #include <cstddef>
@@ -27,6 +28,15 @@ public:
     // One row of `width` RGB32 pixels, the next in the file's order. False once the
     // sink has failed; later rows are then ignored.
     virtual bool PutRow(const QRgb* pixels) = 0;
+    // The first `rows` rows of `band` (RGB32), the next in the file's order, top
+    // first (an encoder whose file is bottom-up takes rows one by one instead). An
+    // encoder may go on reading `band` until its next PutBand or Finish returns: the
+    // caller draws the next band into another image meanwhile. The default hands the
+    // rows to PutRow.
+    virtual bool PutBand(const QImage& band, int rows);
+    // Returns once the encoder reads no band any more (its rows are written); false when
+    // writing them failed.
+    virtual bool Drain() { return true; }
     // Ends the file after the last row; false when it could not be written or rows
     // are missing.
     virtual bool Finish() = 0;
@@ -36,6 +46,14 @@ public:
 // resolutions (dots per metre) must be positive.
 std::unique_ptr<RowEncoder> PngRowEncoder(ByteSink sink, int width, int height, int dotsPerMeterX,
                                           int dotsPerMeterY);
+// A sheet's PNG written a band at a time, each band's rows deflated on all of the
+// machine's cores (every slice of rows an independent deflate stream, joined in
+// order, their checksums combined): 8-bit grey when `grey` (the sheet is drawn in
+// greys only, so every pixel is one, antialiased edges included; a pixel's green is
+// its grey), else 8-bit RGB. `threads` 0: one per core.
+std::unique_ptr<RowEncoder> PngBandEncoder(ByteSink sink, int width, int height, int dotsPerMeterX,
+                                           int dotsPerMeterY, bool grey, unsigned threads = 0);
+
 // The most colours a palette PNG holds (8-bit indices).
 inline constexpr std::size_t kPngPaletteColours = 256;
 

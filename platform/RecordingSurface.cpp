@@ -69,6 +69,12 @@ std::vector<InkGlyph> RecordingSurface::TextInk(const TextRun& run) const
     return inkMeasure_ ? inkMeasure_(run) : DrawingSurface::TextInk(run);
 }
 
+void RecordingSurface::LeaveOutLabel(const std::string& text)
+{
+    DrawingSurface::LeaveOutLabel(text);
+    lines_.push_back("leftout \"" + text + "\"");
+}
+
 void RecordingSurface::Cls() { lines_.push_back("cls"); }
 void RecordingSurface::EndDoc() { lines_.push_back("enddoc"); }
 void RecordingSurface::AbortDoc() { lines_.push_back("abortdoc"); }

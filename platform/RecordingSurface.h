@@ -7,6 +7,7 @@
 //   box X1 Y1 X2 Y2 color=#RRGGBB
 //   pset X Y color=#RRGGBB width=W
 //   text X Y size=S h=H w=W esc=E face="FACE" color=#RRGGBB "TEXT"
+//   leftout "TEXT"      (a label the placer found no clear place for)
 //   cls
 //   enddoc
 // The style is the one that shows: a dotted pen wider than one pixel is logged solid.
@@ -37,6 +38,7 @@ public:
     std::vector<InkGlyph> TextInk(const TextRun& run) const override;
     using InkMeasure = std::function<std::vector<InkGlyph>(const TextRun&)>;
     void SetInkMeasure(InkMeasure measure) { inkMeasure_ = std::move(measure); }
+    void LeaveOutLabel(const std::string& text) override;
     void Cls() override;
     void EndDoc() override;
     void AbortDoc() override;

@@ -242,7 +242,8 @@ std::optional<std::string> PrintCoverOnPaper(const RenderSettings& s, const Plac
 }
 
 std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
-                                        DrawingSurface* printer, const PageArea& page, RenderContext& ctx)
+                                        DrawingSurface* printer, const PageArea& page, RenderContext& ctx,
+                                        const SkyData* given)
 {
     if (!printer)
         return std::string(kNoPrinterMessage);
@@ -272,7 +273,8 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
         cover = true;
     });
     try {
-        const SkyData sky = ReadSkyData(s); // once for both versions
+        const SkyData read = given ? SkyData() : ReadSkyData(s); // once for both versions
+        const SkyData& sky = given ? *given : read;
         if (s.assemblyGuide) {
             // The guide comes first: a class reads it before it cuts anything.
             const bool firstAllSky = panel.check8;

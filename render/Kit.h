@@ -13,6 +13,7 @@
 #include "core/RenderSettings.h"
 #include "cover/Guide.h"
 #include "data/Places.h"
+#include "render/RenderSheets.h"
 
 #include <functional>
 #include <optional>
@@ -37,6 +38,13 @@ public:
     void FilledBox(double x1, double y1, double dx, double dy, Color c) override;
     void PSet(double x, double y, std::optional<Color> c = std::nullopt) override;
     void TextOut(const TextRun& run) override;
+    // Ink and left-out labels are the inner surface's: a rigid move changes neither.
+    std::vector<InkGlyph> TextInk(const TextRun& run) const override { return inner_.TextInk(run); }
+    void LeaveOutLabel(const std::string& text) override
+    {
+        DrawingSurface::LeaveOutLabel(text);
+        inner_.LeaveOutLabel(text);
+    }
     void Cls() override { inner_.Cls(); }
     void EndDoc() override;
     void AbortDoc() override { inner_.AbortDoc(); }
@@ -79,8 +87,10 @@ std::string JobName(const RenderSettings& s, const Places& places, const std::st
 // The print command on paper: as PrintCommand, every sheet laid out by LayOutKit and,
 // with s.assemblyGuide, the guide page first and the marks on every sheet. A sheet
 // that does not fit returns its message with nothing drawn.
+// With `sky` it draws from it instead of reading the files.
 std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
-                                        DrawingSurface* printer, const PageArea& page, RenderContext& ctx);
+                                        DrawingSurface* printer, const PageArea& page, RenderContext& ctx,
+                                        const SkyData* sky = nullptr);
 
 // One version's cover alone on its page of the kit, as PrintOnPaper lays it out and
 // marks it, ended. Only the cover depends on the place (its window on the latitude,

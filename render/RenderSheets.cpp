@@ -87,13 +87,24 @@ void DrawDiscSheet(const RenderSettings& s, const SkyData& sky, RenderContext& c
     if (ShowsFigures(s))
         DrawFigures(s, ctx, stars, sky.figures);
     DrawStars(s, ctx, stars);
-    if (s.showConstellationNames)
-        DrawNames(s, ctx, isAllSky, sky.names, stars, sky.stars);
 
+    // Every label of the sheet is placed before the first is drawn.
+    std::vector<DiscText> names;
+    if (s.showConstellationNames)
+        names = NameTexts(s, ctx, isAllSky, sky.names, stars, sky.stars);
+    PlanetMarkSet marks;
     for (std::size_t i = 0; i < kPlanets.size(); ++i)
         if (s.*kPlanets[i].shown)
-            DrawPlanetPositions(s, ctx, kPlanets[i].planet, s.year, s.month, s.day, s.*kPlanets[i].months, isAllSky,
-                                sky.series[i]);
+            marks[i] = PlanetMarks(s, ctx, kPlanets[i].planet, s.year, s.month, s.day, s.*kPlanets[i].months, isAllSky,
+                                   sky.series[i]);
+    for (const std::string& text : PlaceDiscTexts(s, ctx, stars, FigureSegments(s, ctx, stars, sky.figures), names, marks))
+        surf.LeaveOutLabel(text);
+
+    if (s.showConstellationNames)
+        DrawNameTexts(s, ctx, names);
+    for (std::size_t i = 0; i < kPlanets.size(); ++i)
+        if (s.*kPlanets[i].shown)
+            DrawPlanetMarks(s, ctx, kPlanets[i].planet, marks[i]);
 }
 
 void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& places)
@@ -156,21 +167,22 @@ void RenderSheets(const RenderSettings& s, const Places& places, const SkyData& 
 namespace {
 
 std::optional<std::string> RunVersions(const PanelModel& panel, const RenderSettings& s, const Places& places,
-                                       DrawingSurface& surface, bool toPrinter, RenderContext& ctx)
+                                       DrawingSurface& surface, bool toPrinter, RenderContext& ctx,
+                                       const SkyData* given)
 {
     // Without a chosen municipality the render would take the prefecture row's
     // coordinates, 0 and 0: nothing is drawn then.
     if (AnyVersionTicked(panel) && panel.combo4.selected < 0)
         return std::string(kNoMunicipalityMessage);
     const Scale scale = toPrinter ? PrinterScale(s.radiusCm, surface.TwipsPerPixelX()) : PreviewScale(s.radiusCm);
-    SkyData sky;
+    SkyData read;
     auto draw = [&](bool isAllSky) {
         ctx = SheetContext(surface, scale, toPrinter, isAllSky);
-        RenderSheets(s, places, sky, ctx);
+        RenderSheets(s, places, given ? *given : read, ctx);
     };
     try {
-        if (AnyVersionTicked(panel))
-            sky = ReadSkyData(s);
+        if (AnyVersionTicked(panel) && !given)
+            read = ReadSkyData(s);
         if (panel.check8)
             draw(true);
         if (panel.check9)
@@ -190,15 +202,15 @@ bool AnyVersionTicked(const PanelModel& panel) { return panel.check8 || panel.ch
 std::optional<std::string> PreviewCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
                                           DrawingSurface& picture, RenderContext& ctx)
 {
-    return RunVersions(panel, s, places, picture, false, ctx);
+    return RunVersions(panel, s, places, picture, false, ctx, nullptr);
 }
 
 std::optional<std::string> PrintCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
-                                        DrawingSurface* printer, RenderContext& ctx)
+                                        DrawingSurface* printer, RenderContext& ctx, const SkyData* sky)
 {
     if (!printer)
         return std::string(kNoPrinterMessage);
-    return RunVersions(panel, s, places, *printer, true, ctx);
+    return RunVersions(panel, s, places, *printer, true, ctx, sky);
 }
 
 } // namespace sn

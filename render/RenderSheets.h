@@ -92,7 +92,9 @@ bool AnyVersionTicked(const PanelModel& panel);
 std::optional<std::string> PreviewCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
                                           DrawingSurface& picture, RenderContext& ctx);
 // `printer` null: nothing is drawn and kNoPrinterMessage returned.
+// With `sky` the print command draws from it instead of reading the files (a command
+// of many places reads them once).
 std::optional<std::string> PrintCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
-                                        DrawingSurface* printer, RenderContext& ctx);
+                                        DrawingSurface* printer, RenderContext& ctx, const SkyData* sky = nullptr);
 
 } // namespace sn

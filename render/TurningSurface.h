@@ -19,6 +19,13 @@ public:
     void FilledBox(double x1, double y1, double dx, double dy, Color c) override;
     void PSet(double x, double y, std::optional<Color> c = std::nullopt) override;
     void TextOut(const TextRun& run) override;
+    // Ink and left-out labels are the inner surface's: a rigid move changes neither.
+    std::vector<InkGlyph> TextInk(const TextRun& run) const override { return inner_.TextInk(run); }
+    void LeaveOutLabel(const std::string& text) override
+    {
+        DrawingSurface::LeaveOutLabel(text);
+        inner_.LeaveOutLabel(text);
+    }
     void Cls() override { inner_.Cls(); }
     void EndDoc() override { inner_.EndDoc(); }
     void AbortDoc() override { inner_.AbortDoc(); }

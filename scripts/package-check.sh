@@ -39,13 +39,19 @@ chmod 755 "$work" "$tree"
 echo "== appstreamcli, desktop-file-validate"
 appstreamcli validate --no-net "$tree"/usr/share/metainfo/*.metainfo.xml
 desktop-file-validate "$tree"/usr/share/applications/*.desktop
-grep -qx 'Exec=soranowa' "$tree"/usr/share/applications/*.desktop || fail "desktop entry: Exec is not plain soranowa"
+# The program itself, given the design file a file manager opens with it.
+grep -qx 'Exec=soranowa %f' "$tree"/usr/share/applications/*.desktop || fail "desktop entry: Exec is not soranowa %f"
+grep -qx 'MimeType=application/x-soranowa-design;' "$tree"/usr/share/applications/*.desktop ||
+  fail "desktop entry: no design MIME type"
+grep -q '^StartupWMClass=' "$tree"/usr/share/applications/*.desktop || fail "desktop entry: no StartupWMClass"
 ! grep -q '^Path=' "$tree"/usr/share/applications/*.desktop || fail "desktop entry names a Path"
 echo "desktop entry ok"
 
 echo "== layout"
 for f in usr/bin/soranowa usr/bin/soranowa-render usr/share/soranowa/DATA/KOSEI.DAT \
          usr/share/soranowa/help/soranowa.html usr/share/icons/hicolor/scalable/apps/soranowa.svg \
+         usr/share/icons/hicolor/16x16/apps/soranowa.png usr/share/icons/hicolor/256x256/apps/soranowa.png \
+         usr/share/mime/packages/jp.soranowa.Soranowa.xml \
          usr/share/man/man1/soranowa.1.gz usr/share/man/man1/soranowa-render.1.gz \
          usr/share/doc/soranowa/copyright usr/share/doc/soranowa/changelog.gz; do
   [ -e "$tree/$f" ] || fail "the package lacks /$f"

@@ -84,6 +84,7 @@ std::string UsageText()
            "                       [--page 用紙] [--guide|--no-guide]\n"
            "                       [--design 設計ファイル] [--set 項目=値]... [--at YYYY-MM-DDTHH:MM]\n"
            "                       -o ファイル\n"
+           "       soranowa-render [--sheets …] [--cover] [--dpi N] [--page 用紙] [--set 項目=値]... --all-places フォルダー\n"
            "       soranowa-render --help | --version\n"
            "\n"
            "プログラムのプレビューと印刷の命令と同じように早見盤を描いて、ファイルに書きます。\n"
@@ -121,6 +122,9 @@ std::string UsageText()
            "              切り抜いた窓盤を重ねて描く（盤の年はこの日時の年）。版は allsky か southern\n"
            "              のどちらか一つ。trace では回した星図盤の図形、続いて窓の輪郭\n"
            "  -o, --output  出力するファイル\n"
+           "  --all-places  すべての市町村の組み立てセットを、市町村ごとに一つの PDF としてこのフォルダーに\n"
+           "              書きます（名前は 番号_都道府県市町村.pdf。全部の CPU で描き、進み具合を標準エラーに\n"
+           "              出します。書けなかった市町村があれば名前と理由を出し、ほかは書いて、終了ステータス 1）\n"
            "  -h, --help    この説明と --set の全項目を表示します\n"
            "  -v, --version プログラムのバージョンを表示します\n"
            "終了ステータス: 0 完了、1 描画か書き込みに失敗、2 コマンドラインの誤り\n";
@@ -184,10 +188,12 @@ struct OptionSet {
     QCommandLineOption at{QStringLiteral("at"), {}, QStringLiteral("YYYY-MM-DDTHH:MM")};
     QCommandLineOption guide{QStringLiteral("guide")};
     QCommandLineOption noGuide{QStringLiteral("no-guide")};
+    QCommandLineOption allPlaces{QStringLiteral("all-places"), {}, QStringLiteral("DIR")};
 
     QList<QCommandLineOption> All() const
     {
-        return {help, version, sheets, cover, target, dpi, format, page, set, design, output, at, guide, noGuide};
+        return {help, version, sheets, cover, target, dpi, format, page, set, design, output, at, guide, noGuide,
+                allPlaces};
     }
 };
 
@@ -297,9 +303,27 @@ Refusal ReadMoment(Reading& r)
     return std::nullopt;
 }
 
-// The output file, and the format its extension names unless --format said one.
+// The output file, and the format its extension names unless --format said one. A
+// kit for every municipality goes into a folder instead, as PDF files.
 Refusal ReadOutput(Reading& r)
 {
+    if (r.p.isSet(r.opt.allPlaces)) {
+        r.o.allPlacesDir = r.Last(r.opt.allPlaces);
+        if (r.o.allPlacesDir.empty())
+            return std::string("--all-places には書き込むフォルダーを指定してください");
+        if (r.p.isSet(r.opt.output))
+            return std::string("--all-places は市町村ごとにファイルを書きます: -o とは同時に指定できません");
+        const OutputFormat* pdf = OutputFormatNamed("pdf");
+        if (r.format && r.format != pdf)
+            return std::string("--all-places は PDF を書きます: --format pdf のほかは指定できません");
+        if (r.target && *r.target != Target::Printer)
+            return std::string("--all-places は印刷の盤を書きます: --target preview は指定できません");
+        if (r.o.at)
+            return std::string("--all-places と --at は同時に指定できません");
+        r.format = pdf;
+        r.o.format = pdf;
+        return std::nullopt;
+    }
     if (r.p.isSet(r.opt.output))
         r.o.output = r.Last(r.opt.output);
     if (r.o.output.empty())

@@ -33,6 +33,8 @@ struct Options {
     bool sheetsGiven = false; // --sheets given: it overrides the design's versions
     std::optional<JstMoment> at; // the assembled view turned to this moment
     std::string output;
+    // Set: one kit PDF a municipality into this folder, in place of -o.
+    std::string allPlacesDir;
     std::vector<std::string> notes; // for stderr: an old spelling that still works
 };
 

@@ -17,6 +17,7 @@
 #include "render/Kit.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
+#include "shell/cli/AllPlaces.h"
 #include "shell/cli/CliOptions.h"
 #include "shell/output/DesignFile.h"
 #include "shell/output/ExportSheets.h"
@@ -97,15 +98,29 @@ int Usage(const std::string& message)
     return kExitUsage;
 }
 
+// The labels the render found no clear place for, on stderr: the sheets are drawn
+// without them.
+void ReportLeftOut(const std::vector<std::string>& texts)
+{
+    if (texts.empty())
+        return;
+    std::string list;
+    for (const std::string& t : texts)
+        list += (list.empty() ? "" : "、") + t;
+    std::cerr << "soranowa-render: 重ならずに置ける場所のない文字 " << texts.size() << " 個を省きました: " << list << "\n";
+}
+
 // A trace written whole, or the failure.
 int WriteTrace(const RecordingSurface& trace, const QString& output)
 {
+    ReportLeftOut(trace.LabelsLeftOut());
     const auto problem = WriteText(output, trace.Text());
     return problem ? Fail(*problem) : 0;
 }
 
 int SavePicture(PreviewSurface& picture, const OutputFormat& format, const QString& output)
 {
+    ReportLeftOut(picture.LabelsLeftOut());
     QString problem;
     const bool ok = format.document == DocumentFormat::Bmp ? picture.SaveBmp(output, &problem)
                                                            : picture.SavePng(output, &problem);
@@ -123,6 +138,7 @@ int ReportFiles(const SheetFiles& written)
 {
     if (written.error)
         return Fail(*written.error);
+    ReportLeftOut(written.labelsLeftOut);
     std::string list;
     for (const QString& f : written.files)
         list += f.toStdString() + "\n";
@@ -287,7 +303,7 @@ std::optional<int> LoadData(const Options& opt, Job& job, std::optional<std::str
     // One place is drawn: only the municipalities of the prefectures the settings can
     // choose are read.
     try {
-        job.places = LoadPlacesOf(PrefecturesNamedIn(opt.sets));
+        job.places = opt.allPlacesDir.empty() ? LoadPlacesOf(PrefecturesNamedIn(opt.sets)) : LoadPlaces();
     } catch (const std::bad_alloc&) {
         throw; // told as memory, not as a bad place file
     } catch (const std::exception& e) {
@@ -386,6 +402,13 @@ int Run(int argc, char** argv)
         return Fail(*placeError);
     if (const auto status = ApplyOptions(job))
         return *status;
+    if (!opt.allPlacesDir.empty()) {
+        // Told once here rather than by every worker.
+        if (const std::string missing = FaceProblems(); !missing.empty())
+            return Fail(missing);
+        return WriteAllPlaces(opt, job.places, job.panel, job.settings,
+                              [&] { return StartPainting(opt, argc, argv); });
+    }
 
     if (const auto status = StartPainting(opt, argc, argv))
         return *status;

@@ -196,6 +196,22 @@ private:
     const QWidget* window_;
 };
 
+// The colour a colour option stands for, from the last part of its control's name
+// ("OptionR_drkblue": 紺).
+QString ColourWord(const char* control)
+{
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"white", "白"}, {"black", "黒"},   {"blue", "青"},     {"drkblue", "紺"},          {"red", "赤"},
+        {"yellow", "黄"}, {"orange", "橙"}, {"cyan", "水色"},   {"green", "緑"},            {"spectl", "スペクトル型"},
+        {"usr", "任意色"}};
+    const QString name = QString::fromUtf8(control);
+    const QString last = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1);
+    for (const auto& [key, word] : kWords)
+        if (last == QLatin1String(key))
+            return QString::fromUtf8(word);
+    return last;
+}
+
 // Tells the new size of the widget it watches.
 class ResizeWatcher : public QObject {
 public:
@@ -533,6 +549,13 @@ void FrmMain::BuildPlanetFrame(QWidget* central)
     QCheckBox* precise = Check(f, "CheckSeimitsu", panel_, 60, 0);
     precise->setFont(small);
     precise->setGeometry(60, 0, precise->sizeHint().width(), kTitleRow);
+    // The class preset (names and planet dates of at least 2.5 mm) beside it, the only
+    // title row with room for it.
+    constexpr int kTitleGap = 8;
+    const int largeX = 60 + precise->width() + kTitleGap;
+    QCheckBox* large = Check(f, "CheckOokiiMoji", panel_, largeX, 0);
+    large->setFont(small);
+    large->setGeometry(largeX, 0, large->sizeHint().width(), kTitleRow);
     for (int m = 1; m <= 12; ++m) {
         QLabel* l = Label(f, QString::number(m), kMonthX + (m - 1) * kMonthStep, 36, kMonthStep, 12);
         l->setFont(small);
@@ -577,6 +600,8 @@ void FrmMain::BuildColourFrame(QWidget* central)
             const Color swatch = opt.isUser ? panel_.userSwatch[static_cast<std::size_t>(g)] : opt.swatch;
             auto* b = new SwatchOption(QString::fromUtf8(opt.mark), ToQColor(swatch), f);
             b->setObjectName(QString::fromUtf8(opt.control));
+            // A screen reader cannot see the swatch: the option says its colour.
+            b->setAccessibleName(QString::fromUtf8(group.caption) + QLatin1Char(' ') + ColourWord(opt.control));
             b->setGeometry(kOptionX + static_cast<int>(i) * kOptionStep, y, kOptionStep, kColourRow);
             if (opt.isUser)
                 userOptions_[static_cast<std::size_t>(g)] = b;

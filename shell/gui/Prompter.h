@@ -19,6 +19,10 @@ public:
     virtual void Warn(QWidget* parent, const QString& message) { Tell(parent, message); }
 };
 
+// `text` with each sentence that another follows on a line of its own: a message box
+// wraps Japanese anywhere, even inside a word ("以/下"), once a line is too long.
+QString SentencesOnLines(const QString& text);
+
 // The real one: modal message boxes titled with the program's name.
 class MessageBoxPrompter : public Prompter {
 public:

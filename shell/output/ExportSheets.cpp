@@ -31,29 +31,30 @@ SheetFiles WriteSheetFiles(const QString& path, DocumentFormat format, int dpi, 
     if (error) {
         files.AbortDoc();
         files.Abandon();
-        return {{}, error};
+        return {{}, error, {}};
     }
-    return {files.Files(), std::nullopt};
+    return {files.Files(), std::nullopt, files.LabelsLeftOut()};
 }
 
 std::optional<std::string> DrawOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
-                                       RenderContext& ctx, DrawingSurface& surface, const PaperSize& paper, int dpi)
+                                       RenderContext& ctx, DrawingSurface& surface, const PaperSize& paper, int dpi,
+                                       const SkyData* sky)
 {
     const PageArea area = FilePage(PageSizeOf(paper), dpi, std::string(paper.name));
-    return PrintOnPaper(panel, s, places, &surface, area, ctx);
+    return PrintOnPaper(panel, s, places, &surface, area, ctx, sky);
 }
 
 SheetFiles ExportSheets(const PanelModel& panel, const RenderSettings& s, const Places& places, RenderContext& ctx,
-                        const SheetExport& job)
+                        const SheetExport& job, const SkyData* sky)
 {
     if (job.paper) {
         return WriteSheetFiles(job.path, job.format, job.dpi, PageSizeOf(*job.paper), [&](FileDocumentSurface& files) {
-            return DrawOnPaper(panel, s, places, ctx, files, *job.paper, job.dpi);
+            return DrawOnPaper(panel, s, places, ctx, files, *job.paper, job.dpi, sky);
         }, job.sheetFiles, job.afterSheet);
     }
     const int side = PictureSide(PrinterScale(s.radiusCm, kTwipsPerInch / job.dpi));
     return WriteSheetFiles(job.path, job.format, job.dpi, SquarePage(side, job.dpi),
-                           [&](FileDocumentSurface& files) { return PrintCommand(panel, s, places, &files, ctx); },
+                           [&](FileDocumentSurface& files) { return PrintCommand(panel, s, places, &files, ctx, sky); },
                            job.sheetFiles, job.afterSheet);
 }
 

@@ -8,6 +8,7 @@
 #include "core/RenderContext.h"
 #include "core/RenderSettings.h"
 #include "data/Places.h"
+#include "render/RenderSheets.h"
 #include "platform/FileDocumentSurface.h"
 
 #include <QPageSize>
@@ -17,12 +18,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sn {
 
 struct SheetFiles {
     QStringList files;                // in place, in the order of the sheets
     std::optional<std::string> error; // set: nothing was put in place
+    std::vector<std::string> labelsLeftOut; // texts the sheets had no clear place for
 };
 
 // Draws with `draw` onto a file document surface and puts its files in place. `draw`
@@ -43,12 +46,14 @@ struct SheetExport {
 
 // The print command's sheets into files: on a paper laid out as printed (centred, with
 // the assembly guide as `s` asks), else each sheet on its own square at true size.
+// With `sky` the sheets are drawn from it instead of the files.
 SheetFiles ExportSheets(const PanelModel& panel, const RenderSettings& s, const Places& places, RenderContext& ctx,
-                        const SheetExport& job);
+                        const SheetExport& job, const SkyData* sky = nullptr);
 
 // The same pages on any surface at `dpi` (a trace writes them as they print): the
 // paper's pages with the guide and marks as `s` asks; a refusal when a sheet does not fit.
 std::optional<std::string> DrawOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
-                                       RenderContext& ctx, DrawingSurface& surface, const PaperSize& paper, int dpi);
+                                       RenderContext& ctx, DrawingSurface& surface, const PaperSize& paper, int dpi,
+                                       const SkyData* sky = nullptr);
 
 } // namespace sn

@@ -194,8 +194,16 @@ TEST(CoverLayout, WindowInTheRingBandTakesOnlyWhatItCrosses)
         const auto [nahaLabels, nahaTicks] = ring(naha);
         EXPECT_EQ(fuchuLabels.size(), 144u);
         EXPECT_EQ(fuchuTicks, 144 + 24); // every tick, and the inner parts of the hour ticks
+        // The labels within 1.8 mm of the window, and at 600 dpi " 12時", which would
+        // stand within 0.3 mm of "南", are left out: only hours around noon.
+        std::vector<std::string> missing;
+        for (const std::string& l : fuchuLabels)
+            if (std::find(nahaLabels.begin(), nahaLabels.end(), l) == nahaLabels.end())
+                missing.push_back(l);
         EXPECT_LT(nahaLabels.size(), 144u);
         EXPECT_GE(nahaLabels.size(), 139u) << "only labels of the hours around noon";
+        if (tpp != 15.0)
+            EXPECT_NE(std::find(missing.begin(), missing.end(), " 12時"), missing.end());
         EXPECT_LT(nahaTicks, fuchuTicks);
         EXPECT_GE(nahaTicks, fuchuTicks - 7) << "no more than the inner ticks of 9 to 15時";
     }

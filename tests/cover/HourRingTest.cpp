@@ -218,3 +218,42 @@ TEST(HourRing, PrinterScale)
 }
 
 } // namespace sn::test
+
+namespace sn::test {
+
+// Minute labels where they fit: on 5 and 6 cm sheets neighbours would come within
+// 0.3 mm ("1020 30 4050"), so only the half hours keep theirs; from 7 cm every step
+// has its label. The hour labels always stay. The same on the preview and at 600 dpi,
+// in digits and in kanji (三 above 十 at the half hour).
+TEST(HourRing, MinuteLabelsThinToTheHalfHoursWhereTheyWouldCrowd)
+{
+    const Places places = AtLongitude(135);
+    struct Case {
+        int cm;
+        bool kanji;
+        std::map<std::string, int> minutes; // each minute text and how often it is drawn
+    };
+    const std::map<std::string, int> halfHours = {{" 30", 24}};
+    const std::map<std::string, int> all = {{" 10", 24}, {" 20", 24}, {" 30", 24}, {" 40", 24}, {" 50", 24}};
+    const std::map<std::string, int> kanjiHalfHours = {{"三", 24}, {"十", 24}};
+    const std::map<std::string, int> kanjiAll = {{"二", 24}, {"三", 24}, {"四", 24}, {"五", 24}, {"十", 120}};
+    const Case cases[] = {{5, false, halfHours}, {6, false, halfHours}, {7, false, all},           {12, false, all},
+                          {5, true, kanjiHalfHours}, {6, true, kanjiHalfHours}, {7, true, kanjiAll}, {12, true, kanjiAll}};
+    for (double tpp : {15.0, 2.4})
+        for (const Case& c : cases) {
+            Bench b(tpp, c.cm);
+            b.s.edoEra = b.s.kanjiDateTime = c.kanji;
+            DrawHourRing(b.s, b.ctx, places, true, b.ctx.margin);
+            std::map<std::string, int> minutes;
+            int hours = 0;
+            for (const TextOp& t : Texts(*b.surface))
+                if (t.text.find("時") != std::string::npos)
+                    ++hours;
+                else
+                    ++minutes[t.text];
+            EXPECT_EQ(hours, 24) << tpp << " " << c.cm;
+            EXPECT_EQ(minutes, c.minutes) << tpp << " " << c.cm << " kanji " << c.kanji;
+        }
+}
+
+} // namespace sn::test

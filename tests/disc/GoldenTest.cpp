@@ -116,5 +116,35 @@ TEST_F(GoldenTest, SouthernPrinter)
     Compare("southern-printer.trace", Render(false, false));
 }
 
+// Placing the labels first moves only those that collide where their rules put them:
+// of this sky's names only プレアデス星団, whose rule sets it on オリオン; the others
+// land exactly where DrawNames puts them, on both discs and both targets.
+TEST_F(GoldenTest, PlacingMovesOnlyTheLabelsThatCollide)
+{
+    for (const bool printer : {false, true}) {
+        if (printer)
+            UsePrinter();
+        for (const bool allSky : {true, false}) {
+            const DiscPointArray stars = ProjectRecords(allSky, ctx.discRadius, kStars);
+            Rec().Clear();
+            Rec().SetDrawWidth(1);
+            DrawNames(s, ctx, allSky, Names(), stars, kStars);
+            const std::vector<std::string> ruled = Rec().Lines();
+
+            std::vector<DiscText> names = NameTexts(s, ctx, allSky, Names(), stars, kStars);
+            PlanetMarkSet marks;
+            EXPECT_TRUE(PlaceDiscTexts(s, ctx, stars, FigureSegments(s, ctx, stars, FigureLinesOfTheSky()), names, marks)
+                            .empty());
+            Rec().Clear();
+            DrawNameTexts(s, ctx, names);
+            const std::vector<std::string> placed = Rec().Lines();
+            ASSERT_EQ(placed.size(), ruled.size());
+            for (std::size_t i = 0; i < ruled.size(); ++i)
+                EXPECT_EQ(placed[i] == ruled[i], TextOf(ruled[i]) != "プレアデス星団")
+                    << "printer " << printer << " all-sky " << allSky << ": " << placed[i];
+        }
+    }
+}
+
 } // namespace
 } // namespace sn::test

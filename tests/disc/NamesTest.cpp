@@ -111,6 +111,19 @@ TEST_F(NamesTest, OnlyTheTwoClusterNamesAreNarrowAndTheFaceFollowsBothSwitches)
     }
 }
 
+TEST_F(NamesTest, TheClassPresetRaisesSmallNamesToEightPoints)
+{
+    struct Case {
+        bool large;
+        int size, drawn;
+    } cases[] = {{false, 4, 4}, {true, 4, 8}, {true, 7, 8}, {true, 8, 8}, {true, 12, 12}};
+    for (const Case& c : cases) {
+        s.largeText = c.large;
+        s.nameFontSize = c.size;
+        EXPECT_EQ(Attr(Draw(true, {{1, "R", 10, 1, "星"}}), "size"), std::to_string(c.drawn)) << c.large << c.size;
+    }
+}
+
 TEST_F(NamesTest, PrinterHeightAndGapScaleWithTheDisc)
 {
     UsePrinter(); // twips per pixel 2.4 rounds to 2: h = 90

@@ -101,6 +101,15 @@ TEST_F(PlanetsTest, AMarkAtRightAscensionZeroAndItsLabel)
     EXPECT_EQ(preview.Lines()[2], "text 188 328 size=6 h=8 w=4 esc=1800 face=\"ＭＳ ゴシック\" color=#00FFFF \" 8月\"");
 }
 
+TEST_F(PlanetsTest, TheClassPresetRaisesTheDatesToEightPointsAndPlacesThemByThatHeight)
+{
+    Series("VENUS", "1,1,0,0,0\r\n", "");
+    s.largeText = true;
+    DrawPlanetPositions(s, ctx, kVenus, 2001, 0, 1, Flags({1}), true, SeriesOf(kVenus));
+    // hf = 160 div 15 = 10: ox = round(-(5 - 10/2.2)) = 0, oy = round(10/2) = 5.
+    EXPECT_EQ(Lines("text").at(0), "text 188 329 size=8 h=11 w=5 esc=1800 face=\"ＭＳ ゴシック\" color=#FFFF00 \" 1月\"");
+}
+
 TEST_F(PlanetsTest, LabelsRunOutwardOnBothDiscs)
 {
     // U = 0, V = 1: alpha = 6 h. All-sky: above the centre, label up (rho 900);

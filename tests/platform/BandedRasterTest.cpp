@@ -26,6 +26,7 @@ public:
     void EndDoc() override {}
     double TwipsPerPixelX() const override { return 2.4; }
     double TwipsPerPixelY() const override { return 2.4; }
+    using PainterSurface::SheetIsGrey;
     void Draw(QPainter& p)
     {
         FlushPending();
@@ -124,6 +125,46 @@ std::unique_ptr<RowEncoder> Encoder(const char* format, QByteArray& bytes, int s
                                         : BmpRowEncoder(Into(bytes), side, side, kDpm, kDpm);
 }
 
+// The sheet drawn in bands through the band encoder, the file's bytes in `bytes`.
+QImage BandedPng(KeptSteps& s, int rows, bool grey, unsigned threads, QByteArray& bytes)
+{
+    auto out = PngBandEncoder(Into(bytes), kSide, kSide, kDpm, kDpm, grey, threads);
+    const std::size_t budget = static_cast<std::size_t>(rows) * kSide * 4;
+    if (!out || !DrawInBands(QSize(kSide, kSide), kDpm, Qt::white, [&s](QPainter& p) { s.Draw(p); }, *out, budget) ||
+        !out->Finish())
+        return {};
+    return QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+// DrawSheet's kinds of step in greys only.
+void DrawGreySheet(KeptSteps& s)
+{
+    s.SetForeColor(Rgb(40, 40, 40));
+    s.SetFillStyle(kFillSolid);
+    s.SetFillColor(Rgb(200, 200, 200));
+    s.SetDrawWidth(3);
+    s.Circle(150, 150, 140);
+    s.SetFillStyle(kFillTransparent);
+    s.Circle(150, 150, 100, Rgb(90, 90, 90), ArcAngles{0.3, 2.5});
+    s.SetDrawWidth(4);
+    s.Line(290, 10, 12, 280, Rgb(0, 0, 0));
+    for (int i = 0; i < 40; ++i)
+        s.Circle(20 + 7 * i, 60 + 5 * i, 1 + i % 5, Rgb(255, 255, 255));
+    s.SetDrawWidth(5);
+    for (int i = 0; i < 60; ++i)
+        s.PSet(30 + 4 * i, 200 + i, Rgb(128, 128, 128));
+    s.FilledBox(200, 40, 30, 25, Rgb(10, 10, 10));
+    TextRun run;
+    run.x = 40;
+    run.y = 120;
+    run.height = 33;
+    run.width = 14;
+    run.escapement = 300;
+    run.faceName = kGothicFace;
+    run.text = "全天用 星座";
+    s.TextOut(run);
+}
+
 int Inked(const QImage& img)
 {
     int n = 0;
@@ -147,6 +188,33 @@ TEST(BandedRaster, BandsHoldTheRowsOfTheWholeSheetInBothFileOrders)
             EXPECT_EQ(back, whole) << format << " in bands of " << rows << " rows";
             EXPECT_EQ(back.dotsPerMeterX(), kDpm);
         }
+}
+
+// The band encoder: every band's rows deflated in slices on several threads, joined
+// into one stream; decoded, the pixels of the sheet drawn whole, in grey for a sheet
+// of greys and in RGB otherwise.
+TEST(BandedRaster, SlicesDeflatedApartDecodeToTheWholeSheet)
+{
+    KeptSteps colour, grey;
+    DrawSheet(colour);
+    DrawGreySheet(grey);
+    EXPECT_FALSE(colour.SheetIsGrey());
+    EXPECT_TRUE(grey.SheetIsGrey());
+    constexpr int kColourTypeAt = 25; // IHDR's colour type: 0 grey, 2 RGB
+    for (KeptSteps* sheet : {&colour, &grey}) {
+        const bool isGrey = sheet == &grey;
+        const QImage whole = Whole(*sheet);
+        for (int rows : {kSide, 64, 7, 1})
+            for (unsigned threads : {1u, 3u, 16u}) {
+                SCOPED_TRACE(testing::Message() << (isGrey ? "grey" : "colour") << ", bands of " << rows
+                                                << " rows, " << threads << " threads");
+                QByteArray bytes;
+                const QImage back = BandedPng(*sheet, rows, isGrey, threads, bytes);
+                ASSERT_FALSE(back.isNull());
+                EXPECT_EQ(back, whole);
+                EXPECT_EQ(bytes.at(kColourTypeAt), isGrey ? 0 : 2);
+            }
+    }
 }
 
 // A dotted one-pixel pen starts its 3-on-3-off pattern afresh where a line enters a

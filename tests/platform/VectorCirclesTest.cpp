@@ -167,10 +167,18 @@ TEST(VectorCircles, ARunIsOnePenAndFilledOnesHoldNoCurves)
     EXPECT_EQ(f[1].count(" m\nh\nS\n"), static_cast<qsizetype>(stars.size()));
     for (const double r : {2, 5, 9, 14, 19, 24})
         EXPECT_EQ(f[1].count("\n" + QByteArray::number(2 * r + 3) + " w "), 1) << "radius " << r;
-    // Outlines: the same curves, stroked once.
+    // Outlines: the same curves, a stroke each (a circle drawn twice still darkens its
+    // edges as it did).
     EXPECT_EQ(o[1].count(" c\n"), 4 * static_cast<qsizetype>(stars.size()));
-    EXPECT_EQ(o[1].count("\nS\n"), 1);
-    EXPECT_GT(o[0].count("\nS\n"), 1);
+    EXPECT_EQ(o[1].count("\nS\n"), static_cast<qsizetype>(stars.size()));
+    // Filled in another colour: alone each circle set its brush (its fill colour) again;
+    // in a run it is set once.
+    const QString other = dir.filePath("other.pdf");
+    WritePages(other, {star, 3, kSolid, kFillSolid, Rgb(160, 160, 160)}, stars);
+    const std::vector<QByteArray> b = PageStreams(other);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_GE(b[0].count(" scn\n"), static_cast<qsizetype>(stars.size()));
+    EXPECT_LE(b[1].count(" scn\n"), 2); // the page's first state and the run's
 }
 
 } // namespace sn

@@ -11,6 +11,7 @@
 #include "shell/gui/PreviewScroll.h"
 #include "shell/gui/SingleInstance.h"
 #include "shell/gui/Translations.h"
+#include "shell/output/DesignFile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QColorDialog>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -389,6 +391,28 @@ TEST(Desktop, PrinterWindowSetsCopiesAndPreviewsTheSheets)
     EXPECT_TRUE(f.window->PrintPreviewer()->isVisible());
     EXPECT_TRUE(f.prompter.questions.isEmpty()); // a preview prints nothing, asks nothing
     EXPECT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
+}
+
+} // namespace sn::test
+
+namespace sn::test {
+
+// The desktop entry opens designs with the program and names the window class the
+// program's windows carry (xcb takes it from the program's name, as xprop shows:
+// WM_CLASS "soranowa", "soranowa"); the MIME file gives designs their extension.
+TEST(Desktop, TheDesktopEntryOpensDesignsAndNamesTheWindowClass)
+{
+    QFile entry(QStringLiteral(SORANOWA_SOURCE_DIR "/packaging/jp.soranowa.Soranowa.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("StartupWMClass=soranowa")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("MimeType=application/x-soranowa-design;")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Exec=soranowa %f")));
+    QFile mime(QStringLiteral(SORANOWA_SOURCE_DIR "/packaging/jp.soranowa.Soranowa.mime.xml"));
+    ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+    const QString types = QString::fromUtf8(mime.readAll());
+    EXPECT_TRUE(types.contains(QStringLiteral("<glob pattern=\"*.") + QString::fromUtf8(kDesignSuffix) + "\"/>"));
+    EXPECT_TRUE(types.contains(QStringLiteral("value=\"") + QString::fromUtf8(kDesignMark) + "\""));
 }
 
 } // namespace sn::test

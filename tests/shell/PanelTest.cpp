@@ -18,6 +18,7 @@
 #include <QStyleOptionButton>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <map>
@@ -105,6 +106,10 @@ TEST(Panel, ColourOptionsShowTheirSwatchesAndInitialChoice)
             EXPECT_EQ(b->text(), QString::fromUtf8(opt.mark)) << opt.control;
             EXPECT_TRUE(SwatchIs(b, opt.isUser ? kButtonShadow : opt.swatch)) << opt.control;
             EXPECT_EQ(b->isChecked(), static_cast<int>(i) == group.initial) << opt.control;
+            // Named for a screen reader by its group and colour, in Japanese.
+            const QString spoken = b->accessibleName();
+            EXPECT_TRUE(spoken.startsWith(QString::fromUtf8(group.caption) + QLatin1Char(' '))) << opt.control;
+            EXPECT_FALSE(spoken.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << spoken.toStdString();
         }
     }
     EXPECT_EQ(f.Find<QRadioButton>("OptionK_spectl")->text(), QStringLiteral("型"));

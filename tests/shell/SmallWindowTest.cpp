@@ -2,6 +2,8 @@
 // that fit the box and name the sources as ATTRIBUTION.md does.
 #include "ShellFixture.h"
 
+#include "shell/gui/Prompter.h"
+
 #include "shell/gui/FrmHelp.h"
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
@@ -95,6 +97,19 @@ TEST(SmallWindows, VersionBoxCreditsFitAndNameTheSources)
         EXPECT_TRUE(shown.contains(QString::fromUtf8(name))) << name;
         EXPECT_TRUE(sources.contains(QString::fromUtf8(name))) << name;
     }
+}
+
+// Message boxes put each sentence on its own line, so no word is broken by wrapping.
+TEST(SmallWindows, MessagesKeepTheirSentencesWhole)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"星野半径 12 cm の盤は A4 に入りません。A3 を選ぶか、星野半径を 8 cm 以下にしてください。",
+         "星野半径 12 cm の盤は A4 に入りません。\nA3 を選ぶか、星野半径を 8 cm 以下にしてください。"},
+        {"印刷しますか？\nPDF に 2 枚", "印刷しますか？\nPDF に 2 枚"}, // a break already there stays one
+        {"終了しますか？", "終了しますか？"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(SentencesOnLines(QString::fromUtf8(text)), QString::fromUtf8(shown)) << text;
 }
 
 } // namespace sn::test

@@ -408,6 +408,33 @@ TEST(RenderCli, PreciseDatesMoveOnlyTheDateRing)
     EXPECT_GT(movedTicks, 365);
 }
 
+// A label the placer found no room for is told on stderr and in the trace, and drawn
+// nowhere; the class preset's names are drawn at 8 points.
+TEST(RenderCli, LabelsLeftOutAreReportedAndTheClassPresetEnlargesNames)
+{
+    QTemporaryDir dir;
+    const CliRun run = Render({"--sheets", "both", "--set", "radiusCm=5", "--set", "largeText=1", "--format", "trace", "-o",
+                               dir.filePath("small.trace")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = Read(dir.filePath("small.trace")).split('\n');
+    QStringList leftOut, names;
+    for (const QString& l : lines) {
+        if (l.startsWith("leftout \""))
+            leftOut << l.section('"', 1, 1);
+        else if (l.startsWith("text ") && l.contains("size=8") && l.endsWith("座\""))
+            names << l.section('"', -2, -2);
+    }
+    ASSERT_FALSE(leftOut.isEmpty()) << "5 cm with large names leaves some out";
+    EXPECT_TRUE(run.err.contains(QString("文字 %1 個を省きました: ").arg(leftOut.size()) + leftOut.join("、"))) << run.err.toStdString();
+    for (const QString& t : leftOut)
+        EXPECT_FALSE(lines.contains(QRegularExpression("^text .*\"" + QRegularExpression::escape(t) + "\"$")))
+            << t.toStdString();
+    EXPECT_GE(names.size(), 2 * 80) << "the constellations' names of both discs at 8 points";
+
+    const CliRun plain = Render({"--format", "trace", "-o", dir.filePath("plain.trace")});
+    EXPECT_FALSE(plain.err.contains("省きました")) << plain.err.toStdString();
+}
+
 TEST(RenderCli, HelpDocumentsEveryField)
 {
     const CliRun r = Render({"--help"});
@@ -432,6 +459,25 @@ void CopyData(const QString& to)
     const QDir from(TestDataRoot() + QStringLiteral("/DATA"));
     for (const QString& f : from.entryList(QDir::Files))
         QFile::copy(from.filePath(f), QDir(to).filePath(f));
+}
+
+// Lines of the shipped place file, as its bytes are: the title and the lines whose
+// prefecture number is in `prefectures`, at most `perPrefecture` of each (its own row
+// included).
+QByteArray PlaceLines(const std::vector<int>& prefectures, int perPrefecture)
+{
+    QFile f(TestDataRoot() + QStringLiteral("/DATA/IDOKEIDO.DAT"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QByteArray out = lines.first() + '\n';
+    for (const int p : prefectures) {
+        int kept = 0;
+        for (const QByteArray& line : lines)
+            if (line.startsWith(QByteArray::number(p) + ',') && kept++ < perPrefecture)
+                out += line + '\n';
+    }
+    return out;
 }
 
 QProcessEnvironment WithoutDataVariable()
@@ -710,6 +756,61 @@ TEST(RenderCli, TheCoverNamesThePlaceTheSettingsChoose)
         const std::string place = PrefectureName(places.table, c.p) + MunicipalityName(places.table, c.p, c.m) + "用";
         EXPECT_TRUE(trace.contains(QString::fromStdString("\"" + place + "\""))) << place;
         EXPECT_TRUE(trace.contains(QString::fromStdString("\"(" + CoordText(places.raw, c.p, c.m) + ")\"")));
+    }
+}
+
+} // namespace sn
+
+namespace sn {
+
+// A kit for every municipality of the table, one PDF each, named by prefecture and
+// municipality. A place whose file cannot be written is told and the others are
+// still written; the run then ends with 1.
+TEST(RenderCli, AllPlacesWritesAKitPerMunicipalityAndGoesOnPastAFailure)
+{
+    QTemporaryDir dir;
+    const QString exe = CopyRenderer(dir.path(), QStringLiteral("bin"));
+    ASSERT_FALSE(exe.isEmpty());
+    CopyData(dir.filePath("bin/DATA"));
+    {
+        // Hokkaido's row and two municipalities, Okinawa's row and two: four places.
+        QFile places(dir.filePath("bin/DATA/IDOKEIDO.DAT"));
+        ASSERT_TRUE(places.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        places.write(PlaceLines({1, 47}, 3));
+    }
+    const QString out = dir.filePath("kits");
+    const QString blocked = "01-002_北海道札幌市中央区.pdf";
+    ASSERT_TRUE(QDir().mkpath(QDir(out).filePath(blocked))); // a folder where the file would go
+    const CliRun r =
+        Render({"--sheets", "both", "--cover", "--page", "A4", "--dpi", "300", "--all-places", out}, dir.path(), exe);
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("北海道札幌市中央区: ")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("4/4 市町村")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("4 市町村のうち 1 を書けませんでした")) << r.err.toStdString();
+    const QStringList written = {"01-001_北海道札幌市.pdf", "47-001_沖縄県那覇市.pdf", "47-002_沖縄県宜野湾市.pdf"};
+    QStringList expected = written;
+    expected << blocked;
+    expected.sort();
+    EXPECT_EQ(Entries(out), expected); // nothing half written is left
+    for (const QString& name : written) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = QDir(out).filePath(name);
+        EXPECT_TRUE(r.out.contains(file));
+        // Both versions' disc and cover, then the guide page; the cover names the place.
+        EXPECT_TRUE(PdfInfo(file).contains(QRegularExpression("Pages: +5\n")));
+        QProcess text;
+        text.start("pdftotext", {file, "-"});
+        text.waitForFinished();
+        const QString place = name.mid(7, name.size() - 7 - 4);
+        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(place + "用")) << place.toStdString();
+    }
+
+    // Its own output is the folder.
+    for (const QStringList& args : {QStringList{"--all-places", out, "-o", "x.pdf"},
+                                    QStringList{"--all-places", out, "--format", "png"},
+                                    QStringList{"--all-places", out, "--at", "2026-01-15T20:00"}}) {
+        const CliRun refused = Render(args, dir.path(), exe);
+        EXPECT_EQ(refused.status, 2) << args.join(' ').toStdString();
     }
 }
 

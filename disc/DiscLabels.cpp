@@ -1,0 +1,112 @@
+// The placement step of the disc: every name and planet label of the sheet is placed
+// before the names are drawn, so that each keeps clear of the others, of the stars,
+// of the planet symbols and of the disc's edge, whatever the layers' order.
+#include "disc/DiscLayers.h"
+
+#include "core/Numeric.h"
+#include "core/RotatedText.h"
+#include "disc/DiscGeometry.h"
+#include "disc/GridWidths.h"
+#include "disc/LabelPlacer.h"
+
+namespace sn {
+
+namespace {
+
+// The least paper between a label's ink and anything else drawn, in millimetres of
+// the sheet.
+constexpr double kLabelClearanceMm = 0.3;
+constexpr double kMmPerCm = 10.0;
+// Dots of these classes and brighter are never written over (-1 to 2).
+constexpr int kBrightestFaintClass = 3;
+// How far a label may move from what it names, in half cell heights beyond the first
+// ring. A name that must stay may go as far as 16 heights where nearer spots are all
+// taken (as on the southern disc at 5 cm, where the bright stars of the Milky Way
+// leave few gaps a long name fits: with 8 heights a third of its names lay on star
+// dots); the nearest clear spot is always taken first. A name that may be left out
+// goes up to 4 heights; a planet's date up to 6, on its leader.
+constexpr int kKeptNameRings = 32;
+constexpr int kOtherNameRings = 8;
+constexpr int kPlanetLabelRings = 12;
+
+LabelRequest Request(const RenderContext& ctx, const DiscText& d, int rings, bool leader)
+{
+    LabelRequest r;
+    r.ink = RotatedTextInk(ctx, d.Style(), d.at, d.text);
+    r.at = d.at;
+    r.mark = d.mark;
+    r.markReach = d.markReach;
+    r.along = d.along;
+    r.top = d.top;
+    r.height = d.height;
+    r.rings = rings;
+    r.keep = d.keep;
+    r.importance = d.importance;
+    r.leader = leader;
+    return r;
+}
+
+} // namespace
+
+double LabelClearance(const RenderSettings& s, const RenderContext& ctx)
+{
+    // The sheet's own scale where the radius is known (the preview draws 34 pixels to
+    // the centimetre), else the device's.
+    const double pxPerCm = s.radiusCm > 0 ? static_cast<double>(ctx.discRadius) / s.radiusCm
+                                          : kTwipsPerCm / ctx.surface->TwipsPerPixelX();
+    return kLabelClearanceMm * pxPerCm / kMmPerCm;
+}
+
+std::vector<std::string> PlaceDiscTexts(const RenderSettings& s, const RenderContext& ctx,
+                                        const DiscPointArray& stars, const std::vector<FigureSegment>& figures,
+                                        std::vector<DiscText>& names, PlanetMarkSet& marks)
+{
+    LabelField field;
+    field.centre = {static_cast<double>(ctx.centerX), static_cast<double>(ctx.centerY)};
+    field.edgeRadius = ctx.discRadius - OutlinePenWidth(ctx) / 2.0;
+    field.clearance = LabelClearance(s, ctx);
+    const double starPen = ctx.surface->DrawWidth() / 2.0; // the pen DrawStars drew with
+    for (const DiscPoint& p : stars) {
+        if (p.magnitude > s.faintestMagnitude)
+            continue;
+        const PagePoint at = ToPage(ctx, p.x, p.y);
+        const InkDisc dot{{static_cast<double>(RoundToInt32(at.x)), static_cast<double>(RoundToInt32(at.y))},
+                          StarDotRadius(ctx.discRadius, p.magnitude) + starPen};
+        (p.magnitude < kBrightestFaintClass ? field.marks : field.faintDots).push_back(dot);
+    }
+    const double figurePen = ScaledLineWidth(ctx, s.constellationLineWidth) / 2.0;
+    for (const FigureSegment& f : figures)
+        field.lines.push_back({f.a, f.b, figurePen});
+
+    std::vector<LabelRequest> requests;
+    std::vector<DiscText*> texts;
+    for (DiscText& d : names) {
+        requests.push_back(Request(ctx, d, d.keep ? kKeptNameRings : kOtherNameRings, false));
+        texts.push_back(&d);
+    }
+    for (std::vector<PlanetMark>& planet : marks)
+        for (PlanetMark& m : planet) {
+            field.marks.push_back({m.label.mark, m.label.markReach});
+            requests.push_back(Request(ctx, m.label, kPlanetLabelRings, true));
+            // A date's leading blank lies on its symbol by the rules, its first digit
+            // just outside: the symbol does not move it.
+            requests.back().overOwnMark = true;
+            texts.push_back(&m.label);
+        }
+
+    const std::vector<LabelPlace> places = PlaceLabels(requests, field);
+    std::vector<std::string> leftOut;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        DiscText& d = *texts[i];
+        d.shown = places[i].shown;
+        d.at = places[i].at;
+        d.leader = places[i].leader;
+        d.leaderFrom = places[i].leaderFrom;
+        d.leaderTo = places[i].leaderTo;
+        if (!d.shown)
+            leftOut.push_back(d.text);
+    }
+    return leftOut;
+}
+
+} // namespace sn

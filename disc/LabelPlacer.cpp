@@ -1,0 +1,675 @@
+#include "disc/LabelPlacer.h"
+
+#include "core/Numeric.h"
+#include "disc/PageGeometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <tuple>
+
+namespace sn {
+
+namespace {
+
+using P = PagePoint;
+using page::Cross;
+using page::Dot;
+using page::Len;
+using page::PointSegment;
+using page::SegmentSegment;
+using page::Sub;
+
+struct Quad {
+    std::array<P, 4> p;
+    double minX, maxX, minY, maxY;
+};
+
+Quad MakeQuad(const InkBox& b, double dx, double dy)
+{
+    Quad q{};
+    q.minX = q.minY = std::numeric_limits<double>::infinity();
+    q.maxX = q.maxY = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 4; ++i) {
+        q.p[i] = {b[i].x + dx, b[i].y + dy};
+        q.minX = std::min(q.minX, q.p[i].x), q.maxX = std::max(q.maxX, q.p[i].x);
+        q.minY = std::min(q.minY, q.p[i].y), q.maxY = std::max(q.maxY, q.p[i].y);
+    }
+    return q;
+}
+
+// Points on an edge count as inside: the tests err towards "too near".
+bool Inside(const Quad& q, P p)
+{
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double c = Cross(Sub(q.p[(i + 1) % 4], q.p[i]), Sub(p, q.p[i]));
+        if (c == 0)
+            continue;
+        const int s = c > 0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+    }
+    return true;
+}
+
+double QuadPoint(const Quad& q, P p)
+{
+    if (Inside(q, p))
+        return 0;
+    double d = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 4; ++i)
+        d = std::min(d, PointSegment(p, q.p[i], q.p[(i + 1) % 4]));
+    return d;
+}
+
+double QuadSegment(const Quad& q, P a, P b)
+{
+    if (Inside(q, a) || Inside(q, b))
+        return 0;
+    double d = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 4; ++i)
+        d = std::min(d, SegmentSegment(a, b, q.p[i], q.p[(i + 1) % 4]));
+    return d;
+}
+
+bool BoundsApart(const Quad& u, const Quad& v, double gap)
+{
+    return u.maxX + gap < v.minX || v.maxX + gap < u.minX || u.maxY + gap < v.minY || v.maxY + gap < u.minY;
+}
+
+bool QuadsWithin(const Quad& u, const Quad& v, double gap)
+{
+    if (BoundsApart(u, v, gap))
+        return false;
+    if (Inside(u, v.p[0]) || Inside(v, u.p[0]))
+        return true;
+    for (int i = 0; i < 4; ++i)
+        if (QuadSegment(v, u.p[i], u.p[(i + 1) % 4]) < gap)
+            return true;
+    return false;
+}
+
+bool QuadNearDisc(const Quad& q, const InkDisc& d, double gap)
+{
+    const double reach = d.r + gap;
+    if (d.c.x + reach < q.minX || d.c.x - reach > q.maxX || d.c.y + reach < q.minY || d.c.y - reach > q.maxY)
+        return false;
+    return QuadPoint(q, d.c) < reach;
+}
+
+bool QuadNearSegment(const Quad& q, const InkSegment& s, double gap)
+{
+    const double reach = s.halfWidth + gap;
+    if (std::max(s.a.x, s.b.x) + reach < q.minX || std::min(s.a.x, s.b.x) - reach > q.maxX ||
+        std::max(s.a.y, s.b.y) + reach < q.minY || std::min(s.a.y, s.b.y) - reach > q.maxY)
+        return false;
+    return QuadSegment(q, s.a, s.b) < reach;
+}
+
+// Items by the square cells their bounds meet, so that a candidate looks only at its
+// neighbourhood. Items outside the grid go to its border cells.
+class Grid {
+public:
+    Grid(double x0, double y0, double side, int cells) : x0_(x0), y0_(y0), n_(cells), cell_(side / cells), lists_(cells * cells) {}
+
+    void Insert(int id, double minX, double maxX, double minY, double maxY)
+    {
+        ForCells(minX, maxX, minY, maxY, [&](std::vector<int>& l) { l.push_back(id); });
+    }
+    template <class F> void Visit(double minX, double maxX, double minY, double maxY, F f) const
+    {
+        const int i0 = Index(minX - x0_), i1 = Index(maxX - x0_), j0 = Index(minY - y0_), j1 = Index(maxY - y0_);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                for (int id : lists_[j * n_ + i])
+                    f(id);
+    }
+
+private:
+    int Index(double v) const
+    {
+        if (!(v > 0))
+            return 0;
+        const double k = v / cell_;
+        return k >= n_ - 1 ? n_ - 1 : static_cast<int>(k);
+    }
+    template <class F> void ForCells(double minX, double maxX, double minY, double maxY, F f)
+    {
+        const int i0 = Index(minX - x0_), i1 = Index(maxX - x0_), j0 = Index(minY - y0_), j1 = Index(maxY - y0_);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                f(lists_[j * n_ + i]);
+    }
+    double x0_, y0_;
+    int n_;
+    double cell_;
+    std::vector<std::vector<int>> lists_;
+};
+
+constexpr int kGridCells = 48; // a side; a cell holds a few labels' worth of the disc
+constexpr int kRingSteps = 2;  // rings a half cell height apart
+constexpr int kSlides = 3;     // slides each way along a side
+const double kC45 = std::cos(kPi / 4);
+
+struct Candidate {
+    std::int64_t dx, dy;
+    double shift; // page distance from the rule's anchor
+};
+
+// Candidate anchors around the mark: on each ring the four corners of the mark (the
+// diagonal placement codes of the name file) and the four straight sides with the box
+// slid along each by steps of a sixth of its length, so that each keeps the ring's gap
+// from the mark. Rings are made one at a time, as a search reaches them.
+class CandidateRings {
+public:
+    CandidateRings(const LabelRequest& l, double clearance) : l_(l), clearance_(clearance)
+    {
+        for (const InkGlyph& g : l.ink)
+            for (const InkCorner& c : g.box) {
+                const P d{c.x - l.mark.x, c.y - l.mark.y};
+                const double a = Dot(d, l.along), v = Dot(d, l.top);
+                a0_ = std::min(a0_, a), a1_ = std::max(a1_, a), v0_ = std::min(v0_, v), v1_ = std::max(v1_, v);
+            }
+    }
+    int Count() const { return l_.ink.empty() ? 0 : l_.rings + 1; }
+
+    // Ring k, nearest first.
+    std::vector<Candidate> Ring(int k) const
+    {
+        std::vector<Candidate> out;
+        const double ac = (a0_ + a1_) / 2, vc = (v0_ + v1_) / 2, halfA = (a1_ - a0_) / 2, halfV = (v1_ - v0_) / 2;
+        auto add = [&](double da, double dv) {
+            const std::int64_t dx = RoundHalfEven(da * l_.along.x + dv * l_.top.x);
+            const std::int64_t dy = RoundHalfEven(da * l_.along.y + dv * l_.top.y);
+            out.push_back({dx, dy, Len({static_cast<double>(dx), static_cast<double>(dy)})});
+        };
+        const double g = l_.markReach + clearance_ + k * l_.height / kRingSteps, gk = g * kC45;
+        add(gk - a0_, gk - v0_);   // upper right
+        add(-gk - a1_, gk - v0_);  // upper left
+        add(-gk - a1_, -gk - v1_); // lower left
+        add(gk - a0_, -gk - v1_);  // lower right
+        for (int j = -kSlides; j <= kSlides; ++j) {
+            const double f = static_cast<double>(j) / kSlides;
+            add(g - a0_, -vc + f * halfV);   // right
+            add(-ac + f * halfA, g - v0_);   // above
+            add(-g - a1_, -vc + f * halfV);  // left
+            add(-ac + f * halfA, -g - v1_);  // below
+        }
+        Sort(out);
+        return out;
+    }
+    // The rule's place, then every ring, nearest first.
+    std::vector<Candidate> All() const
+    {
+        std::vector<Candidate> out;
+        for (int k = 0; k < Count(); ++k) {
+            const std::vector<Candidate> r = Ring(k);
+            out.insert(out.end(), r.begin(), r.end());
+        }
+        Sort(out);
+        out.insert(out.begin(), Candidate{0, 0, 0});
+        return out;
+    }
+
+private:
+    static void Sort(std::vector<Candidate>& c)
+    {
+        std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) {
+            return a.shift != b.shift ? a.shift < b.shift : a.dx != b.dx ? a.dx < b.dx : a.dy < b.dy;
+        });
+        c.erase(std::unique(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) { return a.dx == b.dx && a.dy == b.dy; }),
+                c.end());
+    }
+    const LabelRequest& l_;
+    double clearance_;
+    double a0_ = 1e300, a1_ = -1e300, v0_ = 1e300, v1_ = -1e300;
+};
+
+struct Bounds {
+    double minX, maxX, minY, maxY;
+};
+Bounds BoundsOf(const std::vector<Quad>& quads)
+{
+    Bounds b{1e300, -1e300, 1e300, -1e300};
+    for (const Quad& q : quads)
+        b = {std::min(b.minX, q.minX), std::max(b.maxX, q.maxX), std::min(b.minY, q.minY), std::max(b.maxY, q.maxY)};
+    return b;
+}
+bool BoundsApart(const Bounds& u, const Bounds& v, double gap)
+{
+    return u.maxX + gap < v.minX || v.maxX + gap < u.minX || u.maxY + gap < v.minY || v.maxY + gap < u.minY;
+}
+
+class Placer {
+public:
+    Placer(const std::vector<LabelRequest>& labels, const LabelField& field)
+        : labels_(labels), field_(field), c_(field.clearance),
+          grid_(field.centre.x - field.edgeRadius, field.centre.y - field.edgeRadius, 2 * field.edgeRadius, kGridCells),
+          placedGrid_(grid_), leaderGrid_(grid_), state_(labels.size())
+    {
+        for (std::size_t i = 0; i < field.marks.size(); ++i)
+            InsertDisc(grid_, Item(kMark, i), field.marks[i]);
+        for (std::size_t i = 0; i < field.faintDots.size(); ++i)
+            InsertDisc(grid_, Item(kFaint, i), field.faintDots[i]);
+        for (std::size_t i = 0; i < field.lines.size(); ++i) {
+            const InkSegment& s = field.lines[i];
+            grid_.Insert(Item(kLine, i), std::min(s.a.x, s.b.x) - s.halfWidth, std::max(s.a.x, s.b.x) + s.halfWidth,
+                         std::min(s.a.y, s.b.y) - s.halfWidth, std::max(s.a.y, s.b.y) + s.halfWidth);
+        }
+        markBase_ = field.faintDots.size() + field.lines.size() + labels.size();
+        seen_.assign(markBase_ + field.marks.size(), 0);
+    }
+
+    std::vector<LabelPlace> Run()
+    {
+        const std::size_t n = labels_.size();
+        std::vector<LabelPlace> out(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i].at = labels_[i].at;
+            out[i].shown = false;
+        }
+        // A label clear where the rules put it, of everything and of every other
+        // label there too, stays: a sheet without collisions is drawn as ever.
+        std::vector<std::vector<Quad>> rule(n);
+        std::vector<Bounds> ruleBox(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            rule[i] = Quads(i, {0, 0, 0});
+            ruleBox[i] = BoundsOf(rule[i]);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            bool clear = true;
+            for (std::size_t j = 0; j < n && clear; ++j)
+                if (j != i && !BoundsApart(ruleBox[i], ruleBox[j], c_) && AnyWithin(rule[i], rule[j]))
+                    clear = false;
+            if (clear) {
+                const Eval e = Evaluate(i, {0, 0, 0}, false);
+                clear = !e.hard && e.faintNear == 0;
+            }
+            if (clear)
+                Place(i, {0, 0, 0}, {});
+        }
+        auto later = [&](std::size_t a, std::size_t b) { return Rank(a) < Rank(b); };
+        std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> queue(later);
+        for (std::size_t i = 0; i < n; ++i)
+            if (!state_[i].placed)
+                queue.push(i);
+        while (!queue.empty()) {
+            const std::size_t i = queue.top();
+            queue.pop();
+            for (std::size_t j : PlaceOne(i))
+                queue.push(j);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const State& st = state_[i];
+            if (!st.placed)
+                continue;
+            out[i].shown = true;
+            out[i].at = {static_cast<int>(labels_[i].at.x + st.at.dx), static_cast<int>(labels_[i].at.y + st.at.dy)};
+            if (st.leader) {
+                out[i].leader = true;
+                out[i].leaderFrom = st.leaderFrom;
+                out[i].leaderTo = st.leaderTo;
+            }
+        }
+        return out;
+    }
+
+private:
+    enum Kind { kMark, kFaint, kLine };
+    static int Item(Kind k, std::size_t i) { return static_cast<int>(i) * 3 + k; }
+
+    struct State {
+        bool placed = false;
+        int version = 0;
+        Candidate at{0, 0, 0};
+        std::vector<Quad> quads; // where it is placed
+        Bounds box{};
+        bool leader = false;
+        P leaderFrom{}, leaderTo{};
+    };
+    struct Eval {
+        bool hard = false;           // a mark, the edge, a leader, or a label it may not move
+        std::vector<std::size_t> in; // labels in the way (collected only when asked)
+        int keptIn = 0;              // of them, labels that must stay
+        int faint = 0, faintNear = 0; // faint dots under the ink, and within the clearance
+        bool leader = false;
+        P from{}, to{};
+    };
+
+    static void InsertDisc(Grid& g, int id, const InkDisc& d)
+    {
+        g.Insert(id, d.c.x - d.r, d.c.x + d.r, d.c.y - d.r, d.c.y + d.r);
+    }
+
+    // Labels that must stay first, then the more important; of equals the longer,
+    // which have fewer places that fit them.
+    std::tuple<int, double, std::size_t> Rank(std::size_t i) const
+    {
+        const LabelRequest& l = labels_[i];
+        return {l.keep ? 1 : 0, l.importance, l.ink.size()};
+    }
+
+    std::vector<Quad> Quads(std::size_t i, const Candidate& c) const
+    {
+        std::vector<Quad> q;
+        for (const InkGlyph& g : labels_[i].ink)
+            q.push_back(MakeQuad(g.box, static_cast<double>(c.dx), static_cast<double>(c.dy)));
+        return q;
+    }
+
+    bool AnyWithin(const std::vector<Quad>& a, const std::vector<Quad>& b) const
+    {
+        for (const Quad& u : a)
+            for (const Quad& v : b)
+                if (QuadsWithin(u, v, c_))
+                    return true;
+        return false;
+    }
+
+    // The paper a label keeps from a dot or symbol: none from its own (the rules set
+    // a name or date right beside what it names), the clearance from any other.
+    static bool Own(const LabelRequest& l, const InkDisc& d) { return d.c.x == l.mark.x && d.c.y == l.mark.y; }
+    double Gap(const LabelRequest& l, const InkDisc& d) const { return Own(l, d) ? 0 : c_; }
+
+    // Whether a disc comes within the clearance of a label's bounds.
+    bool NearBounds(const InkDisc& d, double minX, double maxX, double minY, double maxY) const
+    {
+        const double reach = d.r + c_;
+        return d.c.x + reach >= minX && d.c.x - reach <= maxX && d.c.y + reach >= minY && d.c.y - reach <= maxY;
+    }
+
+    bool NewItem(std::size_t k)
+    {
+        if (seen_[k] == stamp_)
+            return false;
+        seen_[k] = stamp_;
+        return true;
+    }
+
+    Eval Evaluate(std::size_t i, const Candidate& cand, bool collect)
+    {
+        const LabelRequest& l = labels_[i];
+        std::vector<Quad>& quads = scratch_;
+        quads.clear();
+        for (const InkGlyph& g : l.ink)
+            quads.push_back(MakeQuad(g.box, static_cast<double>(cand.dx), static_cast<double>(cand.dy)));
+        Eval e;
+        if (quads.empty())
+            return e;
+        ++stamp_;
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        const double inner = field_.edgeRadius - c_;
+        for (const Quad& q : quads) {
+            minX = std::min(minX, q.minX), maxX = std::max(maxX, q.maxX);
+            minY = std::min(minY, q.minY), maxY = std::max(maxY, q.maxY);
+            for (const P& p : q.p)
+                if (Dot(Sub(p, field_.centre), Sub(p, field_.centre)) > inner * inner)
+                    e.hard = true;
+        }
+        box_ = {minX, maxX, minY, maxY};
+        if (e.hard && !collect)
+            return e;
+        const double pad = c_;
+        grid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
+            if (e.hard && !collect)
+                return;
+            const std::size_t k = static_cast<std::size_t>(id / 3);
+            switch (id % 3) {
+            case kMark:
+                if (!NewItem(markBase_ + k) || !NearBounds(field_.marks[k], minX, maxX, minY, maxY))
+                    break;
+                if (l.overOwnMark && Own(l, field_.marks[k]))
+                    break;
+                for (const Quad& q : quads)
+                    if (QuadNearDisc(q, field_.marks[k], Gap(l, field_.marks[k]))) {
+                        e.hard = true;
+                        break;
+                    }
+                break;
+            case kFaint:
+                if (!NewItem(k) || !NearBounds(field_.faintDots[k], minX, maxX, minY, maxY))
+                    break;
+                for (const Quad& q : quads)
+                    if (QuadNearDisc(q, field_.faintDots[k], Gap(l, field_.faintDots[k]))) {
+                        ++e.faintNear;
+                        for (const Quad& r : quads)
+                            if (QuadNearDisc(r, field_.faintDots[k], 0)) {
+                                ++e.faint;
+                                break;
+                            }
+                        break;
+                    }
+                break;
+            default:
+                break; // lines are counted only for a candidate that could win (LinesCrossed)
+            }
+        });
+        leaderGrid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int j) {
+            if (e.hard && !collect)
+                return;
+            const State& st = state_[j];
+            if (!st.placed || !st.leader || static_cast<std::size_t>(j) == i)
+                return;
+            const InkSegment s{st.leaderFrom, st.leaderTo, 0.5};
+            for (const Quad& q : quads)
+                if (QuadNearSegment(q, s, c_)) {
+                    e.hard = true;
+                    return;
+                }
+        });
+        const std::size_t labelBase = field_.faintDots.size() + field_.lines.size();
+        placedGrid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
+            if (e.hard && !collect)
+                return;
+            const std::size_t j = static_cast<std::size_t>(id) >> 8;
+            const int version = id & 0xFF;
+            const State& st = state_[j];
+            if (j == i || !st.placed || version != (st.version & 0xFF) || !NewItem(labelBase + j))
+                return;
+            if (box_.maxX + c_ < st.box.minX || st.box.maxX + c_ < box_.minX || box_.maxY + c_ < st.box.minY ||
+                st.box.maxY + c_ < box_.minY || !AnyWithin(quads, st.quads))
+                return;
+            // A label that must stay may move one that may go, and, a bounded number of
+            // times, one of its own kind that matters less.
+            if (collect && (!labels_[j].keep || (labels_[j].importance < l.importance && keptMovesLeft_ > 0))) {
+                e.in.push_back(j);
+                e.keptIn += labels_[j].keep;
+            } else {
+                e.hard = true;
+            }
+        });
+        if (e.hard && !collect)
+            return e;
+        if (l.leader && cand.shift > l.height && !Leader(i, quads, e))
+            e.hard = true;
+        return e;
+    }
+
+    // The figure lines the candidate last evaluated crosses.
+    int LinesCrossed()
+    {
+        ++stamp_;
+        int lines = 0;
+        const std::vector<Quad>& quads = scratch_;
+        grid_.Visit(box_.minX, box_.maxX, box_.minY, box_.maxY, [&](int id) {
+            if (id % 3 != kLine)
+                return;
+            const std::size_t k = static_cast<std::size_t>(id / 3);
+            if (!NewItem(field_.faintDots.size() + k))
+                return;
+            for (const Quad& q : quads)
+                if (QuadNearSegment(q, field_.lines[k], 0)) {
+                    ++lines;
+                    return;
+                }
+        });
+        return lines;
+    }
+
+    // The leader from the mark's edge to the ink's nearest side, a clearance short of
+    // both; false when it would run through another label's ink.
+    bool Leader(std::size_t i, const std::vector<Quad>& quads, Eval& e) const
+    {
+        const LabelRequest& l = labels_[i];
+        double best = 1e300;
+        P to{};
+        for (const Quad& q : quads)
+            for (int k = 0; k < 4; ++k) {
+                const P a = q.p[k], b = q.p[(k + 1) % 4], d = Sub(b, a);
+                const double l2 = Dot(d, d);
+                const double t = l2 > 0 ? std::clamp(Dot(Sub(l.mark, a), d) / l2, 0.0, 1.0) : 0.0;
+                const P p{a.x + t * d.x, a.y + t * d.y};
+                const double dist = Len(Sub(p, l.mark));
+                if (dist < best)
+                    best = dist, to = p;
+            }
+        const double start = l.markReach + c_, end = best - c_;
+        if (end <= start)
+            return true; // the ink is next to the mark after all
+        const P u{(to.x - l.mark.x) / best, (to.y - l.mark.y) / best};
+        e.leader = true;
+        e.from = {l.mark.x + start * u.x, l.mark.y + start * u.y};
+        e.to = {l.mark.x + end * u.x, l.mark.y + end * u.y};
+        const InkSegment s{e.from, e.to, 0.5};
+        for (std::size_t j = 0; j < labels_.size(); ++j) {
+            const State& st = state_[j];
+            if (j == i || !st.placed)
+                continue;
+            for (const Quad& q : st.quads)
+                if (QuadNearSegment(q, s, c_))
+                    return false;
+        }
+        return true;
+    }
+
+    void Place(std::size_t i, const Candidate& c, const Eval& e)
+    {
+        State& st = state_[i];
+        st.placed = true;
+        ++st.version;
+        st.at = c;
+        st.leader = e.leader;
+        st.leaderFrom = e.from;
+        st.leaderTo = e.to;
+        st.quads = Quads(i, c);
+        st.box = BoundsOf(st.quads);
+        for (const Quad& q : st.quads)
+            placedGrid_.Insert(static_cast<int>(i << 8) | (st.version & 0xFF), q.minX, q.maxX, q.minY, q.maxY);
+        if (e.leader)
+            leaderGrid_.Insert(static_cast<int>(i), std::min(e.from.x, e.to.x), std::max(e.from.x, e.to.x),
+                               std::min(e.from.y, e.to.y), std::max(e.from.y, e.to.y));
+    }
+
+    // Places label i; returns the labels it moved out of its way, to be placed again.
+    std::vector<std::size_t> PlaceOne(std::size_t i)
+    {
+        const LabelRequest& l = labels_[i];
+        const CandidateRings rings(l, c_);
+        // Clear of labels and marks: the fewest faint dots under the ink, then the
+        // least shift, with a faint dot within the clearance counted as a height more
+        // and a figure line crossed as half a height. Every cost is at least the
+        // shift, so a ring whose nearest candidate lies beyond the best found is
+        // never made.
+        struct Cost {
+            int over;
+            double shift;
+            bool operator<(const Cost& o) const { return over != o.over ? over < o.over : shift < o.shift; }
+        };
+        Cost bestCost{std::numeric_limits<int>::max(), 0};
+        bool found = false;
+        Candidate bestAt{0, 0, 0};
+        Eval bestEval;
+        auto consider = [&](const Candidate& c) {
+            Eval e = Evaluate(i, c, false);
+            if (e.hard)
+                return;
+            Cost cost{e.faint, c.shift + (e.faintNear - e.faint) * l.height};
+            if (!(cost < bestCost))
+                return;
+            cost.shift += LinesCrossed() * l.height / 2;
+            if (cost < bestCost)
+                bestCost = cost, found = true, bestAt = c, bestEval = std::move(e);
+        };
+        consider({0, 0, 0});
+        for (int k = 0; k < rings.Count(); ++k) {
+            const std::vector<Candidate> ring = rings.Ring(k);
+            if (bestCost.over == 0 && ring.front().shift >= bestCost.shift)
+                break;
+            for (const Candidate& c : ring) {
+                if (bestCost.over == 0 && c.shift >= bestCost.shift)
+                    break;
+                consider(c);
+            }
+        }
+        if (found && (l.keep || bestCost.over == 0)) {
+            Place(i, bestAt, bestEval);
+            return {};
+        }
+        if (!l.keep)
+            return {}; // left out
+        // A label that must stay moves the fewest others out of its way, labels that
+        // must stay too only where nothing else will do.
+        const std::vector<Candidate> cands = rings.All();
+        std::size_t best = 0;
+        std::pair<int, std::size_t> fewest{std::numeric_limits<int>::max(), 0};
+        for (std::size_t k = 0; k < cands.size(); ++k) {
+            Eval e = Evaluate(i, cands[k], true);
+            const std::pair<int, std::size_t> count{e.keptIn, e.in.size()};
+            if (e.hard || !(count < fewest))
+                continue;
+            fewest = count, best = k, bestEval = std::move(e);
+        }
+        if (fewest.first != std::numeric_limits<int>::max()) {
+            keptMovesLeft_ -= bestEval.keptIn;
+            for (std::size_t j : bestEval.in)
+                state_[j].placed = false;
+            std::vector<std::size_t> moved = bestEval.in;
+            bestEval.in.clear();
+            Place(i, cands[best], bestEval);
+            return moved;
+        }
+        Place(i, cands[0], {}); // nowhere clear at all: where the rules put it
+        return {};
+    }
+
+    const std::vector<LabelRequest>& labels_;
+    const LabelField& field_;
+    double c_;
+    Grid grid_, placedGrid_, leaderGrid_;
+    std::vector<State> state_;
+    std::vector<unsigned> seen_; // faint dots, lines, labels, marks
+    std::size_t markBase_ = 0;
+    unsigned stamp_ = 0;
+    std::vector<Quad> scratch_; // the candidate's glyph boxes
+    Bounds box_{};              // and their bounds
+    // Moves of labels that must stay by others, so that the placing ends: a few for
+    // each label.
+    static constexpr int kKeptMovesPerLabel = 3;
+    int keptMovesLeft_ = static_cast<int>(labels_.size()) * kKeptMovesPerLabel;
+};
+
+} // namespace
+
+std::vector<LabelPlace> PlaceLabels(const std::vector<LabelRequest>& labels, const LabelField& field)
+{
+    return Placer(labels, field).Run();
+}
+
+bool BoxesWithin(const InkBox& a, const InkBox& b, double gap) { return QuadsWithin(MakeQuad(a, 0, 0), MakeQuad(b, 0, 0), gap); }
+bool BoxNearDisc(const InkBox& a, const InkDisc& d, double gap) { return QuadNearDisc(MakeQuad(a, 0, 0), d, gap); }
+bool BoxNearSegment(const InkBox& a, const InkSegment& s, double gap) { return QuadNearSegment(MakeQuad(a, 0, 0), s, gap); }
+
+bool InkWithin(const std::vector<InkGlyph>& a, const std::vector<InkGlyph>& b, double gap)
+{
+    for (const InkGlyph& u : a)
+        for (const InkGlyph& v : b)
+            if (BoxesWithin(u.box, v.box, gap))
+                return true;
+    return false;
+}
+
+} // namespace sn

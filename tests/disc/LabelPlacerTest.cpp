@@ -1,0 +1,159 @@
+// The label placer on hand-made fields: labels are single boxes reading to the right
+// (top up the page), so every place it picks can be checked with plain arithmetic.
+#include "disc/LabelPlacer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace sn::test {
+namespace {
+
+constexpr double kClearance = 3;
+constexpr double kHeight = 10;
+
+// A label of one box w by kHeight whose top-left corner is at `at`, naming `mark`.
+LabelRequest Box(PixelPoint at, double w, PagePoint mark, bool keep = true, double importance = 0)
+{
+    LabelRequest l;
+    const double x = at.x, y = at.y;
+    InkGlyph g;
+    g.box = {InkCorner{x, y}, InkCorner{x + w, y}, InkCorner{x + w, y + kHeight}, InkCorner{x, y + kHeight}};
+    g.contours = {{g.box.begin(), g.box.end()}};
+    l.ink = {g};
+    l.at = at;
+    l.mark = mark;
+    l.markReach = 2;
+    l.along = {1, 0};
+    l.top = {0, -1};
+    l.height = kHeight;
+    l.rings = 8;
+    l.keep = keep;
+    l.importance = importance;
+    return l;
+}
+
+LabelField Field()
+{
+    LabelField f;
+    f.centre = {500, 500};
+    f.edgeRadius = 400;
+    f.clearance = kClearance;
+    return f;
+}
+
+// The box of label `l` placed at `p`.
+struct Rect {
+    double x0, y0, x1, y1;
+};
+Rect Placed(const LabelRequest& l, const LabelPlace& p)
+{
+    const double dx = p.at.x - l.at.x, dy = p.at.y - l.at.y;
+    return {l.ink[0].box[0].x + dx, l.ink[0].box[0].y + dy, l.ink[0].box[2].x + dx, l.ink[0].box[2].y + dy};
+}
+double Gap(const Rect& a, const Rect& b)
+{
+    const double gx = std::max({0.0, b.x0 - a.x1, a.x0 - b.x1}), gy = std::max({0.0, b.y0 - a.y1, a.y0 - b.y1});
+    return std::hypot(gx, gy);
+}
+double GapToDisc(const Rect& a, const InkDisc& d)
+{
+    const double gx = std::max({0.0, a.x0 - d.c.x, d.c.x - a.x1}), gy = std::max({0.0, a.y0 - d.c.y, d.c.y - a.y1});
+    return std::hypot(gx, gy) - d.r;
+}
+
+TEST(LabelPlacer, ClearLabelsKeepTheirPlaceAndCollidingOnesPartByTheClearance)
+{
+    // Two clear labels; then a third laid half over the first, of lower importance.
+    std::vector<LabelRequest> labels = {Box({300, 300}, 40, {295, 305}, true, 2), Box({300, 400}, 40, {295, 405}),
+                                        Box({320, 305}, 40, {315, 310}, true, 1)};
+    const std::vector<LabelPlace> p = PlaceLabels(labels, Field());
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[1].at.x, 300);
+    EXPECT_EQ(p[1].at.y, 400);
+    // Of the colliding pair the more important stays, the other moves the least that
+    // clears it.
+    EXPECT_EQ(p[0].at.x, 300);
+    EXPECT_EQ(p[0].at.y, 300);
+    EXPECT_TRUE(p[2].shown);
+    EXPECT_FALSE(p[2].at.x == 320 && p[2].at.y == 305);
+    EXPECT_GE(Gap(Placed(labels[0], p[0]), Placed(labels[2], p[2])), kClearance);
+    EXPECT_LT(std::hypot(p[2].at.x - 320, p[2].at.y - 305), 3 * kHeight) << "stays near its mark";
+}
+
+TEST(LabelPlacer, MarksAndTheEdgeAreNeverCoveredAndFaintDotsAvoidedWhereTheyCanBe)
+{
+    LabelField f = Field();
+    f.marks = {{{320, 305}, 6}};       // a bright star under the rule's place
+    f.faintDots = {{{330, 290}, 2}};   // a faint one just above it
+    std::vector<LabelRequest> labels = {Box({300, 300}, 40, {295, 305}), Box({860, 500}, 60, {855, 505})};
+    const std::vector<LabelPlace> p = PlaceLabels(labels, f);
+    const Rect a = Placed(labels[0], p[0]);
+    EXPECT_GE(GapToDisc(a, f.marks[0]), kClearance);
+    EXPECT_GE(GapToDisc(a, f.faintDots[0]), kClearance);
+    // The second stood across the edge at x 900: it comes inside by the clearance.
+    const Rect b = Placed(labels[1], p[1]);
+    for (const auto& [x, y] : {std::pair{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}})
+        EXPECT_LE(std::hypot(x - 500, y - 500), f.edgeRadius - kClearance);
+}
+
+TEST(LabelPlacer, WhereNothingIsClearTheLabelThatMayGoIsLeftOutAndOneThatMustStayIsNot)
+{
+    // A mark fills the whole neighbourhood of both labels' own mark.
+    LabelField f = Field();
+    f.marks = {{{500, 500}, 150}};
+    for (const bool keep : {false, true}) {
+        std::vector<LabelRequest> labels = {Box({480, 495}, 40, {500, 500}, keep, -3)};
+        labels[0].rings = 2;
+        const std::vector<LabelPlace> p = PlaceLabels(labels, f);
+        EXPECT_EQ(p[0].shown, keep) << keep;
+    }
+    // Only places over a faint dot: the same.
+    f.marks.clear();
+    f.faintDots = {{{500, 500}, 150}};
+    for (const bool keep : {false, true}) {
+        std::vector<LabelRequest> labels = {Box({480, 495}, 40, {500, 500}, keep, -3)};
+        labels[0].rings = 2;
+        EXPECT_EQ(PlaceLabels(labels, f)[0].shown, keep) << keep;
+    }
+    f.faintDots.clear();
+    // Two labels on one spot hemmed in by marks: the one that must stay moves the
+    // other out, which is then left out for want of room.
+    f.marks = {{{250, 305}, 45}, {{400, 305}, 45}, {{325, 250}, 40}, {{325, 360}, 40}};
+    std::vector<LabelRequest> labels = {Box({305, 300}, 40, {325, 305}, false, -3),
+                                        Box({305, 300}, 40, {325, 305}, true, -4)};
+    for (LabelRequest& l : labels)
+        l.rings = 0;
+    const std::vector<LabelPlace> p = PlaceLabels(labels, f);
+    EXPECT_FALSE(p[0].shown);
+    EXPECT_TRUE(p[1].shown);
+}
+
+TEST(LabelPlacer, ALabelMovedFartherThanItsHeightIsJoinedToItsMark)
+{
+    // A planet date whose near rings are covered by a mark 1 px left of its planet
+    // (reaching x 305, 308 with the clearance): the first clear ring has the gap
+    // 4 + 3 + 3 * 5 = 22, right of the planet at x 312.
+    LabelField f = Field();
+    f.marks = {{{289, 305}, 16}};
+    std::vector<LabelRequest> labels = {Box({300, 300}, 60, {290, 305})};
+    labels[0].leader = true;
+    labels[0].markReach = 4;
+    const LabelPlace date = PlaceLabels(labels, f)[0];
+    EXPECT_EQ(date.at.x, 312);
+    EXPECT_EQ(date.at.y, 300);
+    ASSERT_TRUE(date.leader);
+    // From the mark's edge and the clearance, straight towards the label, ending the
+    // clearance short of its ink.
+    EXPECT_NEAR(date.leaderFrom.x, 290 + 4 + kClearance, 1e-9);
+    EXPECT_NEAR(date.leaderFrom.y, 305, 1e-9);
+    EXPECT_NEAR(date.leaderTo.x, 312 - kClearance, 1e-9);
+    EXPECT_NEAR(date.leaderTo.y, 305, 1e-9);
+
+    // Moved no farther than its height, it goes without.
+    f.marks = {{{289, 305}, 6}};
+    EXPECT_FALSE(PlaceLabels(labels, f)[0].leader);
+}
+
+} // namespace
+} // namespace sn::test
