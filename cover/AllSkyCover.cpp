@@ -110,26 +110,29 @@ void DrawStandardCaptions(const RenderSettings& s, RenderContext& ctx, const Pla
     const char* const starTexts[4] = {"１等星", "２等星", "３等星", "４等星"};
     const int y1 = y0 - 5 * e;
     std::vector<CaptionRun> legend;
-    std::vector<InkGlyph> symbols; // what the symbols and rings reach, pen included
+    std::vector<InkDisc> symbols; // what the symbols and rings reach, pen included
     const double pen = ctx.surface->DrawWidth() / 2.0;
     x = RoundToInt32(cx - R / 4);
     for (const PlanetInfo& p : kPlanets) {
         legend.push_back({legendSize, x, y0, p.name});
         const int size = RoundToInt32(e / 2.0);
-        symbols.push_back(SquareInk(RoundToInt32(x - e / 2.0), y0 - e, SymbolReach(p.planet, SymbolDrawnSize(p.planet, size)) + pen));
+        symbols.push_back({{static_cast<double>(RoundToInt32(x - e / 2.0)), static_cast<double>(y0 - e)},
+                           SymbolReach(p.planet, SymbolDrawnSize(p.planet, size)) + pen});
         x -= rowStep;
     }
     x = RoundToInt32(cx - R / 4);
     for (int j = 1; j <= 4; ++j) {
         legend.push_back({legendSize, x, y1, starTexts[j - 1]});
-        symbols.push_back(SquareInk(x - e / 2.0, y1 - e / 2.0, R * (6 - j) / 400 + pen));
+        symbols.push_back({{x - e / 2.0, y1 - e / 2.0}, R * (6 - j) / 400 + pen});
         x -= rowStep;
     }
     const PixelPoint shift =
         ClearingMove(ctx, st, legend, avoid, {{0, -1}, {1, 0}, {1, -1}, {2, -1}, {1, -2}}, 3 * e, symbols)
             .value_or(PixelPoint{});
-    const std::vector<InkGlyph> legendInk = BlockInk(ctx, st, legend, shift.x, shift.y, symbols);
+    const std::vector<InkGlyph> legendInk = BlockInk(ctx, st, legend, shift.x, shift.y);
     avoid.insert(avoid.end(), legendInk.begin(), legendInk.end());
+    for (const InkDisc& d : symbols)
+        avoid.push_back(SquareInk(d, shift.x, shift.y));
 
     // Where the planet positions come from: series fitted to ERFA's plan94 (planets)
     // and epv00 (Earth). Keep these lines true if the source of the series changes.

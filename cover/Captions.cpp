@@ -18,8 +18,9 @@ int NorthClearance(const CaptionStyle& st, int x, int height)
     return overlap > 0 ? static_cast<int>(std::ceil(overlap)) : 0;
 }
 
-InkGlyph SquareInk(double x, double y, double r)
+InkGlyph SquareInk(const InkDisc& d, int dx, int dy)
 {
+    const double x = d.c.x + dx, y = d.c.y + dy, r = d.r;
     InkGlyph g;
     g.box = {InkCorner{x - r, y - r}, InkCorner{x + r, y - r}, InkCorner{x + r, y + r}, InkCorner{x - r, y + r}};
     g.contours = {{g.box.begin(), g.box.end()}};
@@ -27,15 +28,9 @@ InkGlyph SquareInk(double x, double y, double r)
 }
 
 std::vector<InkGlyph> BlockInk(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
-                               int dx, int dy, const std::vector<InkGlyph>& marks)
+                               int dx, int dy)
 {
     std::vector<InkGlyph> ink;
-    for (InkGlyph g : marks) {
-        for (InkCorner& c : g.box)
-            c.x += dx, c.y += dy;
-        g.contours = {{g.box.begin(), g.box.end()}};
-        ink.push_back(std::move(g));
-    }
     for (const CaptionRun& c : block) {
         const std::vector<InkGlyph> g = RotatedTextInk(ctx, {c.size, st.face, kCaptionEscapement}, {c.x + dx, c.y + dy}, c.text);
         ink.insert(ink.end(), g.begin(), g.end());
@@ -43,17 +38,36 @@ std::vector<InkGlyph> BlockInk(const RenderContext& ctx, const CaptionStyle& st,
     return ink;
 }
 
+namespace {
+
+// Whether the block moved by (dx, dy) keeps the clearance from `avoid`.
+bool BlockClear(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
+                const std::vector<InkGlyph>& avoid, const std::vector<InkDisc>& marks, int dx, int dy)
+{
+    if (InkWithin(BlockInk(ctx, st, block, dx, dy), avoid, st.clearance))
+        return false;
+    for (const InkDisc& m : marks) {
+        const InkDisc moved{{m.c.x + dx, m.c.y + dy}, m.r};
+        for (const InkGlyph& g : avoid)
+            if (BoxNearDisc(g.box, moved, st.clearance))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<PixelPoint> ClearingMove(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
                                        const std::vector<InkGlyph>& avoid, const std::vector<PixelPoint>& directions,
-                                       int maxSteps, const std::vector<InkGlyph>& marks)
+                                       int maxSteps, const std::vector<InkDisc>& marks)
 {
-    if (!InkWithin(BlockInk(ctx, st, block, 0, 0, marks), avoid, st.clearance))
+    if (BlockClear(ctx, st, block, avoid, marks, 0, 0))
         return PixelPoint{0, 0};
     std::optional<PixelPoint> best;
     double shortest = 1e300;
     for (const PixelPoint& d : directions)
         for (int k = 1; k <= maxSteps && k * std::hypot(d.x, d.y) < shortest; ++k)
-            if (!InkWithin(BlockInk(ctx, st, block, k * d.x, k * d.y, marks), avoid, st.clearance)) {
+            if (BlockClear(ctx, st, block, avoid, marks, k * d.x, k * d.y)) {
                 best = PixelPoint{k * d.x, k * d.y};
                 shortest = k * std::hypot(d.x, d.y);
                 break;

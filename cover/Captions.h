@@ -6,6 +6,7 @@
 
 #include "core/RenderContext.h"
 #include "core/RotatedText.h"
+#include "disc/LabelPlacer.h"
 #include "core/RenderSettings.h"
 #include "data/Places.h"
 
@@ -40,15 +41,16 @@ struct CaptionRun {
 // The shortest move of `block`, by whole steps along one of `directions` and at most
 // `maxSteps` of them, that keeps its ink the clearance from `avoid` ({0, 0} when it is
 // clear where it is); nothing when no such move clears it.
-// `marks`: the ink of what moves with the block beside its texts (the legend's symbols).
+// `marks`: what moves with the block beside its texts (the legend's symbols, as the
+// discs they reach).
 std::optional<PixelPoint> ClearingMove(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
                                        const std::vector<InkGlyph>& avoid, const std::vector<PixelPoint>& directions,
-                                       int maxSteps, const std::vector<InkGlyph>& marks = {});
-// The ink of `block` and `marks` moved by (dx, dy).
+                                       int maxSteps, const std::vector<InkDisc>& marks = {});
+// The ink of `block` moved by (dx, dy).
 std::vector<InkGlyph> BlockInk(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
-                               int dx = 0, int dy = 0, const std::vector<InkGlyph>& marks = {});
-// A square of ink of half-side `r` about (x, y): a legend symbol as the captions avoid it.
-InkGlyph SquareInk(double x, double y, double r);
+                               int dx = 0, int dy = 0);
+// The square about a disc: a legend symbol as later captions avoid it.
+InkGlyph SquareInk(const InkDisc& d, int dx, int dy);
 
 // Where the gothic face's ink lies inside its cell, as fractions of the cell height:
 // the least white it leaves above (南 and 盤 0.044) and below (版 0.105).

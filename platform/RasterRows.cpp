@@ -52,6 +52,42 @@ void Put32Big(std::uint8_t* p, std::uint32_t v)
     p[3] = static_cast<std::uint8_t>(v);
 }
 
+bool WriteChunk(const ByteSink& sink, const char* type, const std::uint8_t* data, std::size_t size)
+{
+    std::uint8_t head[8];
+    Put32Big(head, static_cast<std::uint32_t>(size));
+    std::copy(type, type + 4, head + 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (size > 0)
+        crc = crc32(crc, data, static_cast<uInt>(size));
+    std::uint8_t tail[4];
+    Put32Big(tail, static_cast<std::uint32_t>(crc));
+    return sink(head, sizeof head) && (size == 0 || sink(data, size)) && sink(tail, sizeof tail);
+}
+
+constexpr std::uint8_t kColourTypeGrey = 0;
+constexpr std::uint8_t kColourTypeRgb = 2;
+constexpr std::uint8_t kColourTypePalette = 3;
+
+// The signature, IHDR (8 bits a channel, or a palette index) and pHYs.
+bool WriteHead(const ByteSink& sink, int width, int height, std::uint8_t colourType, int dpmX, int dpmY)
+{
+    constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    constexpr std::uint8_t kBitsPerChannel = 8; // for a palette file: bits per index
+    constexpr std::uint8_t kPhysUnitMetre = 1;
+    std::uint8_t ihdr[13] = {};
+    Put32Big(ihdr, static_cast<std::uint32_t>(width));
+    Put32Big(ihdr + 4, static_cast<std::uint32_t>(height));
+    ihdr[8] = kBitsPerChannel;
+    ihdr[9] = colourType;
+    std::uint8_t phys[9] = {};
+    Put32Big(phys, static_cast<std::uint32_t>(dpmX));
+    Put32Big(phys + 4, static_cast<std::uint32_t>(dpmY));
+    phys[8] = kPhysUnitMetre;
+    return sink(kSignature, sizeof kSignature) && WriteChunk(sink, "IHDR", ihdr, sizeof ihdr) &&
+           WriteChunk(sink, "pHYs", phys, sizeof phys);
+}
+
 class PngRows : public RowEncoder {
 public:
     // RGB rows through PutRow, or with a palette (1 to 256 colours) rows of indices
@@ -68,22 +104,7 @@ public:
 
     bool Start(int dpmX, int dpmY)
     {
-        constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-        constexpr std::uint8_t kColourTypeRgb = 2;
-        constexpr std::uint8_t kColourTypePalette = 3;
-        constexpr std::uint8_t kBitsPerChannel = 8; // for a palette file: bits per index
-        constexpr std::uint8_t kPhysUnitMetre = 1;
-        std::uint8_t ihdr[13] = {};
-        Put32Big(ihdr, static_cast<std::uint32_t>(width_));
-        Put32Big(ihdr + 4, static_cast<std::uint32_t>(rowsLeft_));
-        ihdr[8] = kBitsPerChannel;
-        ihdr[9] = palette_ ? kColourTypePalette : kColourTypeRgb;
-        std::uint8_t phys[9] = {};
-        Put32Big(phys, static_cast<std::uint32_t>(dpmX));
-        Put32Big(phys + 4, static_cast<std::uint32_t>(dpmY));
-        phys[8] = kPhysUnitMetre;
-        if (!Sink(kSignature, sizeof kSignature) || !Chunk("IHDR", ihdr, sizeof ihdr) ||
-            !Chunk("pHYs", phys, sizeof phys))
+        if (!WriteHead(sink_, width_, rowsLeft_, palette_ ? kColourTypePalette : kColourTypeRgb, dpmX, dpmY))
             return false;
         if (palette_) {
             std::vector<std::uint8_t> plte;
@@ -151,15 +172,7 @@ private:
 
     bool Chunk(const char* type, const std::uint8_t* data, std::size_t size)
     {
-        std::uint8_t head[8];
-        Put32Big(head, static_cast<std::uint32_t>(size));
-        std::copy(type, type + 4, head + 4);
-        uLong crc = crc32(0, head + 4, 4);
-        if (size > 0)
-            crc = crc32(crc, data, static_cast<uInt>(size));
-        std::uint8_t tail[4];
-        Put32Big(tail, static_cast<std::uint32_t>(crc));
-        return Sink(head, sizeof head) && (size == 0 || Sink(data, size)) && Sink(tail, sizeof tail);
+        return WriteChunk(sink_, type, data, size);
     }
 
     // Deflates what is given; a full output buffer becomes one IDAT chunk.
@@ -191,19 +204,6 @@ private:
     std::vector<std::uint8_t> out_;
 };
 
-bool WriteChunk(const ByteSink& sink, const char* type, const std::uint8_t* data, std::size_t size)
-{
-    std::uint8_t head[8];
-    Put32Big(head, static_cast<std::uint32_t>(size));
-    std::copy(type, type + 4, head + 4);
-    uLong crc = crc32(0, head + 4, 4);
-    if (size > 0)
-        crc = crc32(crc, data, static_cast<uInt>(size));
-    std::uint8_t tail[4];
-    Put32Big(tail, static_cast<std::uint32_t>(crc));
-    return sink(head, sizeof head) && (size == 0 || sink(data, size)) && sink(tail, sizeof tail);
-}
-
 // Rows of a band deflated slice by slice on threads of their own. Each slice is a raw
 // deflate stream ended on a byte boundary (a sync flush; the sheet's last slice
 // finishes the stream instead), so the slices joined in order are one deflate stream;
@@ -219,25 +219,11 @@ public:
 
     bool Start(int dpmX, int dpmY)
     {
-        constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-        constexpr std::uint8_t kColourTypeGrey = 0;
-        constexpr std::uint8_t kColourTypeRgb = 2;
-        constexpr std::uint8_t kBitsPerChannel = 8;
-        constexpr std::uint8_t kPhysUnitMetre = 1;
         // Deflate with a 32 KiB window (CINFO 7), no preset dictionary, the check bits
         // making the pair a multiple of 31.
         constexpr std::uint8_t kZlibHeader[2] = {0x78, 0x01};
-        std::uint8_t ihdr[13] = {};
-        Put32Big(ihdr, static_cast<std::uint32_t>(width_));
-        Put32Big(ihdr + 4, static_cast<std::uint32_t>(rowsLeft_));
-        ihdr[8] = kBitsPerChannel;
-        ihdr[9] = grey_ ? kColourTypeGrey : kColourTypeRgb;
-        std::uint8_t phys[9] = {};
-        Put32Big(phys, static_cast<std::uint32_t>(dpmX));
-        Put32Big(phys + 4, static_cast<std::uint32_t>(dpmY));
-        phys[8] = kPhysUnitMetre;
-        return sink_(kSignature, sizeof kSignature) && WriteChunk(sink_, "IHDR", ihdr, sizeof ihdr) &&
-               WriteChunk(sink_, "pHYs", phys, sizeof phys) && WriteChunk(sink_, "IDAT", kZlibHeader, 2);
+        return WriteHead(sink_, width_, rowsLeft_, grey_ ? kColourTypeGrey : kColourTypeRgb, dpmX, dpmY) &&
+               WriteChunk(sink_, "IDAT", kZlibHeader, 2);
     }
 
     bool BottomUp() const override { return false; }

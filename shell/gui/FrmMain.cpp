@@ -38,6 +38,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -51,6 +52,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -244,6 +246,8 @@ QString FrmMain::DefaultHelpFile()
 }
 
 namespace {
+// How long the export waits for the window manager to map its progress dialog.
+constexpr int kMapWaitMs = 500;
 // Follows a paper refusal: where the paper is chosen.
 constexpr const char* kPaperIsChosenIn = "\n用紙は ﾌｧｲﾙ → プリンタの設定 の「設定」で変えられます。";
 
@@ -956,7 +960,13 @@ void FrmMain::ExportCommand()
     progress.setAutoReset(false); // the bar stays full while the last file is put in place
     progress.setValue(0);
     progress.show();
-    // The closed file dialog's place is painted over before the first sheet is drawn.
+    // The dialog is mapped and painted, and the closed file dialog's place painted over,
+    // before the first sheet is drawn: until it ends no event is seen.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(progress.windowHandle() && progress.windowHandle()->isExposed()) && waited.elapsed() < kMapWaitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, kMapWaitMs);
+    progress.repaint();
     QCoreApplication::processEvents();
     bool cancelled = false;
     ExportResult result;

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 
@@ -80,6 +81,36 @@ void SettleOnEntry(QComboBox* list, const std::function<bool(const QString&)>& e
 
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
+// Escape in the box (its list of matches closed) gives up the typing: the chosen
+// entry's name comes back, and nothing else is chosen when the box is left.
+class EscapeRestores : public QObject {
+public:
+    explicit EscapeRestores(QComboBox* list) : QObject(list), list_(list) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape)
+            return false;
+        const QString chosen = list_->itemText(list_->currentIndex());
+        if (list_->lineEdit()->text() == chosen)
+            return false; // nothing typed: Escape is the window's (it may close it)
+        list_->lineEdit()->setText(chosen);
+        return true;
+    }
+
+private:
+    QComboBox* list_;
+};
+
+void TakeTyping(QComboBox* list)
+{
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    // On the box: it has the focus, its edit is its focus proxy.
+    list->installEventFilter(new EscapeRestores(list));
+}
+
 } // namespace
 
 QString PlaceWithPrefecture(const QString& municipality, const QString& prefecture)
@@ -105,16 +136,14 @@ QString FoldTyped(const QString& typed)
 
 void MakeSearchable(QComboBox* list)
 {
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
+    TakeTyping(list);
     list->setCompleter(NewCompleter(list->model(), list));
     QObject::connect(list->lineEdit(), &QLineEdit::editingFinished, list, [list] { SettleOnEntry(list); });
 }
 
 void MakeSearchableAcross(QComboBox* list, const Places& places, PlaceChoice choose)
 {
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
+    TakeTyping(list);
     // One row a municipality, in the table's order: prefecture by prefecture.
     auto* all = new QStandardItemModel(list);
     for (int p = 1; p <= kPrefectureCount; ++p) {

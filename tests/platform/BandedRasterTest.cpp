@@ -44,6 +44,20 @@ private:
 constexpr int kSide = 301; // odd, so no band size divides it
 const int kDpm = 23622;    // 600 dpi
 
+// A text at a slant in the gothic face.
+TextRun SlantedText()
+{
+    TextRun run;
+    run.x = 40;
+    run.y = 120;
+    run.height = 33;
+    run.width = 14;
+    run.escapement = 300;
+    run.faceName = kGothicFace;
+    run.text = "全天用 星座";
+    return run;
+}
+
 // Every kind of step but the dotted line, several straddling any band edge:
 // antialiased circles filled and not, an arc, an ellipse, a wide line, dots square
 // and round, a filled box and text in both faces at a slant.
@@ -69,14 +83,7 @@ void DrawSheet(KeptSteps& s)
             s.PSet(30 + 4 * i, 100 + 3 * i + 20 * w, Rgb(200, 200, 255));
     }
     s.FilledBox(200, 40, 30, 25, Rgb(255, 0, 0));
-    TextRun run;
-    run.x = 40;
-    run.y = 120;
-    run.height = 33;
-    run.width = 14;
-    run.escapement = 300;
-    run.faceName = kGothicFace;
-    run.text = "全天用 星座";
+    TextRun run = SlantedText();
     s.TextOut(run);
     run.faceName = kEdoFace;
     run.escapement = -450;
@@ -154,15 +161,7 @@ void DrawGreySheet(KeptSteps& s)
     for (int i = 0; i < 60; ++i)
         s.PSet(30 + 4 * i, 200 + i, Rgb(128, 128, 128));
     s.FilledBox(200, 40, 30, 25, Rgb(10, 10, 10));
-    TextRun run;
-    run.x = 40;
-    run.y = 120;
-    run.height = 33;
-    run.width = 14;
-    run.escapement = 300;
-    run.faceName = kGothicFace;
-    run.text = "全天用 星座";
-    s.TextOut(run);
+    s.TextOut(SlantedText());
 }
 
 int Inked(const QImage& img)

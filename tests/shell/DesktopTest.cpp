@@ -337,6 +337,17 @@ TEST(Desktop, PlacesAreFoundAcrossTheCountryByNameOrReading)
         EXPECT_EQ(window.Panel().combo4.SelectedText(), town.toStdString());
     }
 
+    // Escape gives the typing up: the chosen town stays, also when the box is left.
+    edit->clear();
+    Commit(edit, QStringLiteral("さっぽろ"));
+    if (popup->isVisible())
+        QTest::keyClick(popup, Qt::Key_Escape); // closes the list of matches
+    QTest::keyClick(towns, Qt::Key_Escape);
+    EXPECT_EQ(edit->text(), QStringLiteral("稚内市"));
+    prefectures->setFocus();
+    EXPECT_EQ(towns->currentText(), QStringLiteral("稚内市"));
+    EXPECT_EQ(window.Panel().combo4.SelectedText(), "稚内市");
+
     // The prefecture list takes its reading too, and 東京 is 東京都, not 京都府.
     QLineEdit* prefectureEdit = prefectures->lineEdit();
     ASSERT_NE(prefectureEdit, nullptr);
