@@ -41,70 +41,25 @@ WindowLayout Letters(const RenderContext& ctx, std::vector<PagePoint> points)
 // Moves each letter away from the window, a whole pixel step at a time along the way
 // out of its point (`out`, unit vectors in the order of w.letters), until its cells
 // keep kLetterClearanceMm from the outline. The cells hold the ink whatever the face,
-// so the letters stand where they stand on every surface. A letter must also keep
-// that much paper inside the cover's edge R: where the window comes too near the
-// edge for that (the all-sky "南" far south on a small disc), the letter slides
-// along the outline, up or down the page, by at most its height, to the nearest
-// place where it fits.
+// so the letters stand where they stand on every surface.
 void KeepLettersClear(const RenderContext& ctx, WindowLayout& w, const std::vector<PagePoint>& out)
 {
     const double pxPerMm = kTwipsPerMm / ctx.surface->TwipsPerPixelX();
-    const double clearance = kLetterClearanceMm * pxPerMm;
-    const KeepOut outline(w.points, {}, {}, clearance);
-    const double inside = ctx.discRadius - clearance; // the cover's paper
-    // Far more than any letter needs (a few millimetres): bounds, not limits met.
-    const int maxSteps = static_cast<int>(std::ceil(10 * clearance)) + w.letterHeight;
-    const int maxSlide = w.letterHeight; // still beside its point
+    const KeepOut outline(w.points, {}, {}, kLetterClearanceMm * pxPerMm);
+    // Far more than any letter needs (a few millimetres): a bound, not a limit met.
+    const int maxSteps = static_cast<int>(std::ceil(10 * kLetterClearanceMm * pxPerMm)) + w.letterHeight;
     for (std::size_t k = 0; k < w.letters.size(); ++k) {
         WindowLetter& l = w.letters[k];
         const int x0 = l.x, y0 = l.y;
-        const PagePoint along{-out[k].y, out[k].x};
-        auto fits = [&](int x, int y, bool& pastEdge) {
-            const TextRun run = RotatedTextRun(ctx, {kWindowLetterPoints, kGothicFace, l.escapement}, {x, y}, l.text);
-            pastEdge = false;
-            bool clear = true;
-            for (const InkGlyph& cell : TextCellBoxes(run)) {
-                clear = clear && !outline.Hits(cell);
-                for (const InkCorner& c : cell.box)
-                    pastEdge = pastEdge || std::hypot(c.x - ctx.centerX, c.y - ctx.centerY) > inside;
-            }
-            return clear && !pastEdge;
-        };
-        bool placed = false;
-        // Off the point, the outline curves back towards the centre: the search starts
-        // that much nearer the window, and takes the first place clear of it.
-        const int slideStep = std::max(1, w.letterHeight / 8);
-        for (int slide = 0; slide <= maxSlide && !placed; slide += slideStep)
-            for (const int sign : {1, -1}) {
-                if (slide == 0 && sign < 0)
-                    continue;
-                const int from = slide == 0 ? 0 : -static_cast<int>(std::ceil(slide + clearance));
-                for (int step = from; step <= maxSteps; ++step) {
-                    const int x = x0 + RoundToInt32(step * out[k].x + sign * slide * along.x);
-                    const int y = y0 + RoundToInt32(step * out[k].y + sign * slide * along.y);
-                    bool pastEdge = false;
-                    if (fits(x, y, pastEdge)) {
-                        l.x = x, l.y = y, placed = true;
-                        break;
-                    }
-                    if (pastEdge)
-                        break; // farther out only goes farther past the edge
-                }
-                if (placed)
-                    break;
-            }
-        // No room beside the point inside the edge (a disc under 6 cm far south): as
-        // near the edge as clearing the window allows.
-        for (int step = 0; step <= maxSteps && !placed; ++step) {
-            const int x = x0 + RoundToInt32(step * out[k].x), y = y0 + RoundToInt32(step * out[k].y);
-            bool pastEdge = false;
-            fits(x, y, pastEdge);
-            const TextRun run = RotatedTextRun(ctx, {kWindowLetterPoints, kGothicFace, l.escapement}, {x, y}, l.text);
+        for (int step = 0; step <= maxSteps; ++step) {
+            l.x = x0 + RoundToInt32(step * out[k].x);
+            l.y = y0 + RoundToInt32(step * out[k].y);
+            const TextRun run = RotatedTextRun(ctx, {kWindowLetterPoints, kGothicFace, l.escapement}, {l.x, l.y}, l.text);
             bool clear = true;
             for (const InkGlyph& cell : TextCellBoxes(run))
                 clear = clear && !outline.Hits(cell);
             if (clear)
-                l.x = x, l.y = y, placed = true;
+                break;
         }
     }
 }
