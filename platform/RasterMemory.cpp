@@ -19,6 +19,7 @@ constexpr std::uint64_t kWorkingBytes = 256ull << 20;
 // What a PDF or SVG job takes: four sheets of the largest disc at 1200 dpi fail below
 // 145 MB of address space as PDF and 125 MB as SVG (RLIMIT_AS, measured), with room.
 constexpr std::uint64_t kDocumentWorkingBytes = 192ull << 20;
+constexpr std::uint64_t kBytesPerMiB = 1ull << 20;
 constexpr double kBytesPerGiB = 1024.0 * 1024.0 * 1024.0;
 
 std::optional<std::uint64_t> MemInfoAvailable()
@@ -103,9 +104,10 @@ std::optional<QString> DocumentTooLarge(std::uint64_t available)
 {
     if (kDocumentWorkingBytes <= available)
         return std::nullopt;
-    return QStringLiteral("PDF・SVG の描画には約 %1 GiB のメモリーが要りますが、使えるのは約 %2 GiB です")
-        .arg(static_cast<double>(kDocumentWorkingBytes) / kBytesPerGiB, 0, 'f', 1)
-        .arg(static_cast<double>(available) / kBytesPerGiB, 0, 'f', 1);
+    // In MiB: both figures lie well under a GiB, where tenths of a GiB would read alike.
+    return QStringLiteral("PDF・SVG の描画には約 %1 MiB のメモリーが要りますが、使えるのは約 %2 MiB です")
+        .arg(kDocumentWorkingBytes / kBytesPerMiB)
+        .arg(available / kBytesPerMiB);
 }
 
 QString MemoryShortMessage(std::uint64_t available)

@@ -126,7 +126,7 @@ TEST(CliFaults, JobsBeyondTheMemoryAvailableAreRefusedBeforeDrawing)
 #else
     // Enough to start and draw small jobs (a PDF job fails below 145 MB), too little
     // for the preview of a 50 cm disc (3512 pixels square, with the working memory
-    // 0.3 GiB) or the working memory of a PDF or SVG job (0.2 GiB).
+    // 0.3 GiB) or the working memory of a PDF or SVG job (192 MiB).
     constexpr rlim_t kLimitBytes = rlim_t{150} << 20;
     const struct {
         QStringList args;
@@ -138,9 +138,9 @@ TEST(CliFaults, JobsBeyondTheMemoryAvailableAreRefusedBeforeDrawing)
          "3512×3512 ピクセルの画像には約 0.3 GiB のメモリーが要りますが、使えるのは約 0.1 GiB です。"},
         {{"--target", "printer", "--format", "pdf", "--sheets", "both", "--cover", "--dpi", "1200", "--set", "radiusCm=50",
           "-o", "x.pdf"},
-         "PDF・SVG の描画には約 0.2 GiB のメモリーが要りますが、使えるのは約 0.1 GiB です"},
+         "PDF・SVG の描画には約 192 MiB のメモリーが要りますが、使えるのは約 150 MiB です"},
         {{"--target", "printer", "--format", "svg", "--dpi", "1200", "-o", "x.svg"},
-         "PDF・SVG の描画には約 0.2 GiB のメモリーが要りますが、使えるのは約 0.1 GiB です"},
+         "PDF・SVG の描画には約 192 MiB のメモリーが要りますが、使えるのは約 150 MiB です"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
