@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <optional>
@@ -563,15 +564,31 @@ TEST(KitWalk, ACoverAloneIsItsPageOfTheKit)
     }
 }
 
-// Every place of the place file, both covers, on A4 at 600 dpi.
+// The places of the place file, both covers, on A4 at 600 dpi. The window and its
+// letters follow the latitude, the hour ring the longitude: the walk takes each
+// prefecture's southernmost and northernmost place and every 64th place besides, as
+// the covers' labels cost some 30 ms a page to place; SORANOWA_WALK_ALL=1 walks every
+// place (1916, 3832 pages, two minutes).
 TEST(KitWalk, EveryPlaceBothCovers)
 {
     Kit kit;
     Faults f;
     int walked = 0;
+    const bool all = std::getenv("SORANOWA_WALK_ALL") != nullptr;
+    constexpr int kStride = 64;
+    int seen = 0;
     for (int p = 1; p < kPrefectureSlots; ++p) {
         const int rows = std::atoi(kit.places.table[p][0].extraText.c_str());
+        int south = 1, north = 1;
         for (int m = 1; m <= rows && m < kRowSlots; ++m) {
+            if (kit.places.table[p][m].latitude < kit.places.table[p][south].latitude)
+                south = m;
+            if (kit.places.table[p][m].latitude > kit.places.table[p][north].latitude)
+                north = m;
+        }
+        for (int m = 1; m <= rows && m < kRowSlots; ++m) {
+            if (!all && m != south && m != north && seen++ % kStride != 0)
+                continue;
             RenderSettings s = kit.s;
             s.prefectureNo = p;
             s.municipalityNo = m;
@@ -582,7 +599,7 @@ TEST(KitWalk, EveryPlaceBothCovers)
             }
         }
     }
-    EXPECT_GT(walked, 3000);
+    EXPECT_GT(walked, all ? 3800 : 2 * 2 * kPrefectureCount);
     EXPECT_TRUE(f.byKind.empty()) << f.Report();
 }
 
