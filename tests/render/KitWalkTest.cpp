@@ -564,31 +564,15 @@ TEST(KitWalk, ACoverAloneIsItsPageOfTheKit)
     }
 }
 
-// The places of the place file, both covers, on A4 at 600 dpi. The window and its
-// letters follow the latitude, the hour ring the longitude: the walk takes each
-// prefecture's southernmost and northernmost place and every 64th place besides, as
-// the covers' labels cost some 30 ms a page to place; SORANOWA_WALK_ALL=1 walks every
-// place (1916, 3832 pages, two minutes).
+// Every place of the place file, both covers, on A4 at 600 dpi (3832 pages).
 TEST(KitWalk, EveryPlaceBothCovers)
 {
     Kit kit;
     Faults f;
     int walked = 0;
-    const bool all = std::getenv("SORANOWA_WALK_ALL") != nullptr;
-    constexpr int kStride = 64;
-    int seen = 0;
     for (int p = 1; p < kPrefectureSlots; ++p) {
         const int rows = std::atoi(kit.places.table[p][0].extraText.c_str());
-        int south = 1, north = 1;
         for (int m = 1; m <= rows && m < kRowSlots; ++m) {
-            if (kit.places.table[p][m].latitude < kit.places.table[p][south].latitude)
-                south = m;
-            if (kit.places.table[p][m].latitude > kit.places.table[p][north].latitude)
-                north = m;
-        }
-        for (int m = 1; m <= rows && m < kRowSlots; ++m) {
-            if (!all && m != south && m != north && seen++ % kStride != 0)
-                continue;
             RenderSettings s = kit.s;
             s.prefectureNo = p;
             s.municipalityNo = m;
@@ -599,7 +583,7 @@ TEST(KitWalk, EveryPlaceBothCovers)
             }
         }
     }
-    EXPECT_GT(walked, all ? 3800 : 2 * 2 * kPrefectureCount);
+    EXPECT_GT(walked, 3800);
     EXPECT_TRUE(f.byKind.empty()) << f.Report();
 }
 
