@@ -4,6 +4,7 @@
 #include "core/RotatedText.h"
 #include "disc/LabelPlacer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sn {
@@ -40,16 +41,56 @@ std::vector<InkGlyph> BlockInk(const RenderContext& ctx, const CaptionStyle& st,
 
 namespace {
 
-// Whether the block moved by (dx, dy) keeps the clearance from `avoid`.
-bool BlockClear(const RenderContext& ctx, const CaptionStyle& st, const std::vector<CaptionRun>& block,
-                const std::vector<InkGlyph>& avoid, const std::vector<InkDisc>& marks, int dx, int dy)
+// The upright rectangle holding boxes: a cheap first test before the boxes themselves.
+struct Bounds {
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    void Add(const InkBox& box)
+    {
+        for (const InkCorner& c : box) {
+            left = std::min(left, c.x);
+            right = std::max(right, c.x);
+            top = std::min(top, c.y);
+            bottom = std::max(bottom, c.y);
+        }
+    }
+    bool Apart(const Bounds& o, double gap) const
+    {
+        return left > o.right + gap || o.left > right + gap || top > o.bottom + gap || o.top > bottom + gap;
+    }
+};
+
+Bounds BoundsOf(const InkBox& box)
 {
-    if (InkWithin(BlockInk(ctx, st, block, dx, dy), avoid, st.clearance))
-        return false;
+    Bounds b;
+    b.Add(box);
+    return b;
+}
+
+// Whether the block, whose ink at its own place is `ink`, keeps the clearance from
+// `avoid` when moved by whole pixels (dx, dy). Glyph ink moves with its anchor, so the
+// block is measured once and only its boxes are shifted (the clearance is judged on
+// boxes).
+bool BlockClear(const std::vector<InkGlyph>& ink, const Bounds& inkBounds, const CaptionStyle& st,
+                const std::vector<const InkGlyph*>& avoid, const std::vector<InkDisc>& marks, int dx, int dy)
+{
+    const Bounds movedBounds{inkBounds.left + dx, inkBounds.top + dy, inkBounds.right + dx, inkBounds.bottom + dy};
+    for (const InkGlyph* a : avoid) {
+        if (movedBounds.Apart(BoundsOf(a->box), st.clearance))
+            continue;
+        for (const InkGlyph& g : ink) {
+            InkBox moved = g.box;
+            for (InkCorner& c : moved) {
+                c.x += dx;
+                c.y += dy;
+            }
+            if (BoxesWithin(moved, a->box, st.clearance))
+                return false;
+        }
+    }
     for (const InkDisc& m : marks) {
         const InkDisc moved{{m.c.x + dx, m.c.y + dy}, m.r};
-        for (const InkGlyph& g : avoid)
-            if (BoxNearDisc(g.box, moved, st.clearance))
+        for (const InkGlyph* g : avoid)
+            if (BoxNearDisc(g->box, moved, st.clearance))
                 return false;
     }
     return true;
@@ -61,13 +102,28 @@ std::optional<PixelPoint> ClearingMove(const RenderContext& ctx, const CaptionSt
                                        const std::vector<InkGlyph>& avoid, const std::vector<PixelPoint>& directions,
                                        int maxSteps, const std::vector<InkDisc>& marks)
 {
-    if (BlockClear(ctx, st, block, avoid, marks, 0, 0))
+    const std::vector<InkGlyph> ink = BlockInk(ctx, st, block, 0, 0);
+    Bounds inkBounds;
+    for (const InkGlyph& g : ink)
+        inkBounds.Add(g.box);
+    for (const InkDisc& m : marks)
+        inkBounds.Add(SquareInk(m, 0, 0).box);
+    // Only what the block can reach by its farthest move can stop it.
+    double reach = 0;
+    for (const PixelPoint& d : directions)
+        reach = std::max(reach, maxSteps * std::hypot(d.x, d.y));
+    std::vector<const InkGlyph*> near;
+    for (const InkGlyph& g : avoid)
+        if (!inkBounds.Apart(BoundsOf(g.box), reach + st.clearance))
+            near.push_back(&g);
+
+    if (BlockClear(ink, inkBounds, st, near, marks, 0, 0))
         return PixelPoint{0, 0};
     std::optional<PixelPoint> best;
     double shortest = 1e300;
     for (const PixelPoint& d : directions)
         for (int k = 1; k <= maxSteps && k * std::hypot(d.x, d.y) < shortest; ++k)
-            if (BlockClear(ctx, st, block, avoid, marks, k * d.x, k * d.y)) {
+            if (BlockClear(ink, inkBounds, st, near, marks, k * d.x, k * d.y)) {
                 best = PixelPoint{k * d.x, k * d.y};
                 shortest = k * std::hypot(d.x, d.y);
                 break;

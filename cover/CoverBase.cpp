@@ -1,4 +1,5 @@
 #include "core/RotatedText.h"
+#include "core/Units.h"
 #include "cover/Captions.h"
 #include "cover/CoverText.h"
 #include "cover/HorizonWindow.h"
@@ -26,12 +27,16 @@ CaptionStyle DrawCoverBase(const RenderSettings& s, RenderContext& ctx, const Pl
     const double tickClearance = OutlinePenWidth(ctx) + 0.5;
     const KeepOut keepOut = WindowKeepOut(ctx, window, s.TextFace(), tickClearance);
     // Labels keep the clearance of every text from the window and from the whole ink
-    // of its letters ("南" and its ground box included).
+    // of its letters ("南" and its ground box included), and from the window's outline
+    // what the letters keep, so cutting the window out never cuts into one (where the
+    // window crosses the ring, south of about 34 deg N).
     const double clearance = LabelClearance(s, ctx);
     WindowLayout plain = window;
     for (WindowLetter& l : plain.letters)
         l.groundBox = false;
-    const KeepOut labelKeepOut = WindowKeepOut(ctx, plain, s.TextFace(), std::max(tickClearance, clearance));
+    const double pxPerMm = kTwipsPerMm / ctx.surface->TwipsPerPixelX();
+    const KeepOut labelKeepOut =
+        WindowKeepOut(ctx, plain, s.TextFace(), std::max(tickClearance, clearance), kLetterClearanceMm * pxPerMm);
     style.drawn = DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut, &labelKeepOut);
     const std::vector<InkGlyph> letters = WindowLetterInk(ctx, window, s.TextFace());
     style.drawn.insert(style.drawn.end(), letters.begin(), letters.end());

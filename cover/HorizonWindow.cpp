@@ -1,5 +1,6 @@
 #include "core/Numeric.h"
 #include "core/RotatedText.h"
+#include "core/Units.h"
 #include "cover/CoverText.h"
 #include "cover/HorizonWindow.h"
 #include "cover/WindowOutline.h"
@@ -43,7 +44,7 @@ WindowLayout Letters(const RenderContext& ctx, std::vector<PagePoint> points)
 // so the letters stand where they stand on every surface.
 void KeepLettersClear(const RenderContext& ctx, WindowLayout& w, const std::vector<PagePoint>& out)
 {
-    const double pxPerMm = kTwipsPerCm / 10.0 / ctx.surface->TwipsPerPixelX();
+    const double pxPerMm = kTwipsPerMm / ctx.surface->TwipsPerPixelX();
     const KeepOut outline(w.points, {}, {}, kLetterClearanceMm * pxPerMm);
     // Far more than any letter needs (a few millimetres): a bound, not a limit met.
     const int maxSteps = static_cast<int>(std::ceil(10 * kLetterClearanceMm * pxPerMm)) + w.letterHeight;
@@ -87,7 +88,8 @@ WindowLayout AllSkyWindowLayout(const RenderContext& ctx, double phi)
     return w;
 }
 
-KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance)
+KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance,
+                      double labelClearance)
 {
     std::vector<Quad> letters;
     std::vector<InkGlyph> grounded;
@@ -100,7 +102,7 @@ KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std
             letters.insert(letters.end(), boxes.begin(), boxes.end());
         }
     }
-    return KeepOut(w.points, std::move(letters), std::move(grounded), clearance);
+    return KeepOut(w.points, std::move(letters), std::move(grounded), clearance, labelClearance);
 }
 
 std::vector<InkGlyph> WindowLetterInk(const RenderContext& ctx, const WindowLayout& w, const std::string& face)

@@ -64,7 +64,9 @@ double WindowLatitude(const RenderSettings& s, const Places& places);
 // What the hour ring must leave free: the outline and each letter's ink in `face` as
 // the target surface measures it, kept `clearance` pixels away ("南" blanks the ticks
 // under it with its box, as ever).
-KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance);
+// `labelClearance`, when given, is what a glyph keeps from the outline (cover/KeepOut.h).
+KeepOut WindowKeepOut(const RenderContext& ctx, const WindowLayout& w, const std::string& face, double clearance,
+                      double labelClearance = -1);
 // The ink of the letters as the target measures it.
 std::vector<InkGlyph> WindowLetterInk(const RenderContext& ctx, const WindowLayout& w, const std::string& face);
 

@@ -156,9 +156,9 @@ bool KeepOut::Apart(const Bounds& u, const Bounds& v, double gap)
 }
 
 KeepOut::KeepOut(std::vector<PagePoint> window, std::vector<Quad> letters, std::vector<InkGlyph> groundedLetters,
-                 double clearance)
+                 double clearance, double labelClearance)
     : window_(std::move(window)), letters_(std::move(letters)), grounded_(std::move(groundedLetters)),
-      clearance_(clearance)
+      clearance_(clearance), labelClearance_(labelClearance < 0 ? clearance : labelClearance)
 {
     minX_ = minY_ = 1e300;
     maxX_ = maxY_ = -1e300;
@@ -170,7 +170,7 @@ KeepOut::KeepOut(std::vector<PagePoint> window, std::vector<Quad> letters, std::
     // Nothing closer than the clearance can meet it, and a point inside a letter's
     // box or the window lies within their bounds; a clearance that is not a number
     // skips nothing.
-    reach_ = std::max(clearance_, 0.0) + kSkipSlack;
+    reach_ = std::max({clearance_, labelClearance_, 0.0}) + kSkipSlack;
     for (const Quad& q : letters_)
         letterBounds_.push_back(BoundsOf(q.p.data(), q.p.size()));
 
@@ -237,12 +237,11 @@ bool KeepOut::Hits(PagePoint a, PagePoint b) const
     for (std::size_t k = 0; k < letters_.size(); ++k)
         if (!Apart(tick, letterBounds_[k], reach_) && SegmentQuad(a, b, letters_[k]) < clearance_)
             return true;
-    return HitsWindow(a, b);
+    return HitsWindow(a, b, clearance_);
 }
 
-bool KeepOut::HitsWindow(PagePoint a, PagePoint b) const
+bool KeepOut::HitsWindow(PagePoint a, PagePoint b, double c) const
 {
-    const double c = clearance_;
     if (std::max(a.x, b.x) < minX_ - c || std::min(a.x, b.x) > maxX_ + c || std::max(a.y, b.y) < minY_ - c ||
         std::min(a.y, b.y) > maxY_ + c)
         return false;
@@ -271,7 +270,7 @@ bool KeepOut::Hits(const InkGlyph& g) const
         if (OverlapDepth(q, QuadOf(l.box)) > 0 && InkOverlaps(g, l))
             return true;
     for (int i = 0; i < 4; ++i)
-        if (HitsWindow(q.p[i], q.p[(i + 1) % 4]))
+        if (HitsWindow(q.p[i], q.p[(i + 1) % 4], labelClearance_))
             return true;
     return false;
 }

@@ -33,8 +33,10 @@ public:
     // on a box of the cover colour that blanks the ticks beneath them, so only labels
     // keep clear of them, and only their ink: a label's glyph may reach into the box
     // (the ground then hides what lies under it, as it always has at 35 deg N).
+    // `labelClearance`, when given, is what a label's glyph keeps from the window's
+    // outline instead: the paper scissors leave it when they cut the window out.
     KeepOut(std::vector<PagePoint> window, std::vector<Quad> letters, std::vector<InkGlyph> groundedLetters,
-            double clearance);
+            double clearance, double labelClearance = -1);
 
     bool Hits(PagePoint a, PagePoint b) const; // a tick
     bool Hits(const InkGlyph& g) const;        // a glyph of a label
@@ -57,13 +59,14 @@ private:
     static bool Apart(const Bounds& u, const Bounds& v, double gap);
 
     bool InsideWindow(PagePoint p) const;
-    bool HitsWindow(PagePoint a, PagePoint b) const;
+    bool HitsWindow(PagePoint a, PagePoint b, double clearance) const;
     std::size_t Band(double y) const;
 
     std::vector<PagePoint> window_;
     std::vector<Quad> letters_;
     std::vector<InkGlyph> grounded_;
     double clearance_;
+    double labelClearance_;
     double minX_, maxX_, minY_, maxY_; // the window's bounds
 
     // What lets the tests skip what lies clearly apart.

@@ -4,8 +4,12 @@
 #include "core/ProgramInfo.h"
 #include "core/RotatedText.h"
 #include "core/Units.h"
-#include "render/RenderSheets.h"
+#include "cover/CutLines.h"
+#include "cover/HorizonWindow.h"
+#include "cover/Ruby.h"
 #include "data/Places.h"
+#include "render/GuideStars.h"
+#include "render/RenderSheets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +58,7 @@ Box UsableBox(const PageArea& page, double white)
 double CutRadiusMm(int radiusCm) { return radiusCm * 10.0 + kMarginMm + kPenAllowanceMm; }
 
 std::string WholeNumber(int n) { return std::to_string(n); }
+
 
 } // namespace
 
@@ -172,19 +177,68 @@ KitLayout LayOutKit(const RenderSettings& s, const PageArea& page, double twipsP
 
 std::string SheetName(bool isAllSky, bool cover)
 {
-    return std::string(cover ? "星野窓の盤" : "星の盤") + (isAllSky ? "（全天用）" : "（南天用）");
+    return std::string(cover ? "星野{窓|まど}の{盤|ばん}" : "星の{盤|ばん}") + (isAllSky ? "（全天用）" : "（南天用）");
+}
+
+std::string MarkedMunicipality(const RenderSettings& s, const Places& places)
+{
+    const PlaceEntry& place = PlaceAt(places.table, s.prefectureNo, s.municipalityNo);
+    return MarkedName(place.name, place.extraText); // the place file's reading
 }
 
 std::string PlaceAndYear(const RenderSettings& s, const Places& places)
 {
-    return PrefectureName(places.table, s.prefectureNo) +
-           MunicipalityName(places.table, s.prefectureNo, s.municipalityNo) + "　" + WholeNumber(s.year) + "年";
+    // Every prefecture's name is learned by the fourth grade; a municipality's may not be.
+    return PrefectureName(places.table, s.prefectureNo) + MarkedMunicipality(s, places) + "　" +
+           WholeNumber(s.year) + "年";
 }
 
 std::string JobName(const RenderSettings& s, const Places& places, const std::string& what)
 {
     return std::string(kProgramName) + " " + what + " " +
            MunicipalityName(places.table, s.prefectureNo, s.municipalityNo) + " " + WholeNumber(s.year) + "年";
+}
+
+namespace {
+
+// The marks over one sheet laid out on the paper; `sheet` is the sheet's own context.
+void MarkSheet(const RenderSettings& s, const Places& places, const KitLayout& kit, const RenderContext& sheet,
+               bool isAllSky, bool cover, RenderContext& paper)
+{
+    // The cover is cut along its hour ring's outer circle, the disc outside its date ring.
+    GuideSheet marks{SheetName(isAllSky, cover), PlaceAndYear(s, places), kit.centerX, kit.centerY,
+                     cover ? sheet.discRadius : kit.cutRadius, kit.area, {}, false, s.windowTextColor, s.coverColor};
+    if (cover) {
+        marks.windowOutline = WindowOpening(sheet, isAllSky, WindowLatitude(s, places));
+        for (PagePoint& p : marks.windowOutline)
+            p = {p.x + kit.offsetX, p.y + kit.offsetY};
+        marks.bridged = isAllSky; // the southern pivot lies outside the window
+    }
+    DrawSheetGuide(paper, marks);
+}
+
+} // namespace
+
+std::optional<std::string> PrintCoverOnPaper(const RenderSettings& s, const Places& places, bool isAllSky,
+                                             DrawingSurface& printer, const PageArea& page)
+{
+    const double tpp = printer.TwipsPerPixelX();
+    const KitLayout kit = LayOutKit(s, page, tpp);
+    if (kit.refusal)
+        return kit.refusal;
+    RenderContext paper;
+    paper.surface = &printer;
+    paper.toPrinter = true;
+    OffsetSurface sheet(printer, kit.offsetX, kit.offsetY);
+    RenderContext ctx = SheetContext(sheet, PrinterScale(s.radiusCm, tpp), true, isAllSky);
+    sheet.OnEndOfSheet([&] {
+        if (s.assemblyGuide)
+            MarkSheet(s, places, kit, ctx, isAllSky, true, paper);
+    });
+    sheet.SetDrawWidth(OutlinePenWidth(ctx));
+    DrawCoverSheet(s, ctx, places);
+    sheet.EndDoc();
+    return std::nullopt;
 }
 
 std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
@@ -212,11 +266,8 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
     bool cover = false;
     OffsetSurface sheet(*printer, kit.offsetX, kit.offsetY);
     sheet.OnEndOfSheet([&] {
-        if (s.assemblyGuide) {
-            // The cover is cut along its hour ring's outer circle, the disc outside its date ring.
-            const double cut = cover ? scale.discRadius : kit.cutRadius;
-            DrawSheetGuide(paper, {SheetName(isAllSky, cover), place, kit.centerX, kit.centerY, cut, kit.area});
-        }
+        if (s.assemblyGuide)
+            MarkSheet(s, places, kit, ctx, isAllSky, cover, paper);
         const std::string version = isAllSky ? "全天用" : "南天用";
         printer->NameDocument(JobName(s, places, std::string(cover ? "星野窓の盤 " : "星の盤 ") + version));
         cover = true;
@@ -224,6 +275,15 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
     try {
         const SkyData read = given ? SkyData() : ReadSkyData(s); // once for both versions
         const SkyData& sky = given ? *given : read;
+        if (s.assemblyGuide) {
+            // The guide comes first: a class reads it before it cuts anything.
+            const bool firstAllSky = panel.check8;
+            GuidePage guide{place, MarkedMunicipality(s, places), panel.check8, panel.check9, s.makeCover, kit.area,
+                            WorkedExample(s, places, firstAllSky, sky.stars)};
+            DrawAssemblyGuide(paper, guide);
+            printer->NameDocument(JobName(s, places, "組み立て案内"));
+            printer->EndDoc();
+        }
         for (const bool allSky : {true, false}) {
             if (!(allSky ? panel.check8 : panel.check9))
                 continue;
@@ -233,11 +293,6 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
             RenderSheets(s, places, sky, ctx);
         }
         ctx.surface = printer;
-        if (s.assemblyGuide) {
-            DrawAssemblyGuide(paper, {place, panel.check8, panel.check9, s.makeCover, kit.area});
-            printer->NameDocument(JobName(s, places, "組み立て案内"));
-            printer->EndDoc();
-        }
     } catch (const std::bad_alloc&) {
         ctx.surface = printer;
         printer->AbortDoc();

@@ -1,9 +1,9 @@
 // A printed kit: the print command's sheets laid out on paper. Each sheet is centred
 // on the paper with at least 5 mm of white on every side and inside the printable
-// area; with the assembly guide ticked each page also carries the sheet's name, the
-// place and year, the cut label, a pivot cross and a 10 cm check bar, and the job ends
-// with a page of assembly steps. A sheet that does not fit is refused before anything
-// is drawn.
+// area; with the assembly guide ticked the job starts with the guide page, and each
+// sheet's page also carries the sheet's name, the place and year, the dashed cut
+// lines (the cover's window with the bridge to its pivot), a pivot cross and a 10 cm
+// check bar. A sheet that does not fit is refused before anything is drawn.
 #pragma once
 
 #include "core/DrawingSurface.h"
@@ -78,16 +78,24 @@ bool SheetFits(int radiusCm, bool guide, const PageArea& pageMm);
 std::string DoesNotFitMessage(int radiusCm, bool guide, const PageArea& pageMm);
 
 // The sheet names on paper and in the print queue.
-std::string SheetName(bool isAllSky, bool cover);         // 星の盤（全天用）
-std::string PlaceAndYear(const RenderSettings& s, const Places& places); // 北海道稚内市　2026年
+// The texts a child reads carry their readings (cover/Ruby.h).
+std::string SheetName(bool isAllSky, bool cover);         // 星の{盤|ばん}（全天用）
+std::string PlaceAndYear(const RenderSettings& s, const Places& places); // 北海道{稚内市|わっかないし}　2026年
+std::string MarkedMunicipality(const RenderSettings& s, const Places& places); // {稚内市|わっかないし}
 std::string JobName(const RenderSettings& s, const Places& places, const std::string& what); // ソラノワ舎 … 稚内市 2026年
 
 // The print command on paper: as PrintCommand, every sheet laid out by LayOutKit and,
-// with s.assemblyGuide, the marks and the guide page. A sheet that does not fit
-// returns its message with nothing drawn.
+// with s.assemblyGuide, the guide page first and the marks on every sheet. A sheet
+// that does not fit returns its message with nothing drawn.
 // With `sky` it draws from it instead of reading the files.
 std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
                                         DrawingSurface* printer, const PageArea& page, RenderContext& ctx,
                                         const SkyData* sky = nullptr);
+
+// One version's cover alone on its page of the kit, as PrintOnPaper lays it out and
+// marks it, ended. Only the cover depends on the place (its window on the latitude,
+// its hour ring on the longitude): a walk over every place draws this alone.
+std::optional<std::string> PrintCoverOnPaper(const RenderSettings& s, const Places& places, bool isAllSky,
+                                             DrawingSurface& printer, const PageArea& page);
 
 } // namespace sn

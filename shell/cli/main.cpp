@@ -279,7 +279,10 @@ int WritePrinted(const Job& job)
     if (IsTrace(opt)) {
         RecordingSurface trace(kTwipsPerInch / opt.dpi);
         trace.SetInkMeasure(GlyphInk); // decide as the printed page does
-        if (auto err = PrintCommand(job.panel, job.settings, job.places, &trace, ctx))
+        // On a paper the trace is the pages as they print: the laid-out sheets, their
+        // marks and the guide page, each ended by its enddoc.
+        if (auto err = opt.paper ? DrawOnPaper(job.panel, job.settings, job.places, ctx, trace, *opt.paper, opt.dpi)
+                                 : PrintCommand(job.panel, job.settings, job.places, &trace, ctx))
             return Fail(*err);
         return WriteTrace(trace, job.output);
     }

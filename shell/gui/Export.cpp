@@ -47,6 +47,9 @@ const std::vector<ExportChoice>& ExportChoices()
 QStringList SheetLabels(const PanelModel& panel, bool onPaper)
 {
     QStringList labels;
+    // On paper the guide page comes first, as the print job has it.
+    if (onPaper && panel.checkKumitate)
+        labels << QStringLiteral("組み立て案内");
     for (const bool allSky : {true, false}) {
         if (!(allSky ? panel.check8 : panel.check9))
             continue;
@@ -55,8 +58,6 @@ QStringList SheetLabels(const PanelModel& panel, bool onPaper)
         if (panel.check5)
             labels << version + QStringLiteral("-星野窓");
     }
-    if (onPaper && panel.checkKumitate)
-        labels << QStringLiteral("組み立て案内");
     return labels;
 }
 

@@ -39,8 +39,8 @@ QStringList ExportFilters();
 // `path` with the choice's suffix, unless it already ends with it.
 QString WithSuffix(const QString& path, const ExportChoice& choice);
 
-// What each sheet of an export is, in the order the sheets are drawn:
-// 「全天用-星図盤」, 「全天用-星野窓」, … and, on a paper with the guide, 「組み立て案内」.
+// What each sheet of an export is, in the order the sheets are drawn: on a paper
+// with the guide 「組み立て案内」 first, then 「全天用-星図盤」, 「全天用-星野窓」, ….
 QStringList SheetLabels(const PanelModel& panel, bool onPaper);
 
 // The files an export to `path` writes: a file a sheet, named by its label after the

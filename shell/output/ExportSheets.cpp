@@ -36,14 +36,20 @@ SheetFiles WriteSheetFiles(const QString& path, DocumentFormat format, int dpi, 
     return {files.Files(), std::nullopt, files.LabelsLeftOut()};
 }
 
+std::optional<std::string> DrawOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                       RenderContext& ctx, DrawingSurface& surface, const PaperSize& paper, int dpi,
+                                       const SkyData* sky)
+{
+    const PageArea area = FilePage(PageSizeOf(paper), dpi, std::string(paper.name));
+    return PrintOnPaper(panel, s, places, &surface, area, ctx, sky);
+}
+
 SheetFiles ExportSheets(const PanelModel& panel, const RenderSettings& s, const Places& places, RenderContext& ctx,
                         const SheetExport& job, const SkyData* sky)
 {
     if (job.paper) {
-        const QPageSize page = PageSizeOf(*job.paper);
-        const PageArea area = FilePage(page, job.dpi, std::string(job.paper->name));
-        return WriteSheetFiles(job.path, job.format, job.dpi, page, [&](FileDocumentSurface& files) {
-            return PrintOnPaper(panel, s, places, &files, area, ctx, sky);
+        return WriteSheetFiles(job.path, job.format, job.dpi, PageSizeOf(*job.paper), [&](FileDocumentSurface& files) {
+            return DrawOnPaper(panel, s, places, ctx, files, *job.paper, job.dpi, sky);
         }, job.sheetFiles, job.afterSheet);
     }
     const int side = PictureSide(PrinterScale(s.radiusCm, kTwipsPerInch / job.dpi));

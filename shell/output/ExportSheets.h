@@ -50,4 +50,10 @@ struct SheetExport {
 SheetFiles ExportSheets(const PanelModel& panel, const RenderSettings& s, const Places& places, RenderContext& ctx,
                         const SheetExport& job, const SkyData* sky = nullptr);
 
+// The same pages on any surface at `dpi` (a trace writes them as they print): the
+// paper's pages with the guide and marks as `s` asks; a refusal when a sheet does not fit.
+std::optional<std::string> DrawOnPaper(const PanelModel& panel, const RenderSettings& s, const Places& places,
+                                       RenderContext& ctx, DrawingSurface& surface, const PaperSize& paper, int dpi,
+                                       const SkyData* sky = nullptr);
+
 } // namespace sn

@@ -168,8 +168,9 @@ TEST(CoverLayout, BlockMovesLeftOfTheNorthLetterAtHighLatitudes)
 }
 
 // South of about 33.75 deg N the all-sky window runs into the hour ring's band: the
-// ring leaves out only what the window and "南" would cross, at 那覇 the inner parts
-// of a few hour ticks around noon and the one minute label "南" stands on. Further
+// ring leaves out only what the window and "南" would cross or come near, at 那覇 the
+// inner parts of a few hour ticks around noon and the few minute labels within 1.8 mm
+// of the window or under "南" (cutting the window out would cut into them). Further
 // north it keeps everything.
 TEST(CoverLayout, WindowInTheRingBandTakesOnlyWhatItCrosses)
 {
@@ -193,12 +194,16 @@ TEST(CoverLayout, WindowInTheRingBandTakesOnlyWhatItCrosses)
         const auto [nahaLabels, nahaTicks] = ring(naha);
         EXPECT_EQ(fuchuLabels.size(), 144u);
         EXPECT_EQ(fuchuTicks, 144 + 24); // every tick, and the inner parts of the hour ticks
-        // At 600 dpi Naha's " 12時" would stand within 0.3 mm of "南": the ring leaves it out.
+        // The labels within 1.8 mm of the window, and at 600 dpi " 12時", which would
+        // stand within 0.3 mm of "南", are left out: only hours around noon.
         std::vector<std::string> missing;
         for (const std::string& l : fuchuLabels)
             if (std::find(nahaLabels.begin(), nahaLabels.end(), l) == nahaLabels.end())
                 missing.push_back(l);
-        EXPECT_EQ(missing, tpp == 15.0 ? std::vector<std::string>{} : std::vector<std::string>{" 12時"}) << tpp;
+        EXPECT_LT(nahaLabels.size(), 144u);
+        EXPECT_GE(nahaLabels.size(), 139u) << "only labels of the hours around noon";
+        if (tpp != 15.0)
+            EXPECT_NE(std::find(missing.begin(), missing.end(), " 12時"), missing.end());
         EXPECT_LT(nahaTicks, fuchuTicks);
         EXPECT_GE(nahaTicks, fuchuTicks - 7) << "no more than the inner ticks of 9 to 15時";
     }

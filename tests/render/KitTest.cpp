@@ -4,10 +4,15 @@
 
 #include "data/DataFiles.h"
 #include "platform/RecordingSurface.h"
+#include "cover/Ruby.h"
+#include "core/Numeric.h"
+#include "core/RotatedText.h"
+#include "render/GuideStars.h"
 #include "render/RenderSheets.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 #include <sstream>
 
@@ -143,10 +148,12 @@ TEST(Kit, SheetsAreTheUnlaidSheetsMovedAndTheGuideOnlyAdds)
         const std::vector<std::string> docs = Documents(laid);
         ASSERT_EQ(sheets.size(), 4u);
         ASSERT_EQ(docs.size(), guide ? 5u : 4u);
+        const std::size_t first = guide ? 1 : 0; // the guide page leads the job
         for (std::size_t i = 0; i < sheets.size(); ++i) {
             if (guide) {
-                EXPECT_EQ(docs[i].substr(0, sheets[i].size()), sheets[i]) << "sheet " << i;
-                EXPECT_GT(docs[i].size(), sheets[i].size()) << "no marks on sheet " << i;
+                const std::string& doc = docs[i + first];
+                EXPECT_EQ(doc.substr(0, sheets[i].size()), sheets[i]) << "sheet " << i;
+                EXPECT_GT(doc.size(), sheets[i].size()) << "no marks on sheet " << i;
             } else {
                 EXPECT_EQ(docs[i], sheets[i]) << "sheet " << i;
             }
@@ -204,9 +211,9 @@ TEST(Kit, JobsAreNamedBySheetPlaceAndYear)
     const std::string town = MunicipalityName(b.places.table, 1, 1);
     ASSERT_FALSE(town.empty());
     const std::vector<std::string> expected = {
+        "ソラノワ舎 組み立て案内 " + town + " 2026年",
         "ソラノワ舎 星の盤 全天用 " + town + " 2026年", "ソラノワ舎 星野窓の盤 全天用 " + town + " 2026年",
-        "ソラノワ舎 星の盤 南天用 " + town + " 2026年", "ソラノワ舎 星野窓の盤 南天用 " + town + " 2026年",
-        "ソラノワ舎 組み立て案内 " + town + " 2026年"};
+        "ソラノワ舎 星の盤 南天用 " + town + " 2026年", "ソラノワ舎 星野窓の盤 南天用 " + town + " 2026年"};
     EXPECT_EQ(r.names, expected);
 }
 
@@ -214,28 +221,165 @@ TEST(Kit, GuidePageTellsTheAssemblyOfTheSheetsPrinted)
 {
     struct Case {
         bool allSky, southern, cover;
-        bool film;     // the all-sky window needs a clear sheet
-        bool direct;   // the southern cover is cut and pinned as it is
-        bool window;   // a window step at all
+        bool bridge;   // the all-sky window keeps its strip to the pivot
+        bool direct;   // the southern window is cut out as it is
+        bool first;    // which version to build first
     };
     const Case cases[] = {
-        {true, false, true, true, false, true},
-        {false, true, true, false, true, true},
+        {true, false, true, true, false, false},
+        {false, true, true, false, true, false},
         {true, true, true, true, true, true},
         {true, false, false, false, false, false},
     };
     for (const Case& c : cases) {
+        GuidePage page{"", "{千代田区|ちよだく}", c.allSky, c.southern, c.cover, {}, {12, 20, 21, {"シリウス", "カペラ"}}};
         std::ostringstream all;
-        for (const std::string& l : AssemblyGuideLines({"", c.allSky, c.southern, c.cover, {}}))
-            all << l << "\n";
+        for (const std::string& l : AssemblyGuideLines(page)) {
+            EXPECT_EQ(KanjiWithoutReading(l), U"") << l;
+            all << PlainText(l) << "\n";
+        }
         const std::string t = all.str();
         SCOPED_TRACE(t);
-        EXPECT_EQ(t.find("クリアファイル") != std::string::npos, c.film);
-        EXPECT_EQ(t.find("透明フィルム") != std::string::npos, c.film);
-        EXPECT_EQ(t.find("そのまま使えます") != std::string::npos, c.direct);
-        EXPECT_EQ(t.find("窓をつくる") != std::string::npos, c.window);
-        for (const char* step : {"切り抜く", "中心でとめる", "日時を合わせる", "頭の上にかざします"})
-            EXPECT_NE(t.find(step), std::string::npos) << step;
+        auto has = [&](const char* what) { return t.find(what) != std::string::npos; };
+        EXPECT_EQ(has("細い帯と中心の丸は、切らずに残します"), c.bridge);
+        EXPECT_EQ(has("そのまま切りぬきます"), c.direct);
+        EXPECT_EQ(has("はじめは「全天用」を作りましょう"), c.first);
+        EXPECT_EQ(has("12月20日を21時に合わせると、窓の中に シリウス、カペラ が見えます"), c.cover);
+        EXPECT_EQ(has("千代田区の空"), c.cover);
+        // Paper, scissors and one split pin: no film, and the pin is not an eyelet.
+        EXPECT_FALSE(has("フィルム"));
+        EXPECT_FALSE(has("クリアファイル"));
+        for (const char* need : {"厚紙か画用紙", "はさみ", "割りピン 1本", "ハトメではありません", "目打ちか画びょう",
+                                 "切り取り線で切る"})
+            EXPECT_TRUE(has(need)) << need;
+        for (const char* step : {"中心でとめる", "日時を合わせる", "頭の上にかざします"})
+            EXPECT_EQ(has(step), c.cover) << step;
+    }
+}
+
+// The guide page holds on one page of A4 and of Letter whatever the job prints: every
+// text inside the area, above the check bar and clear of every other text (readings
+// included), every figure's line inside the area and left of the text column.
+TEST(Kit, GuidePageFitsOnOnePageAtA4AndLetter)
+{
+    struct Paper {
+        const char* name;
+        double w, h;
+    };
+    for (const Paper& paper : {Paper{"A4", 210, 297}, Paper{"Letter", 215.9, 279.4}})
+        for (const auto& [allSky, southern] : {std::pair{true, true}, {true, false}, {false, true}}) {
+            SCOPED_TRACE(std::string(paper.name) + (allSky ? " all-sky" : "") + (southern ? " southern" : ""));
+            Bench b(true);
+            const PageArea page = PaperPx(paper.w, paper.h);
+            const KitLayout kit = LayOutKit(b.settings, page, kTpp600);
+            RecordingSurface r(kTpp600);
+            RenderContext ctx;
+            ctx.surface = &r;
+            ctx.toPrinter = true;
+            GuidePage guide{"北海道{稚内市|わっかないし}　2026年", "{稚内市|わっかないし}", allSky, southern, true, kit.area,
+                            {12, 20, 21, {"カペラ", "アルデバラン", "ベテルギウス"}}};
+            DrawAssemblyGuide(ctx, guide);
+            std::vector<InkGlyph> cells;
+            double barY = 1e300;
+            const std::regex text(R"re(^text (\S+) (\S+) size=(\d+) h=(\d+) w=(\d+) esc=0 face="[^"]*" color=\S+ "(.*)"$)re");
+            const std::regex line(R"(^line (\S+) (\S+) (\S+) (\S+) )");
+            std::vector<std::array<double, 4>> lines;
+            for (const std::string& l : r.Lines()) {
+                std::smatch m;
+                if (std::regex_search(l, m, text)) {
+                    TextRun run;
+                    run.x = std::stod(m[1]), run.y = std::stod(m[2]), run.height = std::stoi(m[4]);
+                    run.width = std::stoi(m[5]), run.text = m[6];
+                    for (const InkGlyph& g : TextCellBoxes(run))
+                        cells.push_back(g);
+                } else if (std::regex_search(l, m, line)) {
+                    lines.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+                }
+            }
+            // The check bar is the page's widest line.
+            double widest = 0;
+            for (const auto& l : lines)
+                if (std::fabs(l[2] - l[0]) > widest)
+                    widest = std::fabs(l[2] - l[0]), barY = l[1];
+            const double tick = 3 * kPxPerMm600;
+            // The bar's own note stands below it, with its readings.
+            std::erase_if(cells, [&](const InkGlyph& g) { return g.box[0].y > barY - tick; });
+            ASSERT_FALSE(cells.empty());
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const InkBox& c = cells[i].box;
+                EXPECT_GE(c[0].x, kit.area.left);
+                EXPECT_GE(c[0].y, kit.area.top);
+                EXPECT_LE(c[2].x, kit.area.right);
+                EXPECT_LT(c[2].y, barY - tick) << "text runs into the check bar";
+                for (std::size_t j = 0; j < i; ++j) {
+                    const InkBox& d = cells[j].box;
+                    const bool apart = c[2].x <= d[0].x + 0.5 || d[2].x <= c[0].x + 0.5 || c[2].y <= d[0].y + 0.5 ||
+                                       d[2].y <= c[0].y + 0.5;
+                    EXPECT_TRUE(apart) << "texts overlap at " << c[0].x << "," << c[0].y;
+                }
+            }
+            const double column = kit.area.left + (kit.area.right - kit.area.left - 190 * kPxPerMm600) / 2 +
+                                  34 * kPxPerMm600;
+            for (const auto& l : lines) {
+                for (const int k : {0, 2}) {
+                    EXPECT_GE(l[k], kit.area.left);
+                    EXPECT_LE(l[k], kit.area.right);
+                    EXPECT_GE(l[k + 1], kit.area.top);
+                    EXPECT_LE(l[k + 1], kit.area.bottom);
+                }
+                if (l[1] < barY - tick)
+                    EXPECT_LT(std::max(l[0], l[2]), column) << "a figure reaches into the text";
+            }
+        }
+}
+
+// The worked example names the bright stars the place's wheel shows at 12月20日
+// 21時, found with the wheel's turn and window; here each is checked against the sky
+// computed on its own (a mean sidereal time formula and the stars' places), allowing
+// the classic rings' couple of degrees.
+TEST(Kit, WorkedExampleNamesStarsThatAreUp)
+{
+    struct Star {
+        const char* name;
+        double ra, dec; // degrees, J2000
+    };
+    const Star sky[] = {{"シリウス", 101.29, -16.72}, {"カペラ", 79.17, 46.00},      {"リゲル", 78.63, -8.20},
+                        {"ベテルギウス", 88.79, 7.41}, {"アルデバラン", 68.98, 16.51}, {"プロキオン", 114.83, 5.22},
+                        {"ポルックス", 116.33, 28.03}, {"デネブ", 310.36, 45.28},     {"ベガ", 279.23, 38.78},
+                        {"カノープス", 95.99, -52.70}, {"フォーマルハウト", 344.41, -29.62}, {"アケルナル", 24.43, -57.24}};
+    const SkyData data = ReadSkyData(Bench(true).settings);
+    for (const auto& [p, m] : {std::pair{13, 1}, {47, 40}, {1, 24}}) {
+        Bench b(true);
+        b.settings.prefectureNo = p, b.settings.municipalityNo = m;
+        const PlaceEntry& place = PlaceAt(b.places.table, p, m);
+        SCOPED_TRACE(place.name);
+        for (const bool allSky : {true, false}) {
+            const GuideExample ex = WorkedExample(b.settings, b.places, allSky, data.stars);
+            EXPECT_EQ(ex.month, 12);
+            EXPECT_EQ(ex.day, 20);
+            EXPECT_EQ(ex.hour, 21);
+            ASSERT_GE(ex.stars.size(), 2u) << "a December evening always has bright stars up" << (allSky ? " all-sky" : " southern");
+            EXPECT_LE(ex.stars.size(), 3u);
+            // 2026-12-20 21:00 JST is 12:00 UT, JD 2461395.0.
+            const double d = 2461395.0 - 2451545.0;
+            const double lst = std::fmod(280.46061837 + 360.98564736629 * d + place.longitude, 360.0);
+            const double phi = place.latitude * kPi / 180;
+            for (const std::string& name : ex.stars) {
+                const Star* star = nullptr;
+                for (const Star& s : sky)
+                    if (name == s.name)
+                        star = &s;
+                ASSERT_TRUE(star) << name << " is no star of this test's sky";
+                const double h = (lst - star->ra) * kPi / 180, dec = star->dec * kPi / 180;
+                const double alt = std::asin(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h));
+                EXPECT_GT(alt * 180 / kPi, kExampleLeastAltitudeDeg - 3) << name;
+                if (!allSky) { // the southern window shows the sky south of the prime vertical
+                    const double north = std::sin(dec) * std::cos(phi) - std::cos(dec) * std::cos(h) * std::sin(phi);
+                    const double east = -std::cos(dec) * std::sin(h);
+                    EXPECT_LT(std::atan2(north, std::fabs(east)) * 180 / kPi, 3) << name << " stands in the north";
+                }
+            }
+        }
     }
 }
 

@@ -103,7 +103,7 @@ TEST(Export, PdfHasOnePageASheetOfTheChosenSize)
     struct Case {
         const char* paper;
         double width, height; // points
-        int pages;            // on paper the guide page follows the sheets
+        int pages;            // on paper the guide page leads the sheets
     };
     const Case cases[] = {
         {nullptr, trueSide, trueSide, 4},

@@ -1,5 +1,5 @@
 // The real print path: both versions with the cover, from the main window's print
-// command to the CUPS queue "PDF" (cups-pdf), one job a sheet (and the guide page),
+// command to the CUPS queue "PDF" (cups-pdf), one job a sheet (after the guide page),
 // on a page with margins. Runs when scripts/cups-test-printer.sh has set the queue up.
 // Other runs may print to the same queue at the same time: this run's jobs carry its
 // mark in the place's name, and every wait polls the queue or the output folder.
@@ -324,9 +324,10 @@ TEST(Print, SheetsAreCentredOnThePaperAndInsideTheImageableArea)
     const QStringList guided = PrintAndCollect(f, 5);
     ASSERT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
     ASSERT_EQ(guided.size(), 5) << guided.join(" ").toStdString();
-    const QString names[] = {QStringLiteral("ソラノワ舎 星の盤 全天用 "), QStringLiteral("ソラノワ舎 星野窓の盤 全天用 "),
-                             QStringLiteral("ソラノワ舎 星の盤 南天用 "), QStringLiteral("ソラノワ舎 星野窓の盤 南天用 "),
-                             QStringLiteral("ソラノワ舎 組み立て案内 ")};
+    // The guide page is the first job: a class reads it before it cuts.
+    const QString names[] = {QStringLiteral("ソラノワ舎 組み立て案内 "), QStringLiteral("ソラノワ舎 星の盤 全天用 "),
+                             QStringLiteral("ソラノワ舎 星野窓の盤 全天用 "), QStringLiteral("ソラノワ舎 星の盤 南天用 "),
+                             QStringLiteral("ソラノワ舎 星野窓の盤 南天用 ")};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(guided[i].toStdString());
         EXPECT_TRUE(JobTitle(guided[i]).contains(names[i])) << JobTitle(guided[i]).toStdString();
@@ -335,7 +336,7 @@ TEST(Print, SheetsAreCentredOnThePaperAndInsideTheImageableArea)
         const Ink ink = InkBox(page);
         ASSERT_GE(ink.right, 0) << "blank page";
         insideImageable(page, ink);
-        if (i < 4) { // the marks reach beyond the cut circle, towards the top and bottom
+        if (i > 0) { // the marks reach beyond the cut circle, towards the top and bottom
             EXPECT_GT(Mm(ink.bottom - ink.top), 2 * (r + kMarginMm) + 10);
         }
     }

@@ -280,6 +280,31 @@ TEST(RenderCli, PageKitKeepsFiveMillimetresOfWhite)
     }
 }
 
+// With --page the printer's trace is the pages as they print: the guide page first,
+// then each sheet with its marks (the dashed cut lines of the 0.3 mm pen, 8 pixels at
+// 600 dpi), one enddoc a page. A page is only printed: a preview with one is refused.
+TEST(RenderCli, PageTraceIsThePrintedPages)
+{
+    QTemporaryDir dir;
+    const CliRun run =
+        Render({"--target", "printer", "--sheets", "both", "--cover", "--page", "A4", "-o", dir.filePath("kit.trace")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList pages = Read(dir.filePath("kit.trace")).split(QStringLiteral("enddoc\n"));
+    ASSERT_EQ(pages.size(), 6); // five pages and the empty rest after the last enddoc
+    EXPECT_TRUE(pages[5].isEmpty());
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("\"の作り方\"")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("width=8 ")));
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(pages[i].contains(QRegularExpression(QStringLiteral("\nline [^\n]* width=8 style=solid\n")))) << i;
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("\"切り取り線\""))) << i;
+    }
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("\"ここを切り\""))); // the all-sky window's label
+
+    const CliRun preview = Render({"--target", "preview", "--page", "A4", "-o", dir.filePath("p.trace")});
+    EXPECT_EQ(preview.status, 2);
+    EXPECT_TRUE(preview.err.contains(QStringLiteral("プレビューの画像には用紙がありません"))) << preview.err.toStdString();
+}
+
 TEST(RenderCli, ASheetTooLargeForThePageIsRefusedAndWritesNothing)
 {
     QTemporaryDir dir;
