@@ -34,7 +34,7 @@ CaptionStyle DrawCoverBase(const RenderSettings& s, RenderContext& ctx, const Pl
     WindowLayout plain = window;
     for (WindowLetter& l : plain.letters)
         l.groundBox = false;
-    const double pxPerMm = kTwipsPerMm / ctx.surface->TwipsPerPixelX();
+    const double pxPerMm = PixelsPerMm(ctx.surface->TwipsPerPixelX());
     const KeepOut labelKeepOut =
         WindowKeepOut(ctx, plain, s.TextFace(), std::max(tickClearance, clearance), kLetterClearanceMm * pxPerMm);
     style.drawn = DrawHourRing(s, ctx, places, isAllSky, margin, &keepOut, &labelKeepOut);

@@ -107,7 +107,7 @@ std::optional<MouthBox> BridgeMouth(const std::vector<PagePoint>& outline, PageP
 void DrawCutLine(RenderContext& page, const std::vector<PagePoint>& path, Color ink, int pen)
 {
     DrawingSurface& surf = *page.surface;
-    const double pxPerMm = kTwipsPerMm / surf.TwipsPerPixelX();
+    const double pxPerMm = PixelsPerMm(surf.TwipsPerPixelX());
     const int width = pen > 0 ? pen : CutPenWidth(pxPerMm);
     surf.SetDrawWidth(width);
     surf.SetDrawStyle(kSolid);

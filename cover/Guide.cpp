@@ -413,7 +413,7 @@ std::vector<int> FigureOrder(const GuidePage& g)
 
 } // namespace
 
-double PixelsPerMm(const RenderContext& page) { return kTwipsPerMm / page.surface->TwipsPerPixelX(); }
+double PixelsPerMm(const RenderContext& page) { return PixelsPerMm(page.surface->TwipsPerPixelX()); }
 
 std::vector<PagePoint> WindowCutLine(const GuideSheet& sheet, double pxPerMm)
 {

@@ -44,7 +44,7 @@ WindowLayout Letters(const RenderContext& ctx, std::vector<PagePoint> points)
 // so the letters stand where they stand on every surface.
 void KeepLettersClear(const RenderContext& ctx, WindowLayout& w, const std::vector<PagePoint>& out)
 {
-    const double pxPerMm = kTwipsPerMm / ctx.surface->TwipsPerPixelX();
+    const double pxPerMm = PixelsPerMm(ctx.surface->TwipsPerPixelX());
     const KeepOut outline(w.points, {}, {}, kLetterClearanceMm * pxPerMm);
     // Far more than any letter needs (a few millimetres): a bound, not a limit met.
     const int maxSteps = static_cast<int>(std::ceil(10 * kLetterClearanceMm * pxPerMm)) + w.letterHeight;

@@ -1,6 +1,7 @@
 // The placement step of the disc: every name and planet label of the sheet is placed
 // before the names are drawn, so that each keeps clear of the others, of the stars,
 // of the planet symbols and of the disc's edge, whatever the layers' order.
+#include "core/Units.h"
 #include "disc/DiscLayers.h"
 
 #include "core/Numeric.h"
@@ -16,7 +17,6 @@ namespace {
 // The least paper between a label's ink and anything else drawn, in millimetres of
 // the sheet.
 constexpr double kLabelClearanceMm = 0.3;
-constexpr double kMmPerCm = 10.0;
 // Dots of these classes and brighter are never written over (-1 to 2).
 constexpr int kBrightestFaintClass = 3;
 // The candidate rings around what a label names, in half cell heights beyond the

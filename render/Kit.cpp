@@ -155,7 +155,7 @@ std::string DoesNotFitMessage(int radiusCm, bool guide, const PageArea& page)
 KitLayout LayOutKit(const RenderSettings& s, const PageArea& page, double twipsPerPixel)
 {
     KitLayout kit;
-    const double pxPerMm = kTwipsPerMm / twipsPerPixel;
+    const double pxPerMm = PixelsPerMm(twipsPerPixel);
     const PageArea mm{page.name,          page.paperWidth / pxPerMm, page.paperHeight / pxPerMm,
                       page.left / pxPerMm, page.top / pxPerMm,        page.width / pxPerMm,
                       page.height / pxPerMm};

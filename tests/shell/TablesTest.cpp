@@ -57,7 +57,6 @@ QSizeF PdfPageSize(const QString& path)
 
 QSizeF PaperPoints(const PaperSize& paper)
 {
-    constexpr double kPointsPerMm = kPointsPerInch / kMmPerInch;
     return {paper.widthMm * kPointsPerMm, paper.heightMm * kPointsPerMm};
 }
 

@@ -1,5 +1,6 @@
 // soranowa-render at the edges of the machine: stdout that cannot be written, file-size
 // and memory limits, and what the messages echo of hostile options.
+#include "core/Units.h"
 #include "tests/platform/PixelProbe.h"
 
 #include <QDir>
@@ -198,7 +199,6 @@ TEST(CliFaults, RefusalsEscapeControlCharactersAndCutHugeValues)
 TEST(CliFaults, TheAssembledViewOnAPageIsCentredOrRefused)
 {
     constexpr int kDpi = 100;
-    constexpr double kMmPerInch = 25.4;
     const int white = static_cast<int>(5 / kMmPerInch * kDpi); // whole pixels inside 5 mm
     QTemporaryDir dir;
     const QStringList view = {"--at", "2026-01-15T20:00", "--target", "printer", "--format", "png", "--dpi",

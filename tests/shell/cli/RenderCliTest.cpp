@@ -320,7 +320,6 @@ TEST(RenderCli, ASheetTooLargeForThePageIsRefusedAndWritesNothing)
     const QString info = PdfInfo(dir.filePath("b5.pdf"));
     const auto size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(info);
     ASSERT_TRUE(size.hasMatch()) << info.toStdString();
-    constexpr double kPointsPerMm = kPointsPerInch / kMmPerInch;
     EXPECT_NEAR(size.captured(1).toDouble(), 182 * kPointsPerMm, 1.0);
     EXPECT_NEAR(size.captured(2).toDouble(), 257 * kPointsPerMm, 1.0);
 }
