@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -331,7 +332,7 @@ std::optional<double> ParseDecimal(const std::string& typed)
     double v = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
-    if (text.empty() || ec != std::errc() || ptr != end)
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) // "nan" and "inf" parse
         return std::nullopt;
     return v;
 }
