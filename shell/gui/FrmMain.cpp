@@ -469,6 +469,7 @@ void FrmMain::BuildPlaceFrame(QWidget* central)
     QLabel* note = Label(f, QStringLiteral("市役所・町村役場の所在地"), 60, 0, 200, 14);
     note->setFont(SmallFont(this, 7.5));
     note->setGeometry(60, 0, note->sizeHint().width(), 14);
+    officeNote_ = note; // says where the lists' places lie: hidden with them
 
     // A place of one's own (a school's grounds, an observing site): its tick box at the
     // right of the title row; ticked, its name and coordinates take the lists' row.
@@ -513,7 +514,7 @@ void FrmMain::StartOwnPlace()
 void FrmMain::ShowOwnPlace()
 {
     const bool own = panel_.checkIdoKeido;
-    for (QWidget* w : {static_cast<QWidget*>(combo3_), static_cast<QWidget*>(combo4_)})
+    for (QWidget* w : {static_cast<QWidget*>(combo3_), static_cast<QWidget*>(combo4_), static_cast<QWidget*>(officeNote_)})
         w->setVisible(!own);
     for (QWidget* w : {static_cast<QWidget*>(ownName_), static_cast<QWidget*>(ownLatitude_),
                        static_cast<QWidget*>(ownLongitude_), static_cast<QWidget*>(ownLabels_[0]),

@@ -190,6 +190,7 @@ private:
     QLineEdit* ownLatitude_ = nullptr;
     QLineEdit* ownLongitude_ = nullptr;
     std::array<QLabel*, 2> ownLabels_{};
+    QLabel* officeNote_ = nullptr;
     std::array<QButtonGroup*, kColorGroupCount> colourGroups_{};
     std::array<SwatchOption*, kColorGroupCount> userOptions_{};
     // Top-level windows of their own (see OpenSave); deleted with this window.
