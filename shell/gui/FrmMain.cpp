@@ -1096,6 +1096,30 @@ void FrmMain::OpenDesign()
         OpenDesignFile(path);
 }
 
+bool FrmMain::OpenRequestedDesign(const QString& path)
+{
+    ShowInFront(this);
+    if (path.isEmpty())
+        return true;
+    const QFileInfo file(path);
+    QString problem;
+    if (!file.isAbsolute())
+        problem = QStringLiteral("は絶対パスではありません");
+    else if (!file.exists())
+        problem = QStringLiteral("が見つかりません");
+    else if (!file.isFile())
+        problem = QStringLiteral("は通常のファイルではありません");
+    else if (file.size() > kDesignMaxBytes)
+        problem = QStringLiteral("は %1 バイトです。設計ファイルは %2 バイトまでです").arg(file.size()).arg(kDesignMaxBytes);
+    else if (!file.isReadable())
+        problem = QStringLiteral("を読む権限がありません");
+    if (!problem.isEmpty()) {
+        prompter_.Warn(this, QStringLiteral("設計を開けませんでした：\n") + path + QLatin1Char(' ') + problem);
+        return false;
+    }
+    return OpenDesignFile(path);
+}
+
 bool FrmMain::OpenDesignFile(const QString& path)
 {
     RenderSettings settings;

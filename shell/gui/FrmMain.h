@@ -122,6 +122,11 @@ public slots:
     void SaveDesignAs();
     // Opens the design in `path`; false once a bad file has been told.
     bool OpenDesignFile(const QString& path);
+    // A design named from outside the window (the command line, a later start): the
+    // path must be absolute and name a readable regular file of at most
+    // kDesignMaxBytes, else it is refused naming the file. Comes to the front, an
+    // empty path doing nothing else.
+    bool OpenRequestedDesign(const QString& path);
     // "初期設定に戻す": asks, then puts the whole panel back to its start-up state.
     void ResetPanel();
 
