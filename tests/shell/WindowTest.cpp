@@ -150,6 +150,40 @@ TEST(Window, MenuKeysReachTheCommandsUnlessATextBoxNeedsThem)
     f.window->HelpViewer()->close();
 }
 
+// The place boxes give every menu key to the menus, also one their line edits would
+// take on any platform: a menu command on Ctrl+Right (a word to the right in a line
+// edit, whatever the desktop's key scheme) runs from each box, which keeps its cursor.
+// The menus' own such keys (Ctrl+K, Ctrl+E and others, line moves on X11) are only
+// taken on some desktops; this one is taken on every one, offscreen too.
+TEST(Window, AMenuKeyALineEditWouldTakePassesThePlaceBoxesBy)
+{
+    MainFixture f;
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    auto* command = new QAction(f.window.get());
+    command->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Right));
+    f.window->addAction(command);
+    int ran = 0;
+    QObject::connect(command, &QAction::triggered, [&ran] { ++ran; });
+
+    const auto pressIn = [&](QLineEdit* edit, const char* what) {
+        ASSERT_NE(edit, nullptr) << what;
+        edit->setFocus();
+        edit->setText(QStringLiteral("高島 市"));
+        edit->setCursorPosition(0);
+        const int before = ran;
+        // Keys go where the focus is: a list's box, whose edit it stands for.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(ran, before + 1) << what;
+        EXPECT_EQ(edit->cursorPosition(), 0) << what;
+    };
+    pressIn(f.Find<QComboBox>("Combo3")->lineEdit(), "Combo3");
+    pressIn(f.Find<QComboBox>("Combo4")->lineEdit(), "Combo4");
+    f.Find<QCheckBox>("CheckIdoKeido")->click();
+    for (const char* own : {"TextBasho", "TextIdo", "TextKeido"})
+        pressIn(f.Find<QLineEdit>(own), own);
+}
+
 TEST(Window, TheAssembledViewFollowsThePanelAndClosesOnEscape)
 {
     MainFixture f;
