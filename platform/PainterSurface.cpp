@@ -57,7 +57,8 @@ namespace {
 // pen and fill is rasterised once into a sprite and then blended in place. The
 // rasteriser itself gives a circle slightly different edge pixels at different places
 // on the picture (a 2-pixel ring of radius 2 covers its centre 42/255 at one place,
-// 51/255 at another); a sprite stays within that.
+// 51/255 at another); a sprite stays within that. A picture of a higher pixel ratio
+// (the preview's copy for a scale-2 screen) draws its circles at its own pixels.
 constexpr double kLargestSpriteRadius = 32;
 constexpr int kSpriteMargin = 2; // pixels round the pen's outer edge
 
@@ -76,7 +77,7 @@ bool IsWhole(double v) { return v == std::floor(v); }
 bool SpriteApplies(const QPainter& p, const PenState& s, double x, double y, double r)
 {
     if (r > kLargestSpriteRadius || !IsWhole(x) || !IsWhole(y) || !p.device() ||
-        p.device()->devType() != QInternal::Image)
+        p.device()->devType() != QInternal::Image || p.device()->devicePixelRatio() != 1)
         return false;
     const QTransform& t = p.worldTransform();
     return t.type() <= QTransform::TxTranslate && IsWhole(t.dx()) && IsWhole(t.dy()) && s.drawWidth >= 1;

@@ -873,6 +873,8 @@ void FrmMain::PreviewCommand()
     if (!VersionChosen() || !PlaceChosen())
         return;
     const BusyCursor busy;
+    // Drawn at the device pixels of the screen the window is on now.
+    previewSurface_.SetScreenRatio(devicePixelRatioF());
     if (CaptureForRender())
         pane_->ShowSquarePicture(PictureSide(PreviewScale(settings_.radiusCm)));
     const std::optional<std::string> error = Guarded([&] { return sn::PreviewCommand(panel_, settings_, places_, previewSurface_, ctx_); });
