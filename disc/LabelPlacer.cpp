@@ -363,6 +363,8 @@ private:
         bool any = false;
         double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
         P centre{};
+        bool made = false;
+        std::vector<Candidate> candidates; // AreaCandidates, once made
     };
     struct Eval {
         bool hard = false;           // a mark, the edge, a leader, or a label it may not move
@@ -446,41 +448,8 @@ private:
         box_ = {minX, maxX, minY, maxY};
         if (e.hard && !collect)
             return e;
+        // Other labels and leaders first: they rule out most candidates.
         const double pad = c_;
-        grid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
-            if (e.hard && !collect)
-                return;
-            const std::size_t k = static_cast<std::size_t>(id / 3);
-            switch (id % 3) {
-            case kMark:
-                if (!NewItem(markBase_ + k) || !NearBounds(field_.marks[k], minX, maxX, minY, maxY))
-                    break;
-                if (l.overOwnMark && Own(l, field_.marks[k]))
-                    break;
-                for (const Quad& q : quads)
-                    if (QuadNearDisc(q, field_.marks[k], Gap(l, field_.marks[k]))) {
-                        e.hard = true;
-                        break;
-                    }
-                break;
-            case kFaint:
-                if (!NewItem(k) || !NearBounds(field_.faintDots[k], minX, maxX, minY, maxY))
-                    break;
-                for (const Quad& q : quads)
-                    if (QuadNearDisc(q, field_.faintDots[k], Gap(l, field_.faintDots[k]))) {
-                        ++e.faintNear;
-                        for (const Quad& r : quads)
-                            if (QuadNearDisc(r, field_.faintDots[k], 0)) {
-                                ++e.faint;
-                                break;
-                            }
-                        break;
-                    }
-                break;
-            default:
-                break; // lines are counted only for a candidate that could win (LinesCrossed)
-            }
-        });
         leaderGrid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int j) {
             if (e.hard && !collect)
                 return;
@@ -513,6 +482,42 @@ private:
                 e.keptIn += labels_[j].keep;
             } else {
                 e.hard = true;
+            }
+        });
+        if (e.hard && !collect)
+            return e;
+        grid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
+            if ((e.hard || (stopAtFaint_ && e.faint > 0)) && !collect)
+                return;
+            const std::size_t k = static_cast<std::size_t>(id / 3);
+            switch (id % 3) {
+            case kMark:
+                if (!NewItem(markBase_ + k) || !NearBounds(field_.marks[k], minX, maxX, minY, maxY))
+                    break;
+                if (l.overOwnMark && Own(l, field_.marks[k]))
+                    break;
+                for (const Quad& q : quads)
+                    if (QuadNearDisc(q, field_.marks[k], Gap(l, field_.marks[k]))) {
+                        e.hard = true;
+                        break;
+                    }
+                break;
+            case kFaint:
+                if (!NewItem(k) || !NearBounds(field_.faintDots[k], minX, maxX, minY, maxY))
+                    break;
+                for (const Quad& q : quads)
+                    if (QuadNearDisc(q, field_.faintDots[k], Gap(l, field_.faintDots[k]))) {
+                        ++e.faintNear;
+                        for (const Quad& r : quads)
+                            if (QuadNearDisc(r, field_.faintDots[k], 0)) {
+                                ++e.faint;
+                                break;
+                            }
+                        break;
+                    }
+                break;
+            default:
+                break; // lines are counted only for a candidate that could win (LinesCrossed)
             }
         });
         if (e.hard && !collect)
@@ -598,20 +603,138 @@ private:
     }
 
     // Places label i; returns the labels it moved out of its way, to be placed again.
+    // Clear paper near what it names; else, for a label that must stay, clear paper it
+    // makes near by moving labels that may go; else clear paper within its far reach
+    // (one that may go is otherwise left out); else near it, then within the far reach,
+    // over the fewest faint dots; else as far as its rings take it, rather than on
+    // another text or a bright star. One walk over the candidates, nearest first,
+    // finds all but the last.
     std::vector<std::size_t> PlaceOne(std::size_t i)
     {
         const LabelRequest& l = labels_[i];
         std::vector<std::size_t> moved;
-        // Clear paper near what it names; else, for a label that must stay, clear paper
-        // within its far reach; else near it, then within the far reach, over the fewest
-        // faint dots; else as far as its rings take it, rather than on another text or a
-        // bright star.
-        if (PlaceWithin(i, l.reach, moved, kClean) || (l.farReach > l.reach && PlaceWithin(i, l.farReach, moved, kClean)))
+        const double nearReach = l.reach, farReach = std::max(l.reach, l.farReach);
+        const CandidateRings rings(l, c_);
+        // The area's candidates, made only once the walk leaves the reach: most labels
+        // find clear paper nearer.
+        static const std::vector<Candidate> kNone;
+        const std::vector<Candidate>* areaList = &kNone;
+        double areaEnd = areas_[i].any ? std::numeric_limits<double>::infinity() : -1;
+        auto enter = [&](double shift) {
+            if (shift > nearReach && areas_[i].any && areaList == &kNone) {
+                areaList = &AreaCandidatesOf(i);
+                areaEnd = areaList->empty() ? -1 : areaList->back().shift;
+            }
+        };
+        // A spot's cost: the faint dots under its ink first, then its shift, with a
+        // faint dot within the clearance counted as a height more and a figure line
+        // crossed as half a height. Every cost is at least the shift, so the walk ends
+        // once the shift passes the best found.
+        struct Best {
+            bool found = false;
+            int over = 0;
+            double cost = 0;
+            Candidate at{0, 0, 0};
+            Eval e;
+            bool Beats(int o, double c) const { return !found || o < over || (o == over && c < cost); }
+        };
+        Best cleanNear, cleanFar, anyNear, anyFar;
+        stopAtFaint_ = !l.keep;
+        std::vector<Candidate> nearSeen; // for moving labels that may go
+        auto moreNear = [&](double shift) { return shift <= nearReach || shift <= areaEnd; };
+        auto finished = [&](double shift) {
+            if (cleanNear.found && shift >= cleanNear.cost)
+                return true;
+            if (moreNear(shift))
+                return false;
+            return shift > farReach || (cleanFar.found && shift >= cleanFar.cost);
+        };
+        auto consider = [&](const Candidate& c) {
+            const bool near = c.shift <= nearReach || InArea(i, c);
+            if (!near && c.shift > farReach)
+                return;
+            if (near && l.keep)
+                nearSeen.push_back(c);
+            Eval e = Evaluate(i, c, false);
+            if (e.hard)
+                return;
+            double cost = c.shift + (e.faintNear - e.faint) * l.height;
+            const bool wanted = (near && (anyNear.Beats(e.faint, cost))) || anyFar.Beats(e.faint, cost);
+            if (!wanted || (!l.keep && e.faint > 0))
+                return;
+            cost += LinesCrossed() * l.height / 2;
+            auto take = [&](Best& b) {
+                if (b.Beats(e.faint, cost))
+                    b.found = true, b.over = e.faint, b.cost = cost, b.at = c, b.e = e;
+            };
+            if (near) {
+                take(anyNear);
+                if (e.faint == 0)
+                    take(cleanNear);
+            }
+            take(anyFar);
+            if (e.faint == 0)
+                take(cleanFar);
+        };
+        consider({0, 0, 0});
+        std::size_t next = 0; // of the area's candidates, merged in by shift
+        for (int k = 0; k < rings.Count(); ++k) {
+            const std::vector<Candidate> ring = rings.Ring(k);
+            // Beyond the far reach only the area's own grid holds candidates.
+            if (finished(ring.front().shift) || ring.front().shift > farReach)
+                break; // the area's nearer candidates follow below
+            for (const Candidate& c : ring) {
+                enter(c.shift);
+                while (next < areaList->size() && (*areaList)[next].shift <= c.shift && !finished((*areaList)[next].shift))
+                    consider((*areaList)[next++]);
+                if (finished(c.shift))
+                    break;
+                consider(c);
+            }
+        }
+        if (!cleanNear.found)
+            enter(std::numeric_limits<double>::infinity());
+        for (; next < areaList->size() && !finished((*areaList)[next].shift); ++next)
+            consider((*areaList)[next]);
+
+        stopAtFaint_ = false;
+        if (cleanNear.found) {
+            Place(i, cleanNear.at, cleanNear.e);
             return moved;
+        }
+        if (l.keep) {
+            // Clear paper near it made by moving labels that may go, the fewest.
+            std::size_t best = nearSeen.size();
+            std::pair<std::size_t, double> least{std::numeric_limits<std::size_t>::max(), 0};
+            Eval pushEval;
+            for (std::size_t k = 0; k < nearSeen.size(); ++k) {
+                Eval e = Evaluate(i, nearSeen[k], true);
+                if (e.hard || e.keptIn > 0 || e.faint > 0)
+                    continue;
+                const std::pair<std::size_t, double> cost{e.in.size(), nearSeen[k].shift};
+                if (cost < least)
+                    least = cost, best = k, pushEval = std::move(e);
+            }
+            if (best != nearSeen.size()) {
+                for (std::size_t j : pushEval.in)
+                    state_[j].placed = false;
+                moved = pushEval.in;
+                pushEval.in.clear();
+                Place(i, nearSeen[best], pushEval);
+                return moved;
+            }
+        }
+        if (cleanFar.found) {
+            Place(i, cleanFar.at, cleanFar.e);
+            return moved;
+        }
         if (!l.keep)
             return moved; // left out
-        if (PlaceWithin(i, l.reach, moved, kAny) || (l.farReach > l.reach && PlaceWithin(i, l.farReach, moved, kAny)))
-            return moved;
+        for (Best* b : {&anyNear, &anyFar})
+            if (b->found) {
+                Place(i, b->at, b->e);
+                return moved;
+            }
         PlaceWithin(i, std::numeric_limits<double>::infinity(), moved, kLast);
         return moved;
     }
@@ -743,13 +866,27 @@ private:
     }
 
     // Whether the candidate keeps label i with what it names: within `reach` of its
-    // rule's place, or near its figure and nearer it than any other.
-    bool Admissible(std::size_t i, const Candidate& c, double reach) const
+    // rule's place, or in its figure's area.
+    bool Admissible(std::size_t i, const Candidate& c, double reach) const { return c.shift <= reach || InArea(i, c); }
+    bool InArea(std::size_t i, const Candidate& c) const
     {
-        if (c.shift <= reach)
-            return true;
         const Area& a = areas_[i];
-        return a.any && InFigure(i, {a.centre.x + static_cast<double>(c.dx), a.centre.y + static_cast<double>(c.dy)});
+        if (!a.any)
+            return false;
+        const P q{a.centre.x + static_cast<double>(c.dx), a.centre.y + static_cast<double>(c.dy)};
+        const double m = labels_[i].figureMargin;
+        if (q.x < a.x0 - m || q.x > a.x1 + m || q.y < a.y0 - m || q.y > a.y1 + m)
+            return false;
+        return InFigure(i, q);
+    }
+    const std::vector<Candidate>& AreaCandidatesOf(std::size_t i)
+    {
+        Area& a = areas_[i];
+        if (!a.made) {
+            a.candidates = AreaCandidates(i);
+            a.made = true;
+        }
+        return a.candidates;
     }
     bool InFigure(std::size_t i, P q) const
     {
@@ -758,10 +895,11 @@ private:
         double own = std::numeric_limits<double>::infinity(), other = own;
         starGrid_.Visit(q.x - m, q.x + m, q.y - m, q.y + m, [&](int k) {
             const LabelField::FigureStar& f = field_.figureStars[static_cast<std::size_t>(k)];
-            const double d = Len(Sub(f.at, q));
-            (f.figure == l.figure ? own : other) = std::min(f.figure == l.figure ? own : other, d);
+            const P d = Sub(f.at, q);
+            double& best = f.figure == l.figure ? own : other;
+            best = std::min(best, Dot(d, d)); // squared
         });
-        return own <= m && own <= other;
+        return own <= m * m && own <= other;
     }
 
     // Candidates that set label i's ink centre on a grid over its figure, nearest its
@@ -780,10 +918,10 @@ private:
             return out;
         for (double y = y0; y <= y1; y += step)
             for (double x = x0; x <= x1; x += step) {
-                if (!InFigure(i, {x, y}))
-                    continue;
                 const std::int64_t dx = RoundHalfEven(x - a.centre.x), dy = RoundHalfEven(y - a.centre.y);
-                out.push_back({dx, dy, Len({static_cast<double>(dx), static_cast<double>(dy)})});
+                const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
+                if (InFigure(i, {a.centre.x + fx, a.centre.y + fy}))
+                    out.push_back({dx, dy, Len({fx, fy})});
             }
         std::sort(out.begin(), out.end(), [](const Candidate& u, const Candidate& v) { return u.shift < v.shift; });
         return out;
@@ -804,6 +942,7 @@ private:
     // Moves of labels that must stay by others, so that the placing ends: a few for
     // each label.
     static constexpr int kKeptMovesPerLabel = 3;
+    bool stopAtFaint_ = false; // a label that may go wants only clear paper: one dot rules a spot out
     int keptMovesLeft_ = static_cast<int>(labels_.size()) * kKeptMovesPerLabel;
 };
 
