@@ -224,14 +224,23 @@ namespace {
 // The union of squares of side `side` pixels whose top-left corners are the whole
 // pixels `corners`, as rectangles: along each row the runs of touching or overlapping
 // squares, and down the page a run exactly as wide as a rectangle it touches or
-// overlaps extends that rectangle. Rows are bucketed (no sort of the whole set):
-// a quarter of a million squares take a few million instructions.
+// overlaps extends that rectangle. Rows are bucketed, not the whole set sorted.
 QList<QRectF> MergedSquares(const std::vector<std::array<std::int64_t, 2>>& corners, std::int64_t side)
 {
+    // Taller than any page's pixels (A0 at 1200 dpi is 56 000): a table of rows that
+    // long is not made, the squares go as they are.
+    constexpr std::int64_t kMostRows = 1 << 17;
     std::int64_t top = corners.front()[1], bottom = top;
     for (const auto& c : corners) {
         top = std::min(top, c[1]);
         bottom = std::max(bottom, c[1]);
+    }
+    if (bottom - top >= kMostRows) {
+        QList<QRectF> squares;
+        for (const auto& [x, y] : corners)
+            squares.append(QRectF(static_cast<double>(x), static_cast<double>(y), static_cast<double>(side),
+                                  static_cast<double>(side)));
+        return squares;
     }
     const auto rows = static_cast<std::size_t>(bottom - top + 1);
     std::vector<std::size_t> start(rows + 1, 0);
