@@ -304,43 +304,51 @@ QList<QRectF> MergedSquares(const std::vector<std::array<std::int64_t, 2>>& corn
 
 } // namespace
 
-void PaintDots(QPainter& p, Color c, int width, const std::vector<Dot>& dots)
+QList<QRectF> DotSquares(int width, const std::vector<Dot>& dots, bool merged)
 {
-    constexpr int kLargestSquareDot = 2;
     const double off = PixelOffset(width);
     const double w = width < 1 ? 1 : width;
+    QList<QRectF> rects;
+    if (!merged) {
+        rects.reserve(static_cast<qsizetype>(dots.size()));
+        for (const auto& d : dots)
+            rects.append(QRectF(d.x + off - w / 2, d.y + off - w / 2, w, w));
+        return rects;
+    }
+    // Squares on whole pixels are merged; the odd one off the grid is kept.
+    constexpr double kLargestGridCoordinate = 1 << 24; // beyond any page
+    std::vector<std::array<std::int64_t, 2>> corners;
+    corners.reserve(dots.size());
+    for (const auto& d : dots) {
+        const double x = d.x + off - w / 2, y = d.y + off - w / 2;
+        if (IsWhole(x) && IsWhole(y) && std::fabs(x) <= kLargestGridCoordinate && std::fabs(y) <= kLargestGridCoordinate)
+            corners.push_back({static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)});
+        else
+            rects.append(QRectF(x, y, w, w));
+    }
+    if (!corners.empty())
+        rects += MergedSquares(corners, static_cast<std::int64_t>(w));
+    return rects;
+}
+
+void PaintSquares(QPainter& p, Color c, const QList<QRectF>& squares)
+{
+    // One call: a PDF gets one fill of many rectangles instead of a path per dot.
     p.setPen(Qt::NoPen);
     p.setBrush(ToQColor(c));
+    p.drawRects(squares.constData(), static_cast<int>(squares.size()));
+}
+
+void PaintDots(QPainter& p, Color c, int width, const std::vector<Dot>& dots)
+{
     if (width <= kLargestSquareDot) {
-        // One call: a PDF gets one fill of many rectangles instead of a path per dot.
-        // A page that keeps the numbers (PDF, SVG, printer) gets the squares' union in
-        // as few rectangles as rows allow (the Milky Way's 246 000 squares of a 600 dpi
-        // kit cost Qt's PDF writer some 2 700 instructions each in numbers and
-        // deflate); one colour's fill covers alike however its union is cut.
-        QList<QRectF> rects;
-        if (IsRasterImage(p)) {
-            rects.reserve(static_cast<qsizetype>(dots.size()));
-            for (const auto& d : dots)
-                rects.append(QRectF(d.x + off - w / 2, d.y + off - w / 2, w, w));
-        } else {
-            // Squares on whole pixels are merged; the odd one off the grid is kept.
-            constexpr double kLargestGridCoordinate = 1 << 24; // beyond any page
-            std::vector<std::array<std::int64_t, 2>> corners;
-            corners.reserve(dots.size());
-            for (const auto& d : dots) {
-                const double x = d.x + off - w / 2, y = d.y + off - w / 2;
-                if (IsWhole(x) && IsWhole(y) && std::fabs(x) <= kLargestGridCoordinate &&
-                    std::fabs(y) <= kLargestGridCoordinate)
-                    corners.push_back({static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)});
-                else
-                    rects.append(QRectF(x, y, w, w));
-            }
-            if (!corners.empty())
-                rects += MergedSquares(corners, static_cast<std::int64_t>(w));
-        }
-        p.drawRects(rects.constData(), static_cast<int>(rects.size()));
+        PaintSquares(p, c, DotSquares(width, dots, !IsRasterImage(p)));
         return;
     }
+    const double off = PixelOffset(width);
+    const double w = width;
+    p.setPen(Qt::NoPen);
+    p.setBrush(ToQColor(c));
     QPainterPath path;
     for (const auto& d : dots)
         path.addEllipse(QPointF(d.x + off, d.y + off), w / 2, w / 2);
@@ -390,6 +398,13 @@ void PainterSurface::FlushPending()
     case Run::None:
         return;
     case Run::Dots:
+        if (runState_.drawWidth <= kLargestSquareDot && PaintsVector()) {
+            // Merged here, on the drawing's thread, not on the one that paints a PDF.
+            Paint([c = runColour_, squares = DotSquares(runState_.drawWidth, dots_, true)](QPainter& p) {
+                PaintSquares(p, c, squares);
+            });
+            break;
+        }
         Paint([c = runColour_, w = runState_.drawWidth, dots = std::move(dots_)](QPainter& p) {
             PaintDots(p, c, w, dots);
         });

@@ -1,6 +1,7 @@
 // Square dots on PDF pages (the Milky Way's): a run of them is written as the union
 // of its squares in few rectangles, and a reader shows exactly the pixels the squares
 // one by one would.
+#include "platform/FileDocumentSurface.h"
 #include "platform/PainterSurface.h"
 #include "platform/QtColor.h"
 
@@ -130,6 +131,21 @@ TEST(VectorDots, ARunShowsTheSamePixelsAsItsSquaresInFewerRectangles)
         // The spray's squares touch and overlap at its centre: a fifth fewer rectangles
         // at least (the Milky Way's of a 600 dpi kit: 246 000 squares, 199 000).
         EXPECT_LT(rects[1], rects[0] * 4 / 5);
+
+        // Set dot by dot on a PDF file's sheet, the run is merged as it is drawn (not
+        // on the thread that paints the page) into the same rectangles.
+        const QString sheet = dir.filePath("sheet.pdf");
+        {
+            FileDocumentSurface pdf(sheet, DocumentFormat::Pdf, kDpi, SquarePage(kSidePixels, kDpi));
+            pdf.SetDrawWidth(width);
+            for (const Dot& d : dots)
+                pdf.PSet(d.x, d.y, Rgb(40, 40, 90));
+            pdf.EndDoc();
+            pdf.Finish();
+        }
+        const std::vector<qsizetype> drawn = RectanglesPerPage(sheet);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0], rects[1]);
     }
 }
 
