@@ -28,7 +28,7 @@ public:
     void NameDocument(const std::string& name) override { documentName_ = QString::fromStdString(name); }
 
 protected:
-    void SendDocument(int number, const std::vector<PaintStep>& steps) override;
+    void SendDocument(int number, std::vector<PaintStep> steps) override;
 
 private:
     QPrinter& printer_;
