@@ -21,6 +21,8 @@
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QTextBrowser;
 
 namespace sn {
@@ -140,6 +142,10 @@ private:
     void RefreshAssembled();
     // Sets both place lists to municipality `municipalityNo` of `prefectureNo` (1-based).
     void ChoosePlace(int prefectureNo, int municipalityNo);
+    // Ticked 緯度・経度を指定: empty boxes start from the municipality chosen.
+    void StartOwnPlace();
+    // The own place's boxes or the place lists, as the tick box says.
+    void ShowOwnPlace();
     // Mirrors the municipality list of the panel into Combo4.
     void ShowMunicipalities();
     void ShowSwatch(int group);
@@ -180,6 +186,10 @@ private:
 
     QComboBox* combo3_ = nullptr;
     QComboBox* combo4_ = nullptr;
+    QLineEdit* ownName_ = nullptr;
+    QLineEdit* ownLatitude_ = nullptr;
+    QLineEdit* ownLongitude_ = nullptr;
+    std::array<QLabel*, 2> ownLabels_{};
     std::array<QButtonGroup*, kColorGroupCount> colourGroups_{};
     std::array<SwatchOption*, kColorGroupCount> userOptions_{};
     // Top-level windows of their own (see OpenSave); deleted with this window.
