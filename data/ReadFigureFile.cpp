@@ -37,15 +37,20 @@ FigureLine ParseFigureLine(const FieldReader& in, const std::string& text)
 FigureLines ReadFigureFields(FieldReader& in)
 {
     FigureLines lines;
+    std::string figure;
     while (!in.AtEnd()) {
         std::string text = in.ReadRecord(1)[0];
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
             text.pop_back();
-        if (!text.empty() && text[0] == kCommentMark)
+        if (!text.empty() && text[0] == kCommentMark) {
+            const std::size_t blank = text.find(' ');
+            figure = blank == std::string::npos ? std::string() : text.substr(text.find_first_not_of(' ', blank));
             continue;
+        }
         if (lines.size() == kFigureCapacity)
             in.Fail("星座線の数が上限 " + std::to_string(kFigureCapacity) + " を超えています");
         lines.push_back(ParseFigureLine(in, text));
+        lines.back().figure = figure;
     }
     return lines;
 }

@@ -68,10 +68,12 @@ using SkyArray = Numbered<SkyRecord>;
 
 // A figure line: a chain of star numbers joined in order ("12-15-18-12"); 0 stands
 // for an empty or zero entry and breaks the chain there. Great-triangle lines are
-// marked "=" in the file and drawn dashed.
+// marked "=" in the file and drawn dashed. A comment line ":And アンドロメダ座" names
+// the figure the lines after it draw, by the name its label shows.
 struct FigureLine {
     bool greatTriangle = false;
     std::vector<int> stars; // each 0..kStarCapacity
+    std::string figure;     // the last comment's words after its first; empty without
 };
 using FigureLines = std::vector<FigureLine>;
 

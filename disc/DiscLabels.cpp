@@ -10,6 +10,9 @@
 #include "disc/GridWidths.h"
 #include "disc/LabelPlacer.h"
 
+#include <algorithm>
+#include <map>
+
 namespace sn {
 
 namespace {
@@ -29,6 +32,41 @@ constexpr int kOtherNameRings = 8;
 constexpr int kPlanetLabelRings = 12;
 constexpr double kRingsPerHeight = 2;
 
+// A constellation's name may go anywhere its ink's centre lies this near one of its
+// figure's stars and no nearer another figure's: it still reads as naming its figure.
+constexpr double kFigureMarginHeights = 4;
+
+// The stars of every figure where they lie on the disc, drawn or not, numbered by the
+// name the figure file gives the figure; the Edo asterisms, whose file names none, each
+// line a figure. `ids` maps a name to its figure.
+void FigureStars(const RenderContext& ctx, const DiscPointArray& stars, const FigureLines& lines, LabelField& field,
+                 std::map<std::string, int>& ids)
+{
+    const double r2 = static_cast<double>(ctx.discRadius) * ctx.discRadius;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const FigureLine& f = lines[i];
+        if (f.greatTriangle)
+            continue;
+        const std::string key = f.figure.empty() ? "#" + std::to_string(i) : f.figure;
+        const int id = ids.emplace(key, static_cast<int>(ids.size())).first->second;
+        for (const int k : f.stars)
+            if (k != 0 && stars.Holds(k) && stars[k].x * stars[k].x + stars[k].y * stars[k].y <= r2)
+                field.figureStars.push_back({ToPage(ctx, stars[k].x, stars[k].y), id});
+    }
+}
+
+// The figure a name names: the one of its name, else the first line through its star.
+int FigureOf(const DiscText& d, const FigureLines& lines, const std::map<std::string, int>& ids)
+{
+    if (const auto it = ids.find(d.text); it != ids.end())
+        return it->second;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].greatTriangle && lines[i].figure.empty() &&
+            std::find(lines[i].stars.begin(), lines[i].stars.end(), d.star) != lines[i].stars.end())
+            return ids.at("#" + std::to_string(i));
+    return -1;
+}
+
 LabelRequest Request(const RenderContext& ctx, const DiscText& d, int rings, bool leader)
 {
     LabelRequest r;
@@ -43,6 +81,7 @@ LabelRequest Request(const RenderContext& ctx, const DiscText& d, int rings, boo
     r.keep = d.keep;
     r.importance = d.importance;
     r.reach = d.reach;
+    r.farReach = d.farReach;
     r.leader = leader;
     return r;
 }
@@ -59,9 +98,10 @@ double LabelClearance(const RenderSettings& s, const RenderContext& ctx)
 }
 
 std::vector<std::string> PlaceDiscTexts(const RenderSettings& s, const RenderContext& ctx,
-                                        const DiscPointArray& stars, const std::vector<FigureSegment>& figures,
+                                        const DiscPointArray& stars, const FigureLines& figureLines,
                                         std::vector<DiscText>& names, PlanetMarkSet& marks)
 {
+    const std::vector<FigureSegment> figures = FigureSegments(s, ctx, stars, figureLines);
     LabelField field;
     field.centre = {static_cast<double>(ctx.centerX), static_cast<double>(ctx.centerY)};
     field.edgeRadius = ctx.discRadius - OutlinePenWidth(ctx) / 2.0;
@@ -79,10 +119,17 @@ std::vector<std::string> PlaceDiscTexts(const RenderSettings& s, const RenderCon
     for (const FigureSegment& f : figures)
         field.lines.push_back({f.a, f.b, figurePen});
 
+    std::map<std::string, int> figureIds;
+    FigureStars(ctx, stars, figureLines, field, figureIds);
+
     std::vector<LabelRequest> requests;
     std::vector<DiscText*> texts;
     for (DiscText& d : names) {
         requests.push_back(Request(ctx, d, d.keep ? kKeptNameRings : kOtherNameRings, false));
+        if (d.namesFigure) {
+            requests.back().figure = FigureOf(d, figureLines, figureIds);
+            requests.back().figureMargin = kFigureMarginHeights * d.height;
+        }
         texts.push_back(&d);
     }
     for (std::vector<PlanetMark>& planet : marks)

@@ -35,6 +35,9 @@ struct DiscText {
     bool keep = true;          // never left out: constellations, first-magnitude stars, planets
     double importance = 0;     // of two that may be left out, the lower goes first
     double reach = 0;          // farthest the placer may move it, page pixels
+    double farReach = 0;       // and where nothing that near is clear of faint dots
+    bool namesFigure = false;  // a constellation's (or Edo asterism's): may go inside its figure
+    int star = 0;              // the catalogue star it hangs on
 
     bool leader = false;       // a thin line from the mark to a label moved away from it
     PagePoint leaderFrom{}, leaderTo{};
@@ -86,10 +89,11 @@ void DrawPlanetPositions(const RenderSettings& s, RenderContext& ctx, Planet pla
 
 // Places every name and planet label of the sheet before any is drawn (LabelPlacer.h):
 // against each other, the stars as DrawStars drew them (with the surface's current
-// pen), the planet symbols, the figure lines and the disc's edge. Moves and hides
-// texts in place and returns the texts left out.
+// pen), the planet symbols, the figure lines and the disc's edge, a constellation's
+// name kept near its rule's place or inside its figure. Moves and hides texts in place
+// and returns the texts left out.
 std::vector<std::string> PlaceDiscTexts(const RenderSettings& s, const RenderContext& ctx,
-                                        const DiscPointArray& stars, const std::vector<FigureSegment>& figures,
+                                        const DiscPointArray& stars, const FigureLines& figureLines,
                                         std::vector<DiscText>& names, PlanetMarkSet& marks);
 
 } // namespace sn

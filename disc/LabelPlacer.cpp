@@ -244,12 +244,18 @@ bool BoundsApart(const Bounds& u, const Bounds& v, double gap)
     return u.maxX + gap < v.minX || v.maxX + gap < u.minX || u.maxY + gap < v.minY || v.maxY + gap < u.minY;
 }
 
+// A figure's area is searched on a grid of a quarter cell height, coarser on a large
+// sheet so that a figure is never more than this many steps across.
+constexpr double kAreaStepsPerHeight = 4;
+constexpr int kAreaSteps = 48;
+
 class Placer {
 public:
     Placer(const std::vector<LabelRequest>& labels, const LabelField& field)
         : labels_(labels), field_(field), c_(field.clearance),
           grid_(field.centre.x - field.edgeRadius, field.centre.y - field.edgeRadius, 2 * field.edgeRadius, kGridCells),
-          placedGrid_(grid_), leaderGrid_(grid_), state_(labels.size())
+          placedGrid_(grid_), leaderGrid_(grid_), state_(labels.size()),
+          starGrid_(field.centre.x - field.edgeRadius, field.centre.y - field.edgeRadius, 2 * field.edgeRadius, kGridCells)
     {
         for (std::size_t i = 0; i < field.marks.size(); ++i)
             InsertDisc(grid_, Item(kMark, i), field.marks[i]);
@@ -262,6 +268,27 @@ public:
         }
         markBase_ = field.faintDots.size() + field.lines.size() + labels.size();
         seen_.assign(markBase_ + field.marks.size(), 0);
+        for (std::size_t k = 0; k < field.figureStars.size(); ++k) {
+            const P& p = field.figureStars[k].at;
+            starGrid_.Insert(static_cast<int>(k), p.x, p.x, p.y, p.y);
+        }
+        areas_.resize(labels.size());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const LabelRequest& l = labels[i];
+            if (l.figure < 0 || l.ink.empty())
+                continue;
+            Area& a = areas_[i];
+            a.x0 = a.y0 = std::numeric_limits<double>::infinity();
+            a.x1 = a.y1 = -std::numeric_limits<double>::infinity();
+            for (const LabelField::FigureStar& f : field.figureStars)
+                if (f.figure == l.figure) {
+                    a.any = true;
+                    a.x0 = std::min(a.x0, f.at.x), a.x1 = std::max(a.x1, f.at.x);
+                    a.y0 = std::min(a.y0, f.at.y), a.y1 = std::max(a.y1, f.at.y);
+                }
+            const Bounds b = BoundsOf(Quads(i, {0, 0, 0}));
+            a.centre = {(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2};
+        }
     }
 
     std::vector<LabelPlace> Run()
@@ -331,6 +358,14 @@ private:
         bool leader = false;
         P leaderFrom{}, leaderTo{};
     };
+    // The bounds of a figure label's figure and its ink's centre where the rules put it.
+    struct Area {
+        bool any = false;
+        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        P centre{};
+        bool made = false;
+        std::vector<Candidate> candidates; // AreaCandidates, once made
+    };
     struct Eval {
         bool hard = false;           // a mark, the edge, a leader, or a label it may not move
         std::vector<std::size_t> in; // labels in the way (collected only when asked)
@@ -345,12 +380,12 @@ private:
         g.Insert(id, d.c.x - d.r, d.c.x + d.r, d.c.y - d.r, d.c.y + d.r);
     }
 
-    // Labels that must stay first, then the more important; of equals the longer,
-    // which have fewer places that fit them.
+    // Labels that must stay first, the longer first, which have fewer places that fit
+    // them; then the more important.
     std::tuple<int, double, std::size_t> Rank(std::size_t i) const
     {
         const LabelRequest& l = labels_[i];
-        return {l.keep ? 1 : 0, l.importance, l.ink.size()};
+        return {l.keep ? 1 : 0, l.keep ? static_cast<double>(l.ink.size()) : l.importance, l.ink.size()};
     }
 
     std::vector<Quad> Quads(std::size_t i, const Candidate& c) const
@@ -413,41 +448,8 @@ private:
         box_ = {minX, maxX, minY, maxY};
         if (e.hard && !collect)
             return e;
+        // Other labels and leaders first: they rule out most candidates.
         const double pad = c_;
-        grid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
-            if (e.hard && !collect)
-                return;
-            const std::size_t k = static_cast<std::size_t>(id / 3);
-            switch (id % 3) {
-            case kMark:
-                if (!NewItem(markBase_ + k) || !NearBounds(field_.marks[k], minX, maxX, minY, maxY))
-                    break;
-                if (l.overOwnMark && Own(l, field_.marks[k]))
-                    break;
-                for (const Quad& q : quads)
-                    if (QuadNearDisc(q, field_.marks[k], Gap(l, field_.marks[k]))) {
-                        e.hard = true;
-                        break;
-                    }
-                break;
-            case kFaint:
-                if (!NewItem(k) || !NearBounds(field_.faintDots[k], minX, maxX, minY, maxY))
-                    break;
-                for (const Quad& q : quads)
-                    if (QuadNearDisc(q, field_.faintDots[k], Gap(l, field_.faintDots[k]))) {
-                        ++e.faintNear;
-                        for (const Quad& r : quads)
-                            if (QuadNearDisc(r, field_.faintDots[k], 0)) {
-                                ++e.faint;
-                                break;
-                            }
-                        break;
-                    }
-                break;
-            default:
-                break; // lines are counted only for a candidate that could win (LinesCrossed)
-            }
-        });
         leaderGrid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int j) {
             if (e.hard && !collect)
                 return;
@@ -480,6 +482,42 @@ private:
                 e.keptIn += labels_[j].keep;
             } else {
                 e.hard = true;
+            }
+        });
+        if (e.hard && !collect)
+            return e;
+        grid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
+            if ((e.hard || (stopAtFaint_ && e.faint > 0)) && !collect)
+                return;
+            const std::size_t k = static_cast<std::size_t>(id / 3);
+            switch (id % 3) {
+            case kMark:
+                if (!NewItem(markBase_ + k) || !NearBounds(field_.marks[k], minX, maxX, minY, maxY))
+                    break;
+                if (l.overOwnMark && Own(l, field_.marks[k]))
+                    break;
+                for (const Quad& q : quads)
+                    if (QuadNearDisc(q, field_.marks[k], Gap(l, field_.marks[k]))) {
+                        e.hard = true;
+                        break;
+                    }
+                break;
+            case kFaint:
+                if (!NewItem(k) || !NearBounds(field_.faintDots[k], minX, maxX, minY, maxY))
+                    break;
+                for (const Quad& q : quads)
+                    if (QuadNearDisc(q, field_.faintDots[k], Gap(l, field_.faintDots[k]))) {
+                        ++e.faintNear;
+                        for (const Quad& r : quads)
+                            if (QuadNearDisc(r, field_.faintDots[k], 0)) {
+                                ++e.faint;
+                                break;
+                            }
+                        break;
+                    }
+                break;
+            default:
+                break; // lines are counted only for a candidate that could win (LinesCrossed)
             }
         });
         if (e.hard && !collect)
@@ -565,25 +603,152 @@ private:
     }
 
     // Places label i; returns the labels it moved out of its way, to be placed again.
+    // Clear paper near what it names; else, for a label that must stay, clear paper it
+    // makes near by moving labels that may go; else clear paper within its far reach
+    // (one that may go is otherwise left out); else near it, then within the far reach,
+    // over the fewest faint dots; else as far as its rings take it, rather than on
+    // another text or a bright star. One walk over the candidates, nearest first,
+    // finds all but the last.
     std::vector<std::size_t> PlaceOne(std::size_t i)
     {
+        const LabelRequest& l = labels_[i];
         std::vector<std::size_t> moved;
-        if (PlaceWithin(i, labels_[i].reach, moved))
+        const double nearReach = l.reach, farReach = std::max(l.reach, l.farReach);
+        const CandidateRings rings(l, c_);
+        // The area's candidates, made only once the walk leaves the reach: most labels
+        // find clear paper nearer.
+        static const std::vector<Candidate> kNone;
+        const std::vector<Candidate>* areaList = &kNone;
+        double areaEnd = areas_[i].any ? std::numeric_limits<double>::infinity() : -1;
+        auto enter = [&](double shift) {
+            if (shift > nearReach && areas_[i].any && areaList == &kNone) {
+                areaList = &AreaCandidatesOf(i);
+                areaEnd = areaList->empty() ? -1 : areaList->back().shift;
+            }
+        };
+        // A spot's cost: the faint dots under its ink first, then its shift, with a
+        // faint dot within the clearance counted as a height more and a figure line
+        // crossed as half a height. Every cost is at least the shift, so the walk ends
+        // once the shift passes the best found.
+        struct Best {
+            bool found = false;
+            int over = 0;
+            double cost = 0;
+            Candidate at{0, 0, 0};
+            Eval e;
+            bool Beats(int o, double c) const { return !found || o < over || (o == over && c < cost); }
+        };
+        Best cleanNear, cleanFar, anyNear, anyFar;
+        stopAtFaint_ = !l.keep;
+        std::vector<Candidate> nearSeen; // for moving labels that may go
+        auto moreNear = [&](double shift) { return shift <= nearReach || shift <= areaEnd; };
+        auto finished = [&](double shift) {
+            if (cleanNear.found && shift >= cleanNear.cost)
+                return true;
+            if (moreNear(shift))
+                return false;
+            return shift > farReach || (cleanFar.found && shift >= cleanFar.cost);
+        };
+        auto consider = [&](const Candidate& c) {
+            const bool near = c.shift <= nearReach || InArea(i, c);
+            if (!near && c.shift > farReach)
+                return;
+            if (near && l.keep)
+                nearSeen.push_back(c);
+            Eval e = Evaluate(i, c, false);
+            if (e.hard)
+                return;
+            double cost = c.shift + (e.faintNear - e.faint) * l.height;
+            const bool wanted = (near && (anyNear.Beats(e.faint, cost))) || anyFar.Beats(e.faint, cost);
+            if (!wanted || (!l.keep && e.faint > 0))
+                return;
+            cost += LinesCrossed() * l.height / 2;
+            auto take = [&](Best& b) {
+                if (b.Beats(e.faint, cost))
+                    b.found = true, b.over = e.faint, b.cost = cost, b.at = c, b.e = e;
+            };
+            if (near) {
+                take(anyNear);
+                if (e.faint == 0)
+                    take(cleanNear);
+            }
+            take(anyFar);
+            if (e.faint == 0)
+                take(cleanFar);
+        };
+        consider({0, 0, 0});
+        std::size_t next = 0; // of the area's candidates, merged in by shift
+        for (int k = 0; k < rings.Count(); ++k) {
+            const std::vector<Candidate> ring = rings.Ring(k);
+            // Beyond the far reach only the area's own grid holds candidates.
+            if (finished(ring.front().shift) || ring.front().shift > farReach)
+                break; // the area's nearer candidates follow below
+            for (const Candidate& c : ring) {
+                enter(c.shift);
+                while (next < areaList->size() && (*areaList)[next].shift <= c.shift && !finished((*areaList)[next].shift))
+                    consider((*areaList)[next++]);
+                if (finished(c.shift))
+                    break;
+                consider(c);
+            }
+        }
+        if (!cleanNear.found)
+            enter(std::numeric_limits<double>::infinity());
+        for (; next < areaList->size() && !finished((*areaList)[next].shift); ++next)
+            consider((*areaList)[next]);
+
+        stopAtFaint_ = false;
+        if (cleanNear.found) {
+            Place(i, cleanNear.at, cleanNear.e);
             return moved;
-        // Nothing within its reach is clear of other texts and marks: a label that
-        // must stay then goes as far as its rings take it, else it would lie on
-        // another text or a bright star.
-        PlaceWithin(i, std::numeric_limits<double>::infinity(), moved, true);
+        }
+        if (l.keep) {
+            // Clear paper near it made by moving labels that may go, the fewest.
+            std::size_t best = nearSeen.size();
+            std::pair<std::size_t, double> least{std::numeric_limits<std::size_t>::max(), 0};
+            Eval pushEval;
+            for (std::size_t k = 0; k < nearSeen.size(); ++k) {
+                Eval e = Evaluate(i, nearSeen[k], true);
+                if (e.hard || e.keptIn > 0 || e.faint > 0)
+                    continue;
+                const std::pair<std::size_t, double> cost{e.in.size(), nearSeen[k].shift};
+                if (cost < least)
+                    least = cost, best = k, pushEval = std::move(e);
+            }
+            if (best != nearSeen.size()) {
+                for (std::size_t j : pushEval.in)
+                    state_[j].placed = false;
+                moved = pushEval.in;
+                pushEval.in.clear();
+                Place(i, nearSeen[best], pushEval);
+                return moved;
+            }
+        }
+        if (cleanFar.found) {
+            Place(i, cleanFar.at, cleanFar.e);
+            return moved;
+        }
+        if (!l.keep)
+            return moved; // left out
+        for (Best* b : {&anyNear, &anyFar})
+            if (b->found) {
+                Place(i, b->at, b->e);
+                return moved;
+            }
+        PlaceWithin(i, std::numeric_limits<double>::infinity(), moved, kLast);
         return moved;
     }
 
-    // Places label i no farther than `reach` from its rule's place; false (placing
-    // nothing) where it must stay and no spot there is clear of labels and marks,
-    // unless `last`, when it keeps its rule's place.
-    bool PlaceWithin(std::size_t i, double reach, std::vector<std::size_t>& movedOut, bool last = false)
+    // Places label i no farther than `reach` from its rule's place or inside its
+    // figure, true when placed. kClean: only clear of faint dots too (a label that must
+    // stay may move labels that may go for it); kAny: clear of labels and marks; kLast:
+    // also by moving labels that must stay, else at its rule's place.
+    enum Mode { kClean, kAny, kLast };
+    bool PlaceWithin(std::size_t i, double reach, std::vector<std::size_t>& movedOut, Mode mode)
     {
         const LabelRequest& l = labels_[i];
         const CandidateRings rings(l, c_);
+        const bool area = areas_[i].any;
         // Clear of labels and marks: the fewest faint dots under the ink, then the
         // least shift, with a faint dot within the clearance counted as a height more
         // and a figure line crossed as half a height. Every cost is at least the
@@ -599,7 +764,7 @@ private:
         Candidate bestAt{0, 0, 0};
         Eval bestEval;
         auto consider = [&](const Candidate& c) {
-            if (c.shift > reach)
+            if (!Admissible(i, c, reach))
                 return;
             Eval e = Evaluate(i, c, false);
             if (e.hard)
@@ -611,31 +776,74 @@ private:
             if (cost < bestCost)
                 bestCost = cost, found = true, bestAt = c, bestEval = std::move(e);
         };
+        auto done = [&](double shift) { return bestCost.over == 0 && shift >= bestCost.shift; };
         consider({0, 0, 0});
         for (int k = 0; k < rings.Count(); ++k) {
             const std::vector<Candidate> ring = rings.Ring(k);
-            if (bestCost.over == 0 && ring.front().shift >= bestCost.shift)
+            if (done(ring.front().shift) || (!area && ring.front().shift > reach))
                 break;
             for (const Candidate& c : ring) {
-                if (bestCost.over == 0 && c.shift >= bestCost.shift)
+                if (done(c.shift))
                     break;
                 consider(c);
             }
         }
-        if (found && (l.keep || bestCost.over == 0)) {
+        std::vector<Candidate> inArea;
+        if (area && !done(0)) {
+            inArea = AreaCandidates(i);
+            for (const Candidate& c : inArea) {
+                if (done(c.shift))
+                    break;
+                consider(c);
+            }
+        }
+        if (found && bestCost.over == 0) {
             Place(i, bestAt, bestEval);
             return true;
         }
         if (!l.keep)
-            return true; // left out
+            return false;
+        std::vector<Candidate> cands = rings.All();
+        if (area) {
+            if (inArea.empty())
+                inArea = AreaCandidates(i);
+            cands.insert(cands.end(), inArea.begin(), inArea.end());
+        }
+        std::erase_if(cands, [&](const Candidate& c) { return !Admissible(i, c, reach); });
+        // A label that must stay rather moves labels that may go off clear paper
+        // nearby than lies over faint dots.
+        {
+            std::size_t best = cands.size();
+            std::pair<std::size_t, double> least{std::numeric_limits<std::size_t>::max(), 0};
+            Eval pushEval;
+            for (std::size_t k = 0; k < cands.size(); ++k) {
+                Eval e = Evaluate(i, cands[k], true);
+                if (e.hard || e.keptIn > 0 || e.faint > 0)
+                    continue;
+                const std::pair<std::size_t, double> cost{e.in.size(), cands[k].shift};
+                if (cost < least)
+                    least = cost, best = k, pushEval = std::move(e);
+            }
+            if (best != cands.size()) {
+                for (std::size_t j : pushEval.in)
+                    state_[j].placed = false;
+                movedOut = pushEval.in;
+                pushEval.in.clear();
+                Place(i, cands[best], pushEval);
+                return true;
+            }
+        }
+        if (mode == kClean)
+            return false;
+        if (found) {
+            Place(i, bestAt, bestEval);
+            return true;
+        }
         // A label that must stay moves the fewest others out of its way, labels that
         // must stay too only where nothing else will do.
-        const std::vector<Candidate> cands = rings.All();
         std::size_t best = 0;
         std::pair<int, std::size_t> fewest{std::numeric_limits<int>::max(), 0};
         for (std::size_t k = 0; k < cands.size(); ++k) {
-            if (cands[k].shift > reach)
-                continue;
             Eval e = Evaluate(i, cands[k], true);
             const std::pair<int, std::size_t> count{e.keptIn, e.in.size()};
             if (e.hard || !(count < fewest))
@@ -651,15 +859,79 @@ private:
             Place(i, cands[best], bestEval);
             return true;
         }
-        if (!last)
+        if (mode != kLast)
             return false;
-        Place(i, cands[0], {}); // nowhere clear at all: where the rules put it
+        Place(i, {0, 0, 0}, {}); // nowhere clear at all: where the rules put it
         return true;
+    }
+
+    // Whether the candidate keeps label i with what it names: within `reach` of its
+    // rule's place, or in its figure's area.
+    bool Admissible(std::size_t i, const Candidate& c, double reach) const { return c.shift <= reach || InArea(i, c); }
+    bool InArea(std::size_t i, const Candidate& c) const
+    {
+        const Area& a = areas_[i];
+        if (!a.any)
+            return false;
+        const P q{a.centre.x + static_cast<double>(c.dx), a.centre.y + static_cast<double>(c.dy)};
+        const double m = labels_[i].figureMargin;
+        if (q.x < a.x0 - m || q.x > a.x1 + m || q.y < a.y0 - m || q.y > a.y1 + m)
+            return false;
+        return InFigure(i, q);
+    }
+    const std::vector<Candidate>& AreaCandidatesOf(std::size_t i)
+    {
+        Area& a = areas_[i];
+        if (!a.made) {
+            a.candidates = AreaCandidates(i);
+            a.made = true;
+        }
+        return a.candidates;
+    }
+    bool InFigure(std::size_t i, P q) const
+    {
+        const LabelRequest& l = labels_[i];
+        const double m = l.figureMargin;
+        double own = std::numeric_limits<double>::infinity(), other = own;
+        starGrid_.Visit(q.x - m, q.x + m, q.y - m, q.y + m, [&](int k) {
+            const LabelField::FigureStar& f = field_.figureStars[static_cast<std::size_t>(k)];
+            const P d = Sub(f.at, q);
+            double& best = f.figure == l.figure ? own : other;
+            best = std::min(best, Dot(d, d)); // squared
+        });
+        return own <= m * m && own <= other;
+    }
+
+    // Candidates that set label i's ink centre on a grid over its figure, nearest its
+    // rule's place first.
+    std::vector<Candidate> AreaCandidates(std::size_t i) const
+    {
+        std::vector<Candidate> out;
+        const Area& a = areas_[i];
+        if (!a.any)
+            return out;
+        const LabelRequest& l = labels_[i];
+        const double m = l.figureMargin;
+        const double x0 = a.x0 - m, x1 = a.x1 + m, y0 = a.y0 - m, y1 = a.y1 + m;
+        const double step = std::max(l.height / kAreaStepsPerHeight, std::max(x1 - x0, y1 - y0) / kAreaSteps);
+        if (!(step > 0))
+            return out;
+        for (double y = y0; y <= y1; y += step)
+            for (double x = x0; x <= x1; x += step) {
+                const std::int64_t dx = RoundHalfEven(x - a.centre.x), dy = RoundHalfEven(y - a.centre.y);
+                const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
+                if (InFigure(i, {a.centre.x + fx, a.centre.y + fy}))
+                    out.push_back({dx, dy, Len({fx, fy})});
+            }
+        std::sort(out.begin(), out.end(), [](const Candidate& u, const Candidate& v) { return u.shift < v.shift; });
+        return out;
     }
 
     const std::vector<LabelRequest>& labels_;
     const LabelField& field_;
     double c_;
+    std::vector<Area> areas_;
+    Grid starGrid_;
     Grid grid_, placedGrid_, leaderGrid_;
     std::vector<State> state_;
     std::vector<unsigned> seen_; // faint dots, lines, labels, marks
@@ -670,6 +942,7 @@ private:
     // Moves of labels that must stay by others, so that the placing ends: a few for
     // each label.
     static constexpr int kKeptMovesPerLabel = 3;
+    bool stopAtFaint_ = false; // a label that may go wants only clear paper: one dot rules a spot out
     int keptMovesLeft_ = static_cast<int>(labels_.size()) * kKeptMovesPerLabel;
 };
 

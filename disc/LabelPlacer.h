@@ -1,13 +1,17 @@
 // Where the labels of a sheet go, decided before any of them is drawn. A label keeps
 // the anchor its drawing rules give it when its ink keeps clear there; otherwise it
-// takes the nearest clear spot among rings of candidates around what it names (half a
-// cell height apart), never farther from its rule's place than its reach, so that it
-// still reads as naming what it names. Where none within the reach is clear, a label
-// that must stay takes the one over the fewest faint dots; one that may be left out
-// is; one that must stay and finds no spot clear of labels and marks moves the fewest
-// less important labels out of its way (they are placed again, or left out), and only
-// where even that fails keeps its rule's place. Labels
-// that must stay are placed first, then the others brightest first.
+// looks among rings of candidates around what it names (half a cell height apart) and,
+// for a constellation's name, a grid over its own figure's area, in this order:
+//   1. the nearest spot clear of everything, faint dots too, within its reach of its
+//      rule's place or in its figure's area (nearer its own figure than any other);
+//      a label that must stay may move labels that may go off such a spot;
+//   2. the same within its far reach;
+//   3. for a label that must stay, the spot over the fewest faint dots near it, then
+//      within its far reach; one that may be left out is left out instead;
+//   4. spots reached by moving the fewest less important labels that must stay, as
+//      far as the rings go, and only where even that fails its rule's place.
+// Labels moved out of the way are placed again or left out. Labels that must stay are
+// placed first, the longest first, then the others brightest first.
 //
 // Ink is judged by the tight boxes of the glyphs as the target surface measures them
 // (TextInk), each kept `clearance` pixels from every other label's boxes, from marks
@@ -43,6 +47,13 @@ struct LabelField {
     std::vector<InkDisc> faintDots;    // avoided where a clear candidate exists
     std::vector<InkSegment> lines;     // avoided where a clear candidate exists
     double clearance = 0;              // between ink and anything else
+    // The stars of every figure, drawn or not, and which figure each belongs to: a
+    // figure's name stays nearer its own figure than any other.
+    struct FigureStar {
+        PagePoint at;
+        int figure;
+    };
+    std::vector<FigureStar> figureStars;
 };
 
 // One label as its drawing rules set it.
@@ -55,10 +66,16 @@ struct LabelRequest {
     double height = 0;         // cell height: candidates step by half of it
     int rings = 0;             // candidate rings beyond the first, half a height apart
     double reach = std::numeric_limits<double>::infinity(); // farthest the anchor moves
+    double farReach = 0; // where nothing near is clear of faint dots, a label that must stay may go this far
     bool keep = false;         // never left out
     double importance = 0;     // of two that may be left out, the lower goes first
     bool leader = false;       // joined to its mark when moved farther than its height
     bool overOwnMark = false;  // may reach into what it names where the rules put it
+    // The figure it names (of the field's figure stars), or -1: beyond its reach it
+    // may still go where its ink's centre lies within `figureMargin` of one of that
+    // figure's stars and no nearer any other figure's.
+    int figure = -1;
+    double figureMargin = 0;
 };
 
 struct LabelPlace {

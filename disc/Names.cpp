@@ -27,13 +27,18 @@ constexpr double kGreatTriangleRank = 2.0;  // a great triangle gives way as a 2
 
 bool IsClusterName(const std::string& t) { return t == "プレアデス星団" || t == "ヒアデス星団"; }
 
-// How far the label placer may move a name from its rule's place, in cell heights: the
-// shortest reaches that still find clear paper for all but a few names on the crowded
-// class discs (5 cm, the southern Milky Way, 8 point text). At 2 and 4 heights some
-// 300 of 7800 texts lay on star dots; at 10 and 16, 73. Unbounded, names went 20 to
-// 23 heights (a cell is 1.7 mm on the 8 cm disc at the usual size).
-constexpr double kStarNameReach = 10;
-constexpr double kFigureNameReach = 16;
+// How far the label placer may move a name from its rule's place, in cell heights
+// (a cell is 1.7 mm on the 8 cm disc at the usual size): near, a star's name beside
+// its star, a constellation's near its rule's place (or anywhere in its figure's area,
+// DiscLabels.cpp). Only where nothing that near is clear of faint stars may a name go
+// to its far reach: the shortest that keep texts over star dots under a tenth of the
+// unplaced count on the crowded class discs (5 cm, the southern Milky Way, 8 point
+// text). Far reaches of 6 and 12 heights left 229 texts over dots at 600 dpi, 10 and
+// 16 left 120.
+constexpr double kStarNameReach = 3;
+constexpr double kFigureNameReach = 4;
+constexpr double kStarNameFarReach = 10;
+constexpr double kFigureNameFarReach = 16;
 
 bool IsConstellationName(const std::string& t)
 {
@@ -121,7 +126,10 @@ std::vector<DiscText> NameTexts(const RenderSettings& s, const RenderContext& ct
         // the second magnitude.
         d.keep = s.edoEra || IsConstellationName(rec.text) || rec.magnitude <= kAlwaysNamedMagnitude;
         d.importance = -(rec.magnitude == kGreatTriangleLabel ? kGreatTriangleRank : rec.magnitude);
-        d.reach = h * (s.edoEra || IsConstellationName(rec.text) ? kFigureNameReach : kStarNameReach);
+        d.namesFigure = s.edoEra || IsConstellationName(rec.text);
+        d.star = k;
+        d.reach = h * (d.namesFigure ? kFigureNameReach : kStarNameReach);
+        d.farReach = h * (d.namesFigure ? kFigureNameFarReach : kStarNameFarReach);
         texts.push_back(std::move(d));
     }
     return texts;

@@ -97,7 +97,7 @@ void DrawDiscSheet(const RenderSettings& s, const SkyData& sky, RenderContext& c
         if (s.*kPlanets[i].shown)
             marks[i] = PlanetMarks(s, ctx, kPlanets[i].planet, s.year, s.month, s.day, s.*kPlanets[i].months, isAllSky,
                                    sky.series[i]);
-    for (const std::string& text : PlaceDiscTexts(s, ctx, stars, FigureSegments(s, ctx, stars, sky.figures), names, marks))
+    for (const std::string& text : PlaceDiscTexts(s, ctx, stars, sky.figures, names, marks))
         surf.LeaveOutLabel(text);
 
     if (s.showConstellationNames)

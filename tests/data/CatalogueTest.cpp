@@ -157,22 +157,24 @@ TEST_F(DataFolder, MilkyWayPointsAreNumberedByLine)
 
 TEST_F(DataFolder, FigureFileSkipsCommentsAndParsesChains)
 {
-    Write("SEIZA.DAT", ":header\r\n12-15-18-12\r\n\"=3-7-3   \"\r\n:tail\r\n12--2.5-\r\n=\r\n");
+    Write("SEIZA.DAT", ":header\r\n12-15-18-12\r\n\"=3-7-3   \"\r\n:Ori  オリオン座\r\n12--2.5-\r\n=\r\n");
     const FigureLines f = ReadFigureFile(false);
     ASSERT_EQ(f.size(), 4u);
     struct Want {
         bool greatTriangle;
         std::vector<int> stars;
+        std::string figure; // the words after a comment's first, until the next comment
     } const want[] = {
-        {false, {12, 15, 18, 12}},
-        {true, {3, 7, 3}},
+        {false, {12, 15, 18, 12}, ""},
+        {true, {3, 7, 3}, ""},
         // Empty entries are 0 (a break); numbers round half to even.
-        {false, {12, 0, 2, 0}},
-        {true, {0}},
+        {false, {12, 0, 2, 0}, "オリオン座"},
+        {true, {0}, "オリオン座"},
     };
     for (std::size_t i = 0; i < f.size(); ++i) {
         EXPECT_EQ(f[i].greatTriangle, want[i].greatTriangle) << i;
         EXPECT_EQ(f[i].stars, want[i].stars) << i;
+        EXPECT_EQ(f[i].figure, want[i].figure) << i;
     }
 
     Write("SEISHUKU.DAT", ":only\r\n:comments\r\n");

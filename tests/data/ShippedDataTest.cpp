@@ -149,6 +149,22 @@ TEST(ShippedData, LabelsHangOnCatalogueStarsWithValidPlacements)
     EXPECT_EQ(ReadNameFile(true)[1].text, "角宿"); // the mansions come first
 }
 
+// The placer keeps a constellation's name within its figure, found by the figure
+// file's comment: every constellation label names a figure, and every figure a label.
+TEST(ShippedData, EveryConstellationLabelNamesOneFigure)
+{
+    std::set<std::string> figures, labels;
+    for (const FigureLine& line : ReadFigureFile(false))
+        if (!line.greatTriangle)
+            figures.insert(line.figure);
+    const NameArray names = ReadNameFile(false);
+    for (int i = 1; i <= names.size(); ++i)
+        if (names[i].text.ends_with("座"))
+            labels.insert(names[i].text);
+    EXPECT_EQ(labels.size(), 88u);
+    EXPECT_EQ(figures, labels);
+}
+
 TEST(ShippedData, MilkyWayKeepsAwayFromThePoles)
 {
     const SkyArray points = ParseSkyRecords(ReadMilkyWayFile());

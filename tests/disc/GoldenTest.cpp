@@ -133,7 +133,7 @@ TEST_F(GoldenTest, PlacingMovesOnlyTheLabelsThatCollide)
 
             std::vector<DiscText> names = NameTexts(s, ctx, allSky, Names(), stars, kStars);
             PlanetMarkSet marks;
-            EXPECT_TRUE(PlaceDiscTexts(s, ctx, stars, FigureSegments(s, ctx, stars, FigureLinesOfTheSky()), names, marks)
+            EXPECT_TRUE(PlaceDiscTexts(s, ctx, stars, FigureLinesOfTheSky(), names, marks)
                             .empty());
             Rec().Clear();
             DrawNameTexts(s, ctx, names);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace sn::test {
@@ -302,21 +303,54 @@ TEST(Readability, EveryTextClearOfTextsAndBrightStarsOnEveryClassConfiguration)
     }
 }
 
-// How far the placer may take a label from where its rules put it, in cell heights:
-// a star's or cluster's name near its dot, a constellation's name nearer its figure
-// than the unbounded placer left it (22 heights), a planet's date on its leader.
+// How far the placer may take a label from where its rules put it, in cell heights.
+// Near: a star's or cluster's name beside its dot, a planet's date on its leader, a
+// constellation's name near its rule's place or else in its own figure's area. Only
+// where no clear paper lies that near may a star's name go to its far reach, a
+// constellation's to its, and never beyond.
 struct Reach {
     const char* kind;
-    double heights;
+    double heights, far;
 };
-constexpr Reach kStarReach{"star or cluster name", 10}, kFigureReach{"constellation name", 16},
-    kPlanetReach{"planet date", 6};
+constexpr Reach kStarReach{"star name", 3, 10}, kClusterReach{"cluster name", 3, 10},
+    kFigureReach{"constellation name", 4, 16}, kPlanetReach{"planet date", 6, 6};
+constexpr double kFigureMarginHeights = 4;
+// Labels beyond their near place on these configurations at 600 dpi when the placer
+// knew only reaches (10 heights for every star and cluster name, 16 for constellations)
+// and no figure areas: 622 (128 star, 12 cluster, 482 constellation names).
+constexpr int kBeyondNearBefore = 622;
 
-TEST(Readability, EveryLabelStaysWithinItsReachOfWhereItsRulesPutIt)
+// Whether a point lies in the area of the figure a name names: within `margin` of
+// one of its stars (drawn or not, on the disc) and no nearer another figure's. A
+// figure is a name's by the figure file's name for it, or (the Edo asterisms) a line
+// through the star the name hangs on.
+bool InFigureArea(const DiscText& name, const FigureLines& lines, const DiscPointArray& stars, const RenderContext& ctx,
+                  Pt q, double margin)
+{
+    bool named = false;
+    for (const FigureLine& f : lines)
+        named = named || f.figure == name.text;
+    double own = 1e300, other = 1e300;
+    for (const FigureLine& f : lines) {
+        if (f.greatTriangle)
+            continue;
+        const bool mine = named ? f.figure == name.text : std::count(f.stars.begin(), f.stars.end(), name.star) > 0;
+        for (int k : f.stars)
+            if (k && std::hypot(stars[k].x, stars[k].y) <= ctx.discRadius) {
+                const double d = std::hypot(ctx.centerX - stars[k].x - q.x, ctx.centerY - stars[k].y - q.y);
+                (mine ? own : other) = std::min(mine ? own : other, d);
+            }
+    }
+    return own <= margin && own <= other;
+}
+
+TEST(Readability, EveryLabelStaysWithItsStarItsFigureOrItsPlanetMark)
 {
     const Places places = LoadPlaces();
+    std::map<std::string, std::vector<double>> moves; // kind: heights moved, shown labels
     std::map<std::string, std::pair<double, std::string>> farthest; // kind: heights, where
-    int beyond = 0;
+    std::map<std::string, int> beyondOf;                            // kind: labels beyond near
+    int beyondNear = 0, beyondFar = 0;
     std::string examples;
     for (const Config& cf : kConfigs) {
         RenderSettings s;
@@ -341,36 +375,59 @@ TEST(Readability, EveryLabelStaysWithinItsReachOfWhereItsRulesPutIt)
                                                s.*kPlanets[i].months, allSky, sky.series[i]);
             std::vector<DiscText> names = ruleNames;
             PlanetMarkSet marks = ruleMarks;
-            PlaceDiscTexts(s, ctx, stars, FigureSegments(s, ctx, stars, sky.figures), names, marks);
+            PlaceDiscTexts(s, ctx, stars, sky.figures, names, marks);
             const std::string where = std::string(cf.name) + (allSky ? " 全天用" : " 南天用");
             const double pxPerMm = ctx.discRadius / (s.radiusCm * 10.0);
-            auto check = [&](const DiscText& rule, const DiscText& placed, const Reach& r) {
+            auto check = [&](const DiscText& rule, const DiscText& placed, const Reach& r, bool inFigure) {
                 if (!placed.shown)
                     return;
                 const double moved = std::hypot(placed.at.x - rule.at.x, placed.at.y - rule.at.y) / rule.height;
+                moves[r.kind].push_back(moved);
                 auto& f = farthest[r.kind];
                 if (moved > f.first) {
                     std::ostringstream o;
                     o << where << " " << placed.text << " (" << moved * rule.height / pxPerMm << " mm)";
                     f = {moved, o.str()};
                 }
-                if (moved > r.heights + 1e-9) {
-                    ++beyond;
+                if (moved > r.heights + 1e-9 && !inFigure)
+                    ++beyondOf[r.kind], ++beyondNear;
+                if (moved > r.far + 1e-9 && !inFigure) {
+                    ++beyondFar;
                     if (std::count(examples.begin(), examples.end(), '\n') < 12)
                         examples += where + ": " + placed.text + " moved " + std::to_string(moved) + " heights\n";
                 }
             };
-            for (std::size_t i = 0; i < names.size(); ++i)
-                check(ruleNames[i], names[i],
-                      cf.edoKanji || names[i].text.ends_with("座") ? kFigureReach : kStarReach);
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const DiscText& n = names[i];
+                const bool figureName = cf.edoKanji || n.text.ends_with("座");
+                bool inFigure = false;
+                if (figureName && n.shown) {
+                    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+                    for (const InkGlyph& g : RotatedTextInk(ctx, n.Style(), n.at, n.text))
+                        for (const InkCorner& c : g.box)
+                            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+                    inFigure = InFigureArea(n, sky.figures, stars, ctx, {(x0 + x1) / 2, (y0 + y1) / 2},
+                                            kFigureMarginHeights * n.height);
+                }
+                check(ruleNames[i], n,
+                      figureName                ? kFigureReach
+                      : n.text.ends_with("星団") ? kClusterReach
+                                                : kStarReach,
+                      inFigure);
+            }
             for (std::size_t p = 0; p < marks.size(); ++p)
                 for (std::size_t i = 0; i < marks[p].size(); ++i)
-                    check(ruleMarks[p][i].label, marks[p][i].label, kPlanetReach);
+                    check(ruleMarks[p][i].label, marks[p][i].label, kPlanetReach, false);
         }
     }
-    for (const auto& [kind, f] : farthest)
-        std::cout << kind << ": farthest " << f.first << " heights, " << f.second << "\n";
-    EXPECT_EQ(beyond, 0) << examples;
+    for (auto& [kind, m] : moves) {
+        std::sort(m.begin(), m.end());
+        std::cout << kind << ": " << m.size() << " shown, median " << m[m.size() / 2] << " heights, farthest "
+                  << farthest[kind].first << ", " << farthest[kind].second << "; beyond near " << beyondOf[kind] << "\n";
+    }
+    EXPECT_EQ(beyondFar, 0) << examples;
+    // Figure areas and clear paper pushed free of faint stars' names keep more names near.
+    EXPECT_LT(beyondNear * 4, kBeyondNearBefore * 3);
 }
 
 } // namespace
