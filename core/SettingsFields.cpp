@@ -315,7 +315,7 @@ std::string HalfWidthNumber(const std::string& text)
             out += static_cast<char>('0' + (c - U'０'));
         else if (c == U'．')
             out += '.';
-        else if (c == U'－' || c == U'ー' || c == U'−')
+        else if (c == U'－' || c == U'−')
             out += '-';
         else if (c < 0x80)
             out += static_cast<char>(c);
