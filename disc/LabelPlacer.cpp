@@ -368,6 +368,7 @@ private:
     };
     struct Eval {
         bool hard = false;           // a mark, the edge, a leader, or a label it may not move
+        bool byLabel = false;        // hard first by another label's ink
         std::vector<std::size_t> in; // labels in the way (collected only when asked)
         int keptIn = 0;              // of them, labels that must stay
         int faint = 0, faintNear = 0; // faint dots under the ink, and within the clearance
@@ -481,13 +482,13 @@ private:
                 e.in.push_back(j);
                 e.keptIn += labels_[j].keep;
             } else {
-                e.hard = true;
+                e.hard = e.byLabel = true;
             }
         });
         if (e.hard && !collect)
             return e;
         grid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
-            if ((e.hard || (stopAtFaint_ && e.faint > 0)) && !collect)
+            if ((e.hard || e.faint > faintLimit_) && !collect)
                 return;
             const std::size_t k = static_cast<std::size_t>(id / 3);
             switch (id % 3) {
@@ -639,8 +640,8 @@ private:
             bool Beats(int o, double c) const { return !found || o < over || (o == over && c < cost); }
         };
         Best cleanNear, cleanFar, anyNear, anyFar;
-        stopAtFaint_ = !l.keep;
-        std::vector<Candidate> nearSeen; // for moving labels that may go
+
+        std::vector<Candidate> nearSeen; // near spots other labels' ink rules out
         auto moreNear = [&](double shift) { return shift <= nearReach || shift <= areaEnd; };
         auto finished = [&](double shift) {
             if (cleanNear.found && shift >= cleanNear.cost)
@@ -653,9 +654,13 @@ private:
             const bool near = c.shift <= nearReach || InArea(i, c);
             if (!near && c.shift > farReach)
                 return;
-            if (near && l.keep)
-                nearSeen.push_back(c);
+            // A label that may go, or one with clear paper in hand, wants only clear
+            // paper; else only what beats the fewest faint dots found.
+            const Best& any = near ? anyNear : anyFar;
+            faintLimit_ = !l.keep || cleanFar.found ? 0 : any.found ? any.over : std::numeric_limits<int>::max();
             Eval e = Evaluate(i, c, false);
+            if (near && l.keep && e.byLabel)
+                nearSeen.push_back(c); // clear paper, perhaps, once labels that may go move
             if (e.hard)
                 return;
             double cost = c.shift + (e.faintNear - e.faint) * l.height;
@@ -697,7 +702,7 @@ private:
         for (; next < areaList->size() && !finished((*areaList)[next].shift); ++next)
             consider((*areaList)[next]);
 
-        stopAtFaint_ = false;
+        faintLimit_ = std::numeric_limits<int>::max();
         if (cleanNear.found) {
             Place(i, cleanNear.at, cleanNear.e);
             return moved;
@@ -916,11 +921,26 @@ private:
         const double step = std::max(l.height / kAreaStepsPerHeight, std::max(x1 - x0, y1 - y0) / kAreaSteps);
         if (!(step > 0))
             return out;
+        // The stars that can decide a point of the grid, gathered once: InFigure's test
+        // on them alone.
+        std::vector<P> own, other;
+        starGrid_.Visit(x0 - m, x1 + m, y0 - m, y1 + m, [&](int k) {
+            const LabelField::FigureStar& f = field_.figureStars[static_cast<std::size_t>(k)];
+            (f.figure == l.figure ? own : other).push_back(f.at);
+        });
+        auto nearest = [](const std::vector<P>& stars, P q) {
+            double best = std::numeric_limits<double>::infinity();
+            for (const P& p : stars)
+                best = std::min(best, Dot(Sub(p, q), Sub(p, q)));
+            return best;
+        };
         for (double y = y0; y <= y1; y += step)
             for (double x = x0; x <= x1; x += step) {
                 const std::int64_t dx = RoundHalfEven(x - a.centre.x), dy = RoundHalfEven(y - a.centre.y);
                 const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
-                if (InFigure(i, {a.centre.x + fx, a.centre.y + fy}))
+                const P q{a.centre.x + fx, a.centre.y + fy};
+                const double d = nearest(own, q);
+                if (d <= m * m && d <= nearest(other, q))
                     out.push_back({dx, dy, Len({fx, fy})});
             }
         std::sort(out.begin(), out.end(), [](const Candidate& u, const Candidate& v) { return u.shift < v.shift; });
@@ -942,7 +962,8 @@ private:
     // Moves of labels that must stay by others, so that the placing ends: a few for
     // each label.
     static constexpr int kKeptMovesPerLabel = 3;
-    bool stopAtFaint_ = false; // a label that may go wants only clear paper: one dot rules a spot out
+    // Faint dots past which a candidate cannot beat the best found: counting stops.
+    int faintLimit_ = std::numeric_limits<int>::max();
     int keptMovesLeft_ = static_cast<int>(labels_.size()) * kKeptMovesPerLabel;
 };
 
