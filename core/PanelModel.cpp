@@ -41,6 +41,7 @@ PanelModel InitialPanel(int currentYear)
                 p.userSwatch[g] = kButtonShadow;
                 break;
             }
+            case FieldKind::Text:
             case FieldKind::Derived:
                 break;
             }
@@ -80,6 +81,12 @@ void CaptureSettings(const PanelModel& p, RenderSettings& s)
                 s.*f.colour = opt->stored;
             break;
         }
+        case FieldKind::Text:
+            if (f.words)
+                s.*f.words = p.*f.text;
+            else
+                s.*f.degrees = DegreesOf(p.*f.text);
+            break;
         case FieldKind::Derived:
             if (f.derive)
                 f.derive(p, s);

@@ -47,6 +47,7 @@ struct PanelModel {
     bool checkKumitate = false; // 組み立て案内
     bool checkOokiiMoji = false; // 大きな文字
     bool checkKinse = false, checkKase = false, checkMokuse = false, checkDose = false;
+    bool checkIdoKeido = false; // 緯度・経度を指定: the own place below, not the lists
     bool check8 = false;   // 全天用 (not captured: chooses the versions)
     bool check9 = false;   // 南天用
 
@@ -67,6 +68,11 @@ struct PanelModel {
     PanelList comboNichi;    // 日
     PanelList combo3;        // 都道府県
     PanelList combo4;        // 市町村
+
+    // Text boxes of the own place, as typed.
+    std::string textBasho; // 名前
+    std::string textIdo;   // 北緯, decimal degrees
+    std::string textKeido; // 東経, decimal degrees
 
     // Colour groups: selected option per group, and the user option's swatch.
     std::array<int, kColorGroupCount> colorOption{};

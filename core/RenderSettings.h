@@ -59,6 +59,13 @@ struct RenderSettings {
     int prefectureNo = 0;
     int municipalityNo = 0;
 
+    // A place of the user's own in place of the municipality: its name as the sheets
+    // print it and its coordinates, decimal degrees north and east.
+    bool ownPlace = false;
+    std::string ownPlaceName;
+    double ownLatitude = 0;
+    double ownLongitude = 0;
+
     MonthFlags venusMonths{};
     MonthFlags marsMonths{};
     MonthFlags jupiterMonths{};

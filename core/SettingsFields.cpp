@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -82,6 +84,27 @@ SettingsField Colour(const char* name, Color RenderSettings::*colour)
     const ColorGroup& g = ColorGroups()[static_cast<std::size_t>(ColorGroupIndex(colour))];
     SettingsField f{name, FieldKind::Colour, "", PanelFrame::Colours, g.caption};
     f.colour = colour;
+    return f;
+}
+
+SettingsField Name(const char* name, const char* control, const char* caption, std::string PanelModel::*text,
+                   std::string RenderSettings::*words, std::size_t maxChars)
+{
+    SettingsField f{name, FieldKind::Text, control, PanelFrame::Place, caption};
+    f.text = text;
+    f.words = words;
+    f.maxChars = maxChars;
+    return f;
+}
+
+SettingsField Degrees(const char* name, const char* control, const char* caption, const char* example,
+                      std::string PanelModel::*text, double RenderSettings::*degrees, double minimum, double maximum)
+{
+    SettingsField f{name, FieldKind::Text, control, PanelFrame::Place, caption, "度", example};
+    f.text = text;
+    f.degrees = degrees;
+    f.minimum = minimum;
+    f.maximum = maximum;
     return f;
 }
 
@@ -190,6 +213,12 @@ const std::vector<SettingsField>& SettingsFields()
                        kInitialPrefecture),
             ByPosition("municipalityNo", "Combo4", {Place, "市町村"}, &PM::combo4, &RS::municipalityNo, 1, {},
                        kInitialMunicipality),
+            Switch("ownPlace", "CheckIdoKeido", Place, "緯度・経度を指定", &PM::checkIdoKeido, &RS::ownPlace, false),
+            Name("ownPlaceName", "TextBasho", "名前", &PM::textBasho, &RS::ownPlaceName, kOwnNameMaxChars),
+            Degrees("ownLatitude", "TextIdo", "北緯", "10 進、例 35.0045", &PM::textIdo, &RS::ownLatitude, kOwnLatitudeMin,
+                    kOwnLatitudeMax),
+            Degrees("ownLongitude", "TextKeido", "東経", "10 進、例 135.8686", &PM::textKeido, &RS::ownLongitude, kOwnLongitudeMin,
+                    kOwnLongitudeMax),
 
             Months("venusMonths", "CheckKin", "金星の月", kVenus, &RS::venusMonths, {1, 3, 5, 7, 9, 12}),
             Months("marsMonths", "CheckKa", "火星の月", kMars, &RS::marsMonths, {1, 4, 8, 12}),
@@ -275,6 +304,52 @@ std::optional<int> ParseInt(const std::string& text)
     if (text.empty() || ec != std::errc() || ptr != end)
         return std::nullopt;
     return v;
+}
+
+// Full-width digits, point and minus as a Japanese input method types them, made ASCII.
+std::string HalfWidthNumber(const std::string& text)
+{
+    std::string out;
+    for (const char32_t c : CodePoints(text)) {
+        if (c >= U'０' && c <= U'９')
+            out += static_cast<char>('0' + (c - U'０'));
+        else if (c == U'．')
+            out += '.';
+        else if (c == U'－' || c == U'ー' || c == U'−')
+            out += '-';
+        else if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+            return text; // no number: refused as typed
+    }
+    return out;
+}
+
+// A plain decimal ("35", "35.0045", "-1.5"): no exponent, no hex, no spaces.
+std::optional<double> ParseDecimal(const std::string& typed)
+{
+    const std::string text = HalfWidthNumber(typed);
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) // "nan" and "inf" parse
+        return std::nullopt;
+    return v;
+}
+
+// The shortest text that reads back as `v`.
+std::string ShortestDecimal(double v)
+{
+    char buf[32];
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, ptr) : std::string();
+}
+
+std::string OneDecimal(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
 }
 
 std::string Lower(std::string s)
@@ -464,7 +539,51 @@ std::optional<std::string> ApplyColour(const SettingsField& f, const std::string
     return std::nullopt;
 }
 
+std::optional<std::string> ApplyText(const SettingsField& f, const std::string& name, const std::string& value,
+                                     PanelModel& panel)
+{
+    if (auto problem = TextProblem(f, value))
+        return name + ": " + *problem;
+    panel.*f.text = value;
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<std::string> TextProblem(const SettingsField& row, const std::string& value)
+{
+    if (row.words) {
+        const std::vector<char32_t> chars = CodePoints(value);
+        if (chars.empty())
+            return std::string("名前がありません（1〜") + std::to_string(row.maxChars) + " 文字で書いてください）";
+        if (chars.size() > row.maxChars)
+            return ShownText(value) + " は " + std::to_string(chars.size()) + " 文字です。盤に入るのは " +
+                   std::to_string(row.maxChars) + " 文字までです";
+        for (const char32_t c : chars)
+            if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+                return ShownText(value) + " に制御文字があります";
+        return std::nullopt;
+    }
+    const auto v = ParseDecimal(value);
+    if (!v)
+        return ShownText(value) + " は度の数ではありません（35.0045 のように 10 進で書いてください）";
+    if (!(*v >= row.minimum && *v <= row.maximum))
+        return ShownText(value) + " は範囲（" + OneDecimal(row.minimum) + "〜" + OneDecimal(row.maximum) + " 度）の外です";
+    return std::nullopt;
+}
+
+std::optional<std::string> OwnPlaceProblem(const PanelModel& panel, bool byCaption)
+{
+    if (!panel.checkIdoKeido)
+        return std::nullopt;
+    for (const SettingsField& f : SettingsFields())
+        if (f.kind == FieldKind::Text)
+            if (auto problem = TextProblem(f, panel.*f.text))
+                return std::string(byCaption ? f.caption : f.name) + ": " + *problem;
+    return std::nullopt;
+}
+
+double DegreesOf(const std::string& typed) { return ParseDecimal(typed).value_or(0); }
 
 void FillPlaceLists(PanelModel& panel, const std::vector<std::string>& prefectureNames,
                     const MunicipalityLister& municipalities)
@@ -500,6 +619,8 @@ std::optional<std::string> ApplySetting(const std::string& assignment, PanelMode
         return ApplyMonths(*f, name, value, panel);
     case FieldKind::Colour:
         return ApplyColour(*f, name, value, panel, settings);
+    case FieldKind::Text:
+        return ApplyText(*f, name, value, panel);
     case FieldKind::Derived:
         break;
     }
@@ -529,6 +650,10 @@ std::string SettingValue(const SettingsField& row, const RenderSettings& setting
         return MonthsText(settings.*row.months);
     case FieldKind::Colour:
         return ColorToHex(settings.*row.colour);
+    case FieldKind::Text:
+        if (row.words)
+            return settings.*row.words;
+        return ShortestDecimal(settings.*row.degrees);
     case FieldKind::Derived:
         break;
     }
@@ -580,6 +705,16 @@ std::string SettingsHelp(const PanelModel& initial)
             start += std::string(" (") + g.options[static_cast<std::size_t>(g.initial)].control + ")";
             break;
         }
+        case FieldKind::Text:
+            if (f.words) {
+                range = "1〜" + std::to_string(f.maxChars) + " 文字の名前（盤に市町村名の代わりに印刷）";
+            } else {
+                range = OneDecimal(f.minimum) + ".." + OneDecimal(f.maximum);
+            }
+            start = initial.*f.text;
+            if (start.empty())
+                start = "（なし）";
+            break;
         case FieldKind::Derived:
             out << "  " << f.name << "  （設定できません: " << f.note << "）\n";
             continue;
@@ -616,6 +751,11 @@ void StoreField(const SettingsField& f, const PanelModel& panel, std::ostringstr
         out << f.name << kUserColourSuffix << '=' << ColorToHex(panel.userSwatch[gi]) << '\n';
         return;
     }
+    case FieldKind::Text:
+        // One line: a line break typed or pasted cannot split it.
+        if (!TextProblem(f, panel.*f.text))
+            out << f.name << '=' << panel.*f.text << '\n';
+        return;
     case FieldKind::Derived:
         return;
     }
@@ -669,6 +809,9 @@ void RestoreField(const SettingsField& f, const StoredLines& lines, const PanelM
             settings.*f.colour = panel.userSwatch[gi];
         return;
     }
+    case FieldKind::Text:
+        panel.*f.text = value && !TextProblem(f, *value) ? *value : initial.*f.text;
+        return;
     case FieldKind::Derived:
         return;
     }

@@ -20,6 +20,7 @@ enum class FieldKind {
     List,    // a drop-down list: a whole number among its entries
     Months,  // twelve month boxes: "1,3,5", or empty for none
     Colour,  // a colour group: #RRGGBB, &H00BBGGRR or the control name of one option
+    Text,    // a text box: a name, or a number of degrees within a range
     Derived, // not on the panel; follows other fields
 };
 
@@ -66,6 +67,12 @@ struct SettingsField {
 
     Color RenderSettings::*colour = nullptr; // its group in ColorGroups()
 
+    std::string PanelModel::*text = nullptr;
+    std::string RenderSettings::*words = nullptr; // a name of at most maxChars characters
+    std::size_t maxChars = 0;
+    double RenderSettings::*degrees = nullptr; // a decimal number from minimum to maximum
+    double minimum = 0, maximum = 0;
+
     void (*derive)(const PanelModel&, RenderSettings&) = nullptr; // null: set by the pipeline
 };
 
@@ -89,6 +96,28 @@ int ListValueAt(const SettingsField& row, const PanelList& list, int position);
 
 // Selects the entry whose value is `value`; false, and the list unchanged, when none has it.
 bool SelectListValue(const SettingsField& row, PanelList& list, int value);
+
+// The own place's limits. Latitude and longitude: the extreme offices of the place
+// table (竹富町 24.34°N, 稚内市 45.42°N, 与那国町 123.00°E, 根室市 145.58°E) widened
+// to the half degree, which takes in every inhabited island and cape of the country
+// (波照間島 24.05°N, 宗谷岬 45.52°N, 納沙布岬 145.82°E). The name: as many characters
+// as the longest prefecture and municipality the sheets print (神奈川県横浜市保土ケ谷区).
+inline constexpr double kOwnLatitudeMin = 24.0, kOwnLatitudeMax = 46.0;
+inline constexpr double kOwnLongitudeMin = 122.5, kOwnLongitudeMax = 146.0;
+inline constexpr std::size_t kOwnNameMaxChars = 12;
+
+// What is wrong with `value` for a text row, or nothing: an empty or too long name, a
+// control character, a number that is no plain decimal or lies outside the row's range.
+std::optional<std::string> TextProblem(const SettingsField& row, const std::string& value);
+
+// When the own place is chosen on `panel`, the first of its text boxes that cannot be
+// drawn, as "北緯: …" (the row's caption, for the window) or "ownLatitude: …" (its
+// name, for the command line); nothing when the lists choose the place.
+std::optional<std::string> OwnPlaceProblem(const PanelModel& panel, bool byCaption);
+
+// The degrees a number row's text stands for (full-width digits read as a Japanese
+// input method types them); 0 for a text that is no number.
+double DegreesOf(const std::string& typed);
 
 // The municipality names of a prefecture (1-based), as the municipality list shows them.
 using MunicipalityLister = std::function<std::vector<std::string>(int prefecture)>;

@@ -63,15 +63,15 @@ void DrawStandardCaptions(const RenderSettings& s, RenderContext& ctx, const Pla
 
     const int placeSize = CaptionSize(st, 14), hp = CaptionHeight(st, placeSize);
     x -= RoundToInt32(kColumnStep * ht);
-    const std::string place = PrefectureName(places.table, s.prefectureNo) +
-                              MunicipalityName(places.table, s.prefectureNo, s.municipalityNo) + "用";
+    const DrawnPlace drawn = PlaceOf(places, s);
+    const std::string place = drawn.prefecture + drawn.name + "用";
     main.push_back({placeSize, x, CenteredY(ctx, CharacterCount(place), hp), place});
 
     // The coordinates exactly as the place file writes them, centred as 15 characters
     // whatever their length.
     const int coordSize = CaptionSize(st, 8), hk = CaptionHeight(st, coordSize);
     x -= RoundToInt32(kColumnStep * hp);
-    main.push_back({coordSize, x, CenteredY(ctx, 15, hk), "(" + CoordText(places.raw, s.prefectureNo, s.municipalityNo) + ")"});
+    main.push_back({coordSize, x, CenteredY(ctx, 15, hk), "(" + drawn.coordText + ")"});
 
     // The maker's lines sit half a character further down than exact centring.
     const int makerSize = CaptionSize(st, 12), hm = CaptionHeight(st, makerSize);

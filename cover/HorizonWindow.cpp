@@ -68,7 +68,7 @@ void KeepLettersClear(const RenderContext& ctx, WindowLayout& w, const std::vect
 
 double WindowLatitude(const RenderSettings& s, const Places& places)
 {
-    return PlaceAt(places.table, s.prefectureNo, s.municipalityNo).latitude * kPi / 180;
+    return PlaceOf(places, s).latitude * kPi / 180;
 }
 
 WindowLayout AllSkyWindowLayout(const RenderContext& ctx, double phi)

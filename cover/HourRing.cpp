@@ -168,7 +168,7 @@ std::vector<InkGlyph> DrawHourRing(const RenderSettings& s, RenderContext& ctx, 
     surf.SetFillStyle(kFillTransparent);
     surf.SetForeColor(kBlack);
 
-    const double longitude = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).longitude;
+    const double longitude = PlaceOf(places, s).longitude;
     const double L = (longitude - kReferenceMeridian) / 180 * kPi;
     const int t = RoundedTwipsPerPixel(ctx);
     const int w6 = kMinuteLabelPoints * kTwipsPerPoint / t;

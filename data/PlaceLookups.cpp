@@ -2,6 +2,8 @@
 #include "data/FieldReader.h"
 #include "data/Places.h"
 
+#include <cstdio>
+
 namespace sn {
 
 namespace {
@@ -40,6 +42,35 @@ const std::string& CoordText(const PlaceTextGrid& raw, int p, int m)
 {
     static const std::string empty;
     return Inside(raw, p, m) ? raw[p][m].coordText : empty;
+}
+
+namespace {
+// Degrees, minutes and seconds to 0.1″, the seconds two digits before the point.
+std::string Sexagesimal(double degrees, const char* degreeFormat)
+{
+    constexpr double kTenthsPerDegree = 36000; // 3600″ a degree
+    const std::int64_t tenths = RoundHalfEven(degrees * kTenthsPerDegree);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, degreeFormat, static_cast<int>(tenths / 36000));
+    char rest[32];
+    std::snprintf(rest, sizeof rest, "%02d′%02d.%d″", static_cast<int>(tenths / 600 % 60),
+                  static_cast<int>(tenths / 10 % 60), static_cast<int>(tenths % 10));
+    return std::string(buf) + rest;
+}
+} // namespace
+
+std::string CoordinateText(double latitude, double longitude)
+{
+    return "E" + Sexagesimal(longitude, "%03d°") + "N" + Sexagesimal(latitude, "%02d°");
+}
+
+DrawnPlace PlaceOf(const Places& places, const RenderSettings& s)
+{
+    if (s.ownPlace)
+        return {"", s.ownPlaceName, "", CoordinateText(s.ownLatitude, s.ownLongitude), s.ownLatitude, s.ownLongitude};
+    const PlaceEntry& entry = PlaceAt(places.table, s.prefectureNo, s.municipalityNo);
+    return {PrefectureName(places.table, s.prefectureNo), entry.name, entry.extraText,
+            CoordText(places.raw, s.prefectureNo, s.municipalityNo), entry.latitude, entry.longitude};
 }
 
 } // namespace sn

@@ -2,6 +2,8 @@
 // offices, read once at start-up from IDOKEIDO.DAT.
 #pragma once
 
+#include "core/RenderSettings.h"
+
 #include <string>
 #include <vector>
 
@@ -61,5 +63,20 @@ int MunicipalityCount(const PlaceTable& t, int p);
 std::string MunicipalityName(const PlaceTable& t, int p, int m);
 const PlaceEntry& PlaceAt(const PlaceTable& t, int p, int m);
 const std::string& CoordText(const PlaceTextGrid& raw, int p, int m);
+
+// The place a render draws for: the municipality of the panel's lists, or the place
+// of the user's own, which has no prefecture and no reading.
+struct DrawnPlace {
+    std::string prefecture;
+    std::string name;
+    std::string reading;
+    std::string coordText; // as the place file writes it: E135°52′06.2″N35°00′15.1″
+    double latitude = 0;
+    double longitude = 0;
+};
+DrawnPlace PlaceOf(const Places& places, const RenderSettings& s);
+
+// Decimal degrees in the place file's way, to a tenth of an arcsecond.
+std::string CoordinateText(double latitude, double longitude);
 
 } // namespace sn

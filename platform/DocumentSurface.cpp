@@ -19,7 +19,7 @@ void DocumentSurface::EndDoc()
         return;
     std::vector<PaintStep> sheet;
     sheet.swap(steps_);
-    SendDocument(documents_ + 1, sheet);
+    SendDocument(documents_ + 1, std::move(sheet));
     ForgetSheetColours();
     ++documents_;
 }

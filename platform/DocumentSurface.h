@@ -33,8 +33,9 @@ public:
 
 protected:
     void Paint(PaintStep step) override { steps_.push_back(std::move(step)); }
-    // Writes one finished sheet, the `number`th (from 1); throws on failure.
-    virtual void SendDocument(int number, const std::vector<PaintStep>& steps) = 0;
+    // Writes one finished sheet, the `number`th (from 1), or hands it on to be
+    // written; throws on failure.
+    virtual void SendDocument(int number, std::vector<PaintStep> steps) = 0;
 
 private:
     std::vector<PaintStep> steps_;

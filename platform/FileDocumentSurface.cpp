@@ -7,6 +7,7 @@
 #include "platform/OutputFile.h"
 #include "platform/PdfDeflate.h"
 #include "platform/RasterMemory.h"
+#include "platform/SerialThread.h"
 
 #include <QImage>
 #include <QPainter>
@@ -65,14 +66,31 @@ FileDocumentSurface::~FileDocumentSurface()
 double FileDocumentSurface::TwipsPerPixelX() const { return kTwipsPerInch / dpi_; }
 double FileDocumentSurface::TwipsPerPixelY() const { return kTwipsPerInch / dpi_; }
 
+bool FileDocumentSurface::EndPdf()
+{
+    bool ended = false;
+    try {
+        pdfThread_->Wait(); // a page that could not be painted ends the file unfinished
+        pdfThread_->Post([this, &ended] {
+            const PdfDeflateScope fastPages;
+            ended = pdfPainter_->end();
+        });
+        pdfThread_->Wait();
+    } catch (...) {
+        pdfThread_->Post([this] { pdfPainter_->end(); });
+        pdfThread_->Wait();
+        ended = false;
+    }
+    pdfThread_.reset();
+    pdfPainter_.reset();
+    pdf_.reset();
+    return ended;
+}
+
 void FileDocumentSurface::Finish()
 {
     if (pdfPainter_) {
-        const PdfDeflateScope fastPages;
-        const bool ended = pdfPainter_->end();
-        pdfPainter_.reset();
-        pdf_.reset();
-        if (!ended) {
+        if (!EndPdf()) {
             Abandon();
             throw std::runtime_error(OutputError(path_, QStringLiteral("PDF を仕上げられません")).toStdString());
         }
@@ -89,11 +107,8 @@ void FileDocumentSurface::Finish()
 
 void FileDocumentSurface::Abandon()
 {
-    if (pdfPainter_) {
-        pdfPainter_->end();
-        pdfPainter_.reset();
-        pdf_.reset();
-    }
+    if (pdfPainter_)
+        EndPdf();
     for (auto& file : pending_)
         file->Abandon();
     pending_.clear();
@@ -105,14 +120,14 @@ QSize FileDocumentSurface::PagePixels() const
     return {static_cast<int>(std::lround(inches.width() * dpi_)), static_cast<int>(std::lround(inches.height() * dpi_))};
 }
 
-void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>& steps)
+void FileDocumentSurface::SendDocument(int number, std::vector<PaintStep> steps)
 {
     // Refused before anything is drawn or written, while the message can still help.
     if (format_ == DocumentFormat::Pdf || format_ == DocumentFormat::Svg)
         if (const auto problem = DocumentTooLarge(AvailableMemoryBytes()))
             throw std::runtime_error(problem->toStdString());
     if (format_ == DocumentFormat::Pdf) {
-        SendPdfPage(steps);
+        SendPdfPage(std::move(steps));
         if (afterSheet_)
             afterSheet_(number);
         return;
@@ -128,9 +143,10 @@ void FileDocumentSurface::SendDocument(int number, const std::vector<PaintStep>&
         afterSheet_(number);
 }
 
-void FileDocumentSurface::SendPdfPage(const std::vector<PaintStep>& steps)
+void FileDocumentSurface::SendPdfPage(std::vector<PaintStep> steps)
 {
-    if (!pdfPainter_) {
+    const bool first = !pdfPainter_;
+    if (first) {
         pending_.push_back(OpenOutput(path_));
         pdf_ = std::make_unique<QPdfWriter>(pending_.back()->Device());
         pdf_->setResolution(dpi_);
@@ -145,12 +161,16 @@ void FileDocumentSurface::SendPdfPage(const std::vector<PaintStep>& steps)
         }
         PreparePainter(*pdfPainter_);
         files_ << path_;
-    } else {
-        const PdfDeflateScope fastPages; // the page before goes out now
-        pdf_->newPage();
+        pdfThread_ = std::make_unique<SerialThread>();
     }
-    for (const PaintStep& step : steps)
-        step(*pdfPainter_);
+    pdfThread_->Post([this, first, steps = std::move(steps)] {
+        if (!first) {
+            const PdfDeflateScope fastPages; // the page before goes out now
+            pdf_->newPage();
+        }
+        for (const PaintStep& step : steps)
+            step(*pdfPainter_);
+    });
 }
 
 void FileDocumentSurface::SendSvg(const QString& file, const std::vector<PaintStep>& steps)

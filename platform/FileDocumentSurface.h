@@ -22,6 +22,7 @@ class QPdfWriter;
 namespace sn {
 
 class OutputFile;
+class SerialThread;
 
 enum class DocumentFormat { Pdf, Svg, Png, Bmp };
 
@@ -49,11 +50,15 @@ public:
     double TwipsPerPixelY() const override;
 
 protected:
-    void SendDocument(int number, const std::vector<PaintStep>& steps) override;
+    void SendDocument(int number, std::vector<PaintStep> steps) override;
+    bool PaintsVector() const override { return format_ == DocumentFormat::Pdf || format_ == DocumentFormat::Svg; }
 
 private:
     QSize PagePixels() const;
-    void SendPdfPage(const std::vector<PaintStep>& steps);
+    // The page goes to the PDF's painting thread; the next sheet is drawn meanwhile.
+    void SendPdfPage(std::vector<PaintStep> steps);
+    // Ends the PDF's painter on its thread: whether it could finish the file.
+    bool EndPdf();
     void SendSvg(const QString& file, const std::vector<PaintStep>& steps);
     // PNG or BMP, drawn and written band by band.
     void SendRaster(const QString& file, const std::vector<PaintStep>& steps);
@@ -67,6 +72,7 @@ private:
     std::vector<std::unique_ptr<OutputFile>> pending_;
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> pdfPainter_;
+    std::unique_ptr<SerialThread> pdfThread_; // paints pdf_ from its first page to its end
 };
 
 // A page whose side is `sidePixels` at `dpi`: the sheet's square at true size.

@@ -46,7 +46,9 @@ const ReferenceFont& ReferenceFontFor(const std::string& faceName)
 
 const QRawFont& RawFontOf(const LoadedFace& face)
 {
-    static std::map<const LoadedFace*, QRawFont> fonts;
+    // One set a thread: the toolkit's font engines belong to the thread that made
+    // them, and a PDF is painted on a thread of its own (SerialThread).
+    thread_local std::map<const LoadedFace*, QRawFont> fonts;
     auto it = fonts.find(&face);
     if (it == fonts.end()) {
         // Through the font database, so that documents embed the face as a font.

@@ -36,7 +36,7 @@ struct ReferenceFont {
 const ReferenceFont& ReferenceFontFor(const std::string& faceName);
 
 // The toolkit's font of a face file at kReferencePixelSize, hinting off, loaded once:
-// what text is drawn with, glyph by glyph.
+// what text is drawn with, glyph by glyph; one a thread.
 const QRawFont& RawFontOf(const LoadedFace& face);
 
 } // namespace sn

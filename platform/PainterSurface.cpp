@@ -8,7 +8,10 @@
 #include <QGlyphRun>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <compare>
 #include <map>
 
@@ -57,7 +60,8 @@ namespace {
 // pen and fill is rasterised once into a sprite and then blended in place. The
 // rasteriser itself gives a circle slightly different edge pixels at different places
 // on the picture (a 2-pixel ring of radius 2 covers its centre 42/255 at one place,
-// 51/255 at another); a sprite stays within that.
+// 51/255 at another); a sprite stays within that. A picture of a higher pixel ratio
+// (the preview's copy for a scale-2 screen) draws its circles at its own pixels.
 constexpr double kLargestSpriteRadius = 32;
 constexpr int kSpriteMargin = 2; // pixels round the pen's outer edge
 
@@ -76,7 +80,7 @@ bool IsWhole(double v) { return v == std::floor(v); }
 bool SpriteApplies(const QPainter& p, const PenState& s, double x, double y, double r)
 {
     if (r > kLargestSpriteRadius || !IsWhole(x) || !IsWhole(y) || !p.device() ||
-        p.device()->devType() != QInternal::Image)
+        p.device()->devType() != QInternal::Image || p.device()->devicePixelRatio() != 1)
         return false;
     const QTransform& t = p.worldTransform();
     return t.type() <= QTransform::TxTranslate && IsWhole(t.dx()) && IsWhole(t.dy()) && s.drawWidth >= 1;
@@ -216,22 +220,136 @@ void PaintPSet(QPainter& p, const PenState& s, double x, double y, std::optional
     PaintDots(p, c.value_or(s.foreColor), s.drawWidth, {{x, y}});
 }
 
-void PaintDots(QPainter& p, Color c, int width, const std::vector<Dot>& dots)
+namespace {
+
+// The union of squares of side `side` pixels whose top-left corners are the whole
+// pixels `corners`, as rectangles: along each row the runs of touching or overlapping
+// squares, and down the page a run exactly as wide as a rectangle it touches or
+// overlaps extends that rectangle. Rows are bucketed, not the whole set sorted.
+QList<QRectF> MergedSquares(const std::vector<std::array<std::int64_t, 2>>& corners, std::int64_t side)
 {
-    constexpr int kLargestSquareDot = 2;
+    // Taller than any page's pixels (A0 at 1200 dpi is 56 000): a table of rows that
+    // long is not made, the squares go as they are.
+    constexpr std::int64_t kMostRows = 1 << 17;
+    std::int64_t top = corners.front()[1], bottom = top;
+    for (const auto& c : corners) {
+        top = std::min(top, c[1]);
+        bottom = std::max(bottom, c[1]);
+    }
+    if (bottom - top >= kMostRows) {
+        QList<QRectF> squares;
+        for (const auto& [x, y] : corners)
+            squares.append(QRectF(static_cast<double>(x), static_cast<double>(y), static_cast<double>(side),
+                                  static_cast<double>(side)));
+        return squares;
+    }
+    const auto rows = static_cast<std::size_t>(bottom - top + 1);
+    std::vector<std::size_t> start(rows + 1, 0);
+    for (const auto& c : corners)
+        ++start[static_cast<std::size_t>(c[1] - top) + 1];
+    for (std::size_t r = 0; r < rows; ++r)
+        start[r + 1] += start[r];
+    std::vector<std::int64_t> xs(corners.size());
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (const auto& c : corners)
+        xs[fill[static_cast<std::size_t>(c[1] - top)]++] = c[0];
+
+    struct Run {
+        std::int64_t left, right;
+        qsizetype rect;
+    };
+    // The runs of the rows above that a run of this row may still reach, nearest first.
+    std::vector<std::vector<Run>> above(static_cast<std::size_t>(side));
+    std::vector<std::size_t> at(static_cast<std::size_t>(side));
+    QList<QRectF> merged;
+    std::vector<Run> runs;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::int64_t y = top + static_cast<std::int64_t>(r);
+        runs.clear();
+        const auto first = xs.begin() + static_cast<std::ptrdiff_t>(start[r]);
+        const auto last = xs.begin() + static_cast<std::ptrdiff_t>(start[r + 1]);
+        std::sort(first, last);
+        for (auto x = first; x != last;) {
+            Run run{*x, *x + side, -1};
+            for (++x; x != last && *x <= run.right; ++x)
+                run.right = std::max(run.right, *x + side);
+            runs.push_back(run);
+        }
+        std::fill(at.begin(), at.end(), 0);
+        for (Run& run : runs) {
+            for (std::size_t k = 0; k < above.size() && run.rect < 0; ++k) {
+                const std::vector<Run>& row = above[k];
+                std::size_t& i = at[k];
+                while (i < row.size() && row[i].left < run.left)
+                    ++i;
+                if (i < row.size() && row[i].left == run.left && row[i].right == run.right) {
+                    QRectF& rect = merged[row[i].rect];
+                    if (static_cast<double>(y) <= rect.bottom()) {
+                        rect.setBottom(static_cast<double>(y + side));
+                        run.rect = row[i].rect;
+                    }
+                }
+            }
+            if (run.rect < 0) {
+                run.rect = merged.size();
+                merged.append(QRectF(static_cast<double>(run.left), static_cast<double>(y),
+                                     static_cast<double>(run.right - run.left), static_cast<double>(side)));
+            }
+        }
+        // Row y's runs become the nearest row above; the farthest falls out of reach.
+        std::rotate(above.rbegin(), above.rbegin() + 1, above.rend());
+        above.front().swap(runs);
+    }
+    return merged;
+}
+
+} // namespace
+
+QList<QRectF> DotSquares(int width, const std::vector<Dot>& dots, bool merged)
+{
     const double off = PixelOffset(width);
     const double w = width < 1 ? 1 : width;
-    p.setPen(Qt::NoPen);
-    p.setBrush(ToQColor(c));
-    if (width <= kLargestSquareDot) {
-        // One call: a PDF gets one fill of many rectangles instead of a path per dot.
-        QList<QRectF> rects;
+    QList<QRectF> rects;
+    if (!merged) {
         rects.reserve(static_cast<qsizetype>(dots.size()));
         for (const auto& d : dots)
             rects.append(QRectF(d.x + off - w / 2, d.y + off - w / 2, w, w));
-        p.drawRects(rects.constData(), static_cast<int>(rects.size()));
+        return rects;
+    }
+    // Squares on whole pixels are merged; the odd one off the grid is kept.
+    constexpr double kLargestGridCoordinate = 1 << 24; // beyond any page
+    std::vector<std::array<std::int64_t, 2>> corners;
+    corners.reserve(dots.size());
+    for (const auto& d : dots) {
+        const double x = d.x + off - w / 2, y = d.y + off - w / 2;
+        if (IsWhole(x) && IsWhole(y) && std::fabs(x) <= kLargestGridCoordinate && std::fabs(y) <= kLargestGridCoordinate)
+            corners.push_back({static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)});
+        else
+            rects.append(QRectF(x, y, w, w));
+    }
+    if (!corners.empty())
+        rects += MergedSquares(corners, static_cast<std::int64_t>(w));
+    return rects;
+}
+
+void PaintSquares(QPainter& p, Color c, const QList<QRectF>& squares)
+{
+    // One call: a PDF gets one fill of many rectangles instead of a path per dot.
+    p.setPen(Qt::NoPen);
+    p.setBrush(ToQColor(c));
+    p.drawRects(squares.constData(), static_cast<int>(squares.size()));
+}
+
+void PaintDots(QPainter& p, Color c, int width, const std::vector<Dot>& dots)
+{
+    if (width <= kLargestSquareDot) {
+        PaintSquares(p, c, DotSquares(width, dots, !IsRasterImage(p)));
         return;
     }
+    const double off = PixelOffset(width);
+    const double w = width;
+    p.setPen(Qt::NoPen);
+    p.setBrush(ToQColor(c));
     QPainterPath path;
     for (const auto& d : dots)
         path.addEllipse(QPointF(d.x + off, d.y + off), w / 2, w / 2);
@@ -281,6 +399,13 @@ void PainterSurface::FlushPending()
     case Run::None:
         return;
     case Run::Dots:
+        if (runState_.drawWidth <= kLargestSquareDot && PaintsVector()) {
+            // Merged here, on the drawing's thread, not on the one that paints a PDF.
+            Paint([c = runColour_, squares = DotSquares(runState_.drawWidth, dots_, true)](QPainter& p) {
+                PaintSquares(p, c, squares);
+            });
+            break;
+        }
         Paint([c = runColour_, w = runState_.drawWidth, dots = std::move(dots_)](QPainter& p) {
             PaintDots(p, c, w, dots);
         });

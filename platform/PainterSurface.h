@@ -10,6 +10,9 @@
 
 #include "core/DrawingSurface.h"
 
+#include <QList>
+#include <QRectF>
+
 #include <functional>
 #include <vector>
 
@@ -59,6 +62,9 @@ public:
 protected:
     // Runs or keeps one step.
     virtual void Paint(PaintStep step) = 0;
+    // Whether the steps go to a page that keeps shapes as numbers (PDF, SVG, printer)
+    // rather than to pixels.
+    virtual bool PaintsVector() const { return false; }
     PenState State() const;
     // Operations of one kind and one drawing state issued one after another are painted
     // as one step: dots of one colour and width (the Milky Way alone sets a quarter of a
@@ -114,6 +120,14 @@ void PaintPSet(QPainter& p, const PenState& s, double x, double y, std::optional
 // Dots of `width` pixels: squares up to 2 pixels (what a dot that small is on a pixel
 // grid), round above.
 void PaintDots(QPainter& p, Color c, int width, const std::vector<Dot>& dots);
+// Dots up to this wide are squares.
+inline constexpr int kLargestSquareDot = 2;
+// The squares of such dots, each alone or, for a page that keeps the numbers (PDF,
+// SVG, printer), their union in as few rectangles as rows allow (the Milky Way's
+// 246 000 squares of a 600 dpi kit cost Qt's PDF writer some 2 700 instructions each
+// in numbers and deflate): one colour's fill covers alike however its union is cut.
+QList<QRectF> DotSquares(int width, const std::vector<Dot>& dots, bool merged);
+void PaintSquares(QPainter& p, Color c, const QList<QRectF>& squares);
 void PaintText(QPainter& p, const PenState& s, const TextRun& run);
 
 } // namespace sn

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <cmath>
+
 namespace sn {
 
 namespace {
@@ -36,6 +38,33 @@ QImage& PreviewSurface::Made() const
     return image_;
 }
 
+QImage& PreviewSurface::MadeScreen() const
+{
+    if (ratio_ > 1 && screen_.isNull() && !Made().isNull()) {
+        const QSize device(static_cast<int>(std::ceil(size_.width() * ratio_)),
+                           static_cast<int>(std::ceil(size_.height() * ratio_)));
+        // No room for the copy: the window shows the kept image, enlarged.
+        if (!RasterTooLarge(device, AvailableMemoryBytes())) {
+            screen_ = Made().scaled(device);
+            screen_.setDevicePixelRatio(ratio_);
+        }
+    }
+    return screen_;
+}
+
+void PreviewSurface::SetScreenRatio(double ratio)
+{
+    if (!(ratio > 1))
+        ratio = 1;
+    if (ratio == ratio_)
+        return;
+    FlushPending();
+    EndPainting();
+    ratio_ = ratio;
+    // What is drawn already comes over enlarged; the next preview draws it sharp.
+    screen_ = QImage();
+}
+
 PreviewSurface::~PreviewSurface() { EndPainting(); }
 
 void PreviewSurface::EndPainting() const
@@ -43,6 +72,10 @@ void PreviewSurface::EndPainting() const
     if (painter_) {
         painter_->end();
         painter_.reset();
+    }
+    if (screenPainter_) {
+        screenPainter_->end();
+        screenPainter_.reset();
     }
 }
 
@@ -57,9 +90,22 @@ void PreviewSurface::Paint(PaintStep step)
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&Made());
         PreparePainter(*painter_);
+        if (!MadeScreen().isNull()) {
+            // The image's pixel ratio makes the painter work in the kept image's pixels.
+            screenPainter_ = std::make_unique<QPainter>(&screen_);
+            PreparePainter(*screenPainter_);
+        }
     }
     blank_ = false;
     step(*painter_);
+    if (screenPainter_)
+        step(*screenPainter_);
+}
+
+const QImage& PreviewSurface::ScreenImage() const
+{
+    const QImage& kept = Image();
+    return ScreenCopied() ? screen_ : kept;
 }
 
 const QImage& PreviewSurface::Image() const
@@ -78,6 +124,7 @@ void PreviewSurface::ResizePicture(int width, int height)
     if (width == size_.width() && height == size_.height())
         return;
     size_ = QSize(width, height);
+    screen_ = QImage(); // made again from the kept image, at the new size
     if (blank_) {
         image_ = QImage(); // made again, all background, at the new size
         lost_ = false;
@@ -102,6 +149,8 @@ void PreviewSurface::Cls()
     EndPainting();
     if (!image_.isNull())
         image_.fill(background_);
+    if (!screen_.isNull())
+        screen_.fill(background_);
     blank_ = true;
     lost_ = false;
 }

@@ -31,6 +31,16 @@ public:
 
     // The kept image (RGB32), with every drawing so far in it.
     const QImage& Image() const;
+
+    // A screen of `ratio` device pixels a pixel (a scale-2 screen): from now on every
+    // drawing is also made on a copy of `ratio` times the pixels, for the window to
+    // show sharp; 1 (the start) keeps none. The kept image, its files and the drawing's
+    // coordinates stay what they are.
+    void SetScreenRatio(double ratio);
+    double ScreenRatio() const { return ratio_; }
+    // The picture as the screen shows it: the sharp copy, whose devicePixelRatio is the
+    // screen's, or the kept image when there is none (ratio 1, or no memory for it).
+    const QImage& ScreenImage() const;
     // Writes the image as a 24-bit Windows bitmap or a PNG (a palette or 8-bit RGB),
     // whole or not at all (ImageFiles.h); false when it cannot be written, the message
     // in `error`.
@@ -61,6 +71,13 @@ private:
     bool lost_ = false;
     mutable QImage image_;
     mutable std::unique_ptr<QPainter> painter_;
+    double ratio_ = 1;
+    // The sharp copy and its painter, null when there is none or it could not be had.
+    mutable QImage screen_;
+    mutable std::unique_ptr<QPainter> screenPainter_;
+    // A sharp copy made and kept in step with image_ (false once memory refused it).
+    bool ScreenCopied() const { return ratio_ > 1 && !screen_.isNull(); }
+    QImage& MadeScreen() const;
     QColor background_;
 };
 

@@ -19,7 +19,7 @@ PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer), outputFil
 double PrinterSurface::TwipsPerPixelX() const { return kTwipsPerInch / printer_.resolution(); }
 double PrinterSurface::TwipsPerPixelY() const { return kTwipsPerInch / printer_.resolution(); }
 
-void PrinterSurface::SendDocument(int number, const std::vector<PaintStep>& steps)
+void PrinterSurface::SendDocument(int number, std::vector<PaintStep> steps)
 {
     if (!outputFileName_.isEmpty())
         printer_.setOutputFileName(NumberedFileName(outputFileName_, number));

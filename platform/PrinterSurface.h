@@ -28,7 +28,8 @@ public:
     void NameDocument(const std::string& name) override { documentName_ = QString::fromStdString(name); }
 
 protected:
-    void SendDocument(int number, const std::vector<PaintStep>& steps) override;
+    void SendDocument(int number, std::vector<PaintStep> steps) override;
+    bool PaintsVector() const override { return true; }
 
 private:
     QPrinter& printer_;

@@ -129,7 +129,7 @@ void DrawCutCover(const RenderSettings& s, RenderContext& ctx, const Places& pla
 
 std::vector<PagePoint> CoverOpening(const RenderSettings& s, const RenderContext& ctx, const Places& places)
 {
-    const double phi = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).latitude * kPi / 180;
+    const double phi = PlaceOf(places, s).latitude * kPi / 180;
     return WindowOpening(ctx, ctx.isAllSky, phi);
 }
 

@@ -54,7 +54,7 @@ GuideExample WorkedExample(const RenderSettings& s, const Places& places, bool i
     ctx.discRadius = scale.discRadius;
     ctx.margin = scale.margin;
     ctx.centerX = ctx.centerY = scale.center;
-    const PlaceEntry& place = PlaceAt(places.table, s.prefectureNo, s.municipalityNo);
+    const DrawnPlace place = PlaceOf(places, s);
     const double phi = place.latitude * kPi / 180;
     const double turn = AssemblyTurn(isAllSky, s.preciseDates, at, place.longitude);
     const std::vector<PagePoint> window = WindowOpening(ctx, isAllSky, phi);

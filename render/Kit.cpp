@@ -182,21 +182,21 @@ std::string SheetName(bool isAllSky, bool cover)
 
 std::string MarkedMunicipality(const RenderSettings& s, const Places& places)
 {
-    const PlaceEntry& place = PlaceAt(places.table, s.prefectureNo, s.municipalityNo);
-    return MarkedName(place.name, place.extraText); // the place file's reading
+    const DrawnPlace place = PlaceOf(places, s);
+    return MarkedName(place.name, place.reading); // the place file's reading
 }
 
 std::string PlaceAndYear(const RenderSettings& s, const Places& places)
 {
     // Every prefecture's name is learned by the fourth grade; a municipality's may not be.
-    return PrefectureName(places.table, s.prefectureNo) + MarkedMunicipality(s, places) + "　" +
+    return PlaceOf(places, s).prefecture + MarkedMunicipality(s, places) + "　" +
            WholeNumber(s.year) + "年";
 }
 
 std::string JobName(const RenderSettings& s, const Places& places, const std::string& what)
 {
     return std::string(kProgramName) + " " + what + " " +
-           MunicipalityName(places.table, s.prefectureNo, s.municipalityNo) + " " + WholeNumber(s.year) + "年";
+           PlaceOf(places, s).name + " " + WholeNumber(s.year) + "年";
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include "shell/cli/CliOptions.h"
 #include "shell/output/DesignFile.h"
 #include "shell/output/ExportSheets.h"
+#include "shell/output/OwnPlace.h"
 #include "shell/output/PaperPage.h"
 
 #include <QGuiApplication>
@@ -198,7 +199,7 @@ int WriteAssembled(const Job& job)
         return Fail(kNoMunicipalityMessage);
     const JstMoment& at = *opt.at;
     const RenderSettings s = MomentSettings(job.settings, at);
-    const double longitude = PlaceAt(job.places.table, s.prefectureNo, s.municipalityNo).longitude;
+    const double longitude = PlaceOf(job.places, s).longitude;
     const bool printer = opt.target == Target::Printer;
     const double tpp = printer ? kTwipsPerInch / opt.dpi : kScreenTwipsPerPixel;
     AssembledScene scene{s,
@@ -335,6 +336,10 @@ std::optional<int> ApplyOptions(Job& job)
         }
         if (auto err = ApplySettings(opt.sets, job.panel, job.settings, MunicipalityListerOf(job.places)))
             return Usage(*err);
+        if (auto refusal = OwnPlaceRefusal(job.panel, false))
+            return Usage(*refusal);
+        if (job.panel.checkIdoKeido && !opt.allPlacesDir.empty())
+            return Usage("--all-places は市町村ごとの盤を描きます。ownPlace=1 とは使えません");
         RenderSettings chosen;
         CaptureRenderSettings(job.panel, chosen);
         // A number outside the table has no municipalities to read.

@@ -90,7 +90,7 @@ std::optional<std::string> AssembledSheets::Render(const RenderSettings& s, cons
     }
     side_ = side;
     year_ = s.year;
-    longitude_ = PlaceAt(places.table, s.prefectureNo, s.municipalityNo).longitude;
+    longitude_ = PlaceOf(places, s).longitude;
     preciseDates_ = s.preciseDates;
     return std::nullopt;
 }
@@ -377,9 +377,8 @@ void FrmAssembled::ShowMoment(const QDateTime& t)
         const QSignalBlocker block(edit_);
         edit_->setDateTime(t);
     }
-    const QString place = QString::fromStdString(PrefectureName(places_.table, captured_.prefectureNo) +
-                                                 MunicipalityName(places_.table, captured_.prefectureNo,
-                                                                  captured_.municipalityNo));
+    const DrawnPlace drawn = PlaceOf(places_, captured_);
+    const QString place = QString::fromStdString(drawn.prefecture + drawn.name);
     status_->setText(t.toString(QStringLiteral("yyyy年M月d日 H時mm分")) + QStringLiteral("（日本標準時）　") + place +
                      QStringLiteral("　") + QString::number(sheets_.Year()) + QStringLiteral("年の早見盤"));
 }

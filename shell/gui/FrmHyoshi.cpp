@@ -10,6 +10,7 @@
 #include "shell/gui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,20 +135,38 @@ void FrmHyoshi::HandOver()
     main_->UsePanelFile(DefaultPanelFile());
     main_->show();
     if (!design_.isEmpty())
-        main_->OpenDesignFile(design_);
+        main_->OpenRequestedDesign(design_);
     close();
 }
 
-bool StartUp(SingleInstance& instance, Prompter& prompter, FrmHyoshi& title)
+void FrmHyoshi::TakeRequest(const QString& request)
+{
+    if (main_) {
+        main_->OpenRequestedDesign(request);
+        return;
+    }
+    // Still the title: the design waits for the main window, checked there.
+    if (!request.isEmpty())
+        design_ = request;
+    ShowInFront(this);
+}
+
+StartOutcome StartUp(SingleInstance& instance, Prompter& prompter, FrmHyoshi& title)
 {
     if (!instance.Acquire()) {
+        // The running instance checks the file itself; it is told where the file is
+        // whatever folder this start ran in.
+        const QString& design = title.DesignToOpen();
+        if (instance.Hand(design.isEmpty() ? QString() : QFileInfo(design).absoluteFilePath()))
+            return StartOutcome::HandedOver;
         prompter.Tell(nullptr, QStringLiteral("既に起動されています"));
-        return false;
+        return StartOutcome::Refused;
     }
+    instance.OnRequest([&title](const QString& request) { title.TakeRequest(request); });
     title.show();
     title.activateWindow();
     title.setFocus();
-    return true;
+    return StartOutcome::Shown;
 }
 
 } // namespace sn

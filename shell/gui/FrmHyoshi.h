@@ -28,6 +28,9 @@ public:
     void HandOver();
     // A design (the file the program was started with) opened once the main window is up.
     void SetDesignToOpen(const QString& path) { design_ = path; }
+    const QString& DesignToOpen() const { return design_; }
+    // What a later start handed over: a design's path, or empty to come to the front.
+    void TakeRequest(const QString& request);
     // The main window once handed over, else null.
     FrmMain* Main() const { return main_; }
 
@@ -53,8 +56,15 @@ private:
     bool handedOver_ = false;
 };
 
-// The start of the program: refuses a second instance with "既に起動されています"
-// (false), else shows the title window (true).
-bool StartUp(SingleInstance& instance, Prompter& prompter, FrmHyoshi& title);
+enum class StartOutcome {
+    Shown,      // the title window: this is the running instance
+    HandedOver, // the running instance took the design (or came to the front)
+    Refused,    // another instance runs and took nothing: told "既に起動されています"
+};
+
+// The start of the program. With the lock: shows the title window, and from then on
+// opens what later starts hand over (in the main window once it is up). Without it:
+// hands the design to open (or nothing) to the running instance.
+StartOutcome StartUp(SingleInstance& instance, Prompter& prompter, FrmHyoshi& title);
 
 } // namespace sn

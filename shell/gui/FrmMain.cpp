@@ -15,6 +15,7 @@
 #include "shell/gui/Export.h"
 #include "shell/output/DesignFile.h"
 #include "shell/output/ExportSheets.h"
+#include "shell/output/OwnPlace.h"
 #include "shell/gui/FrmHelp.h"
 #include "shell/gui/FrmPrinter.h"
 #include "shell/gui/FrmSave.h"
@@ -144,6 +145,19 @@ QComboBox* Combo(QWidget* parent, const char* control, PanelModel& panel, int x,
     c->setMaxVisibleItems(16);
     QObject::connect(c, &QComboBox::currentIndexChanged, c, [&list](int i) { list.selected = i; });
     return c;
+}
+
+// The text box of the row whose control is `control`, bound to the row's text of `panel`.
+QLineEdit* TextBox(QWidget* parent, const char* control, PanelModel& panel, int x, int y, int w)
+{
+    const SettingsField& row = Row(control);
+    std::string& text = panel.*row.text;
+    auto* e = new QLineEdit(QString::fromStdString(text), parent);
+    e->setObjectName(QString::fromUtf8(row.control));
+    e->setAccessibleName(Caption(row));
+    e->setGeometry(x, y, w, kListHeight);
+    QObject::connect(e, &QLineEdit::textChanged, e, [&text](const QString& t) { text = t.toStdString(); });
+    return e;
 }
 
 // The row's caption as the label of `control`.
@@ -315,6 +329,9 @@ FrmMain::FrmMain(Places places, Prompter& prompter, ColorChooser* chooser, QWidg
     central->installEventFilter(new ResizeWatcher(central, [this](QSize client) { pane_->Stretch(client); }));
     for (QComboBox* box : {combo3_, combo4_})
         box->installEventFilter(new MenuKeysFirst(box, this)); // the box has the focus, its edit is its proxy
+    for (QLineEdit* edit : {ownName_, ownLatitude_, ownLongitude_})
+        edit->installEventFilter(new MenuKeysFirst(edit, this));
+    ShowOwnPlace();
     FollowPanelChanges(central);
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     CentreOver(this, nullptr);
@@ -451,6 +468,58 @@ void FrmMain::BuildPlaceFrame(QWidget* central)
     });
     QLabel* note = Label(f, QStringLiteral("市役所・町村役場の所在地"), 60, 0, 200, 14);
     note->setFont(SmallFont(this, 7.5));
+    note->setGeometry(60, 0, note->sizeHint().width(), 14);
+    officeNote_ = note; // says where the lists' places lie: hidden with them
+
+    // A place of one's own (a school's grounds, an observing site): its tick box at the
+    // right of the title row; ticked, its name and coordinates take the lists' row.
+    QCheckBox* own = Check(f, "CheckIdoKeido", panel_, 0, 0);
+    own->setFont(SmallFont(this, 7.5));
+    constexpr int kFrameWidth = 4335 / 15; // the frame's 4335 twips at 15 twips a pixel
+    constexpr int kRightGap = 4;
+    const int ownWidth = own->sizeHint().width();
+    own->setGeometry(kFrameWidth - ownWidth - kRightGap, 0, ownWidth, kTitleRow);
+    ownName_ = TextBox(f, "TextBasho", panel_, 6, 16, 104);
+    ownName_->setPlaceholderText(QStringLiteral("名前（12 文字まで）"));
+    ownName_->setMaxLength(static_cast<int>(kOwnNameMaxChars));
+    ownLatitude_ = TextBox(f, "TextIdo", panel_, 138, 16, 56);
+    ownLatitude_->setPlaceholderText(QStringLiteral("35.0000"));
+    ownLongitude_ = TextBox(f, "TextKeido", panel_, 226, 16, 58);
+    ownLongitude_->setPlaceholderText(QStringLiteral("135.0000"));
+    ownLabels_ = {CaptionLabel(f, ownLatitude_, 114, 16, 24), CaptionLabel(f, ownLongitude_, 200, 16, 24)};
+    connect(own, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            StartOwnPlace();
+        ShowOwnPlace();
+    });
+}
+
+void FrmMain::StartOwnPlace()
+{
+    // A first own place starts from the municipality chosen: its name and coordinates
+    // are the nearest guess, and the user corrects them.
+    if (!panel_.textBasho.empty() || !panel_.textIdo.empty() || !panel_.textKeido.empty())
+        return;
+    const int p = panel_.combo3.selected + 1, m = panel_.combo4.selected + 1;
+    const PlaceEntry& place = PlaceAt(places_.table, p, m);
+    if (place.name.empty())
+        return;
+    const QString full = FromUtf8(PrefectureName(places_.table, p) + place.name);
+    ownName_->setText(full.size() <= static_cast<int>(kOwnNameMaxChars) ? full : FromUtf8(place.name));
+    constexpr int kDecimals = 4; // 0.0001° is 11 m: a school's grounds
+    ownLatitude_->setText(QString::number(place.latitude, 'f', kDecimals));
+    ownLongitude_->setText(QString::number(place.longitude, 'f', kDecimals));
+}
+
+void FrmMain::ShowOwnPlace()
+{
+    const bool own = panel_.checkIdoKeido;
+    for (QWidget* w : {static_cast<QWidget*>(combo3_), static_cast<QWidget*>(combo4_), static_cast<QWidget*>(officeNote_)})
+        w->setVisible(!own);
+    for (QWidget* w : {static_cast<QWidget*>(ownName_), static_cast<QWidget*>(ownLatitude_),
+                       static_cast<QWidget*>(ownLongitude_), static_cast<QWidget*>(ownLabels_[0]),
+                       static_cast<QWidget*>(ownLabels_[1])})
+        w->setVisible(own);
 }
 
 void FrmMain::FillMunicipalities(int prefectureNo)
@@ -663,11 +732,18 @@ void FrmMain::ShowPanel()
                 check(control + QString::number(m),
                       panel_.months[static_cast<std::size_t>(f.planet)][static_cast<std::size_t>(m)]);
             break;
+        case FieldKind::Text:
+            if (auto* e = findChild<QLineEdit*>(control)) {
+                const QSignalBlocker block(e);
+                e->setText(FromUtf8(panel_.*f.text));
+            }
+            break;
         case FieldKind::Colour:
         case FieldKind::Derived:
             break;
         }
     }
+    ShowOwnPlace();
     for (int g = 0; g < kColorGroupCount; ++g) {
         const auto gi = static_cast<std::size_t>(g);
         if (QAbstractButton* b = colourGroups_[gi]->button(panel_.colorOption[gi]))
@@ -774,6 +850,10 @@ bool FrmMain::VersionChosen()
 
 bool FrmMain::PlaceChosen()
 {
+    if (const std::optional<std::string> refusal = OwnPlaceRefusal(panel_, true)) {
+        prompter_.Warn(this, QStringLiteral("緯度・経度を指定した観測地を描けません。\n") + FromUtf8(*refusal));
+        return false;
+    }
     if (panel_.combo4.selected >= 0)
         return true;
     prompter_.Tell(this, QString::fromUtf8(kNoMunicipalityMessage));
@@ -793,6 +873,8 @@ void FrmMain::PreviewCommand()
     if (!VersionChosen() || !PlaceChosen())
         return;
     const BusyCursor busy;
+    // Drawn at the device pixels of the screen the window is on now.
+    previewSurface_.SetScreenRatio(devicePixelRatioF());
     if (CaptureForRender())
         pane_->ShowSquarePicture(PictureSide(PreviewScale(settings_.radiusCm)));
     const std::optional<std::string> error = Guarded([&] { return sn::PreviewCommand(panel_, settings_, places_, previewSurface_, ctx_); });
@@ -1016,6 +1098,30 @@ void FrmMain::OpenDesign()
         OpenDesignFile(path);
 }
 
+bool FrmMain::OpenRequestedDesign(const QString& path)
+{
+    ShowInFront(this);
+    if (path.isEmpty())
+        return true;
+    const QFileInfo file(path);
+    QString problem;
+    if (!file.isAbsolute())
+        problem = QStringLiteral("は絶対パスではありません");
+    else if (!file.exists())
+        problem = QStringLiteral("が見つかりません");
+    else if (!file.isFile())
+        problem = QStringLiteral("は通常のファイルではありません");
+    else if (file.size() > kDesignMaxBytes)
+        problem = QStringLiteral("は %1 バイトです。設計ファイルは %2 バイトまでです").arg(file.size()).arg(kDesignMaxBytes);
+    else if (!file.isReadable())
+        problem = QStringLiteral("を読む権限がありません");
+    if (!problem.isEmpty()) {
+        prompter_.Warn(this, QStringLiteral("設計を開けませんでした：\n") + path + QLatin1Char(' ') + problem);
+        return false;
+    }
+    return OpenDesignFile(path);
+}
+
 bool FrmMain::OpenDesignFile(const QString& path)
 {
     RenderSettings settings;
@@ -1125,11 +1231,14 @@ void FrmMain::FollowPanelChanges(QWidget* central)
         connect(c, &QComboBox::currentIndexChanged, redraw, changed);
     for (QButtonGroup* g : colourGroups_)
         connect(g, &QButtonGroup::idClicked, redraw, changed);
+    for (QLineEdit* e : {ownName_, ownLatitude_, ownLongitude_})
+        connect(e, &QLineEdit::textChanged, redraw, changed);
 }
 
 void FrmMain::RefreshAssembled()
 {
-    if (!assembled_ || !assembled_->isVisible() || panel_.combo4.selected < 0)
+    // An own place half typed waits for its last key.
+    if (!assembled_ || !assembled_->isVisible() || panel_.combo4.selected < 0 || OwnPlaceRefusal(panel_, true))
         return;
     CaptureRenderSettings(panel_, settings_);
     if (const std::optional<std::string> error = assembled_->ShowSettings(settings_, panel_.check8, panel_.check9))

@@ -21,6 +21,8 @@
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QTextBrowser;
 
 namespace sn {
@@ -120,6 +122,11 @@ public slots:
     void SaveDesignAs();
     // Opens the design in `path`; false once a bad file has been told.
     bool OpenDesignFile(const QString& path);
+    // A design named from outside the window (the command line, a later start): the
+    // path must be absolute and name a readable regular file of at most
+    // kDesignMaxBytes, else it is refused naming the file. Comes to the front, an
+    // empty path doing nothing else.
+    bool OpenRequestedDesign(const QString& path);
     // "初期設定に戻す": asks, then puts the whole panel back to its start-up state.
     void ResetPanel();
 
@@ -140,6 +147,10 @@ private:
     void RefreshAssembled();
     // Sets both place lists to municipality `municipalityNo` of `prefectureNo` (1-based).
     void ChoosePlace(int prefectureNo, int municipalityNo);
+    // Ticked 緯度・経度を指定: empty boxes start from the municipality chosen.
+    void StartOwnPlace();
+    // The own place's boxes or the place lists, as the tick box says.
+    void ShowOwnPlace();
     // Mirrors the municipality list of the panel into Combo4.
     void ShowMunicipalities();
     void ShowSwatch(int group);
@@ -180,6 +191,11 @@ private:
 
     QComboBox* combo3_ = nullptr;
     QComboBox* combo4_ = nullptr;
+    QLineEdit* ownName_ = nullptr;
+    QLineEdit* ownLatitude_ = nullptr;
+    QLineEdit* ownLongitude_ = nullptr;
+    std::array<QLabel*, 2> ownLabels_{};
+    QLabel* officeNote_ = nullptr;
     std::array<QButtonGroup*, kColorGroupCount> colourGroups_{};
     std::array<SwatchOption*, kColorGroupCount> userOptions_{};
     // Top-level windows of their own (see OpenSave); deleted with this window.

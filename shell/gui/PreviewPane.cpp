@@ -32,7 +32,8 @@ void PictureBox::paintEvent(QPaintEvent* e)
         p.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1);
         p.scale(zoom_, zoom_);
     }
-    p.drawImage(QPoint(0, 0), surface_.Image());
+    // On a scale-2 screen the surface's sharp copy, drawn at the picture's own size.
+    p.drawImage(QPoint(0, 0), surface_.ScreenImage());
     (void)e;
 }
 

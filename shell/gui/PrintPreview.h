@@ -23,7 +23,7 @@ public:
     std::vector<std::vector<PaintStep>> TakeSheets() { return std::move(sheets_); }
 
 protected:
-    void SendDocument(int, const std::vector<PaintStep>& steps) override { sheets_.push_back(steps); }
+    void SendDocument(int, std::vector<PaintStep> steps) override { sheets_.push_back(std::move(steps)); }
 
 private:
     double twipsPerPixel_;

@@ -46,7 +46,7 @@ int RunSelfTest(const QString& name)
     KeepingPrompter prompter;
     SingleInstance instance(DefaultInstanceLockPath());
     FrmHyoshi title(prompter, [] { return LoadPlaces(); });
-    if (!StartUp(instance, prompter, title))
+    if (StartUp(instance, prompter, title) != StartOutcome::Shown)
         return Fail(QStringLiteral("起動できません"), prompter);
     title.HandOver();
     std::unique_ptr<FrmMain> main(title.Main());

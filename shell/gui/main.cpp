@@ -137,8 +137,14 @@ int main(int argc, char** argv)
     sn::FrmHyoshi title(prompter, [] { return sn::LoadPlaces(); });
     if (!parser.positionalArguments().isEmpty())
         title.SetDesignToOpen(parser.positionalArguments().front());
-    if (!sn::StartUp(instance, prompter, title))
+    switch (sn::StartUp(instance, prompter, title)) {
+    case sn::StartOutcome::Shown:
+        break;
+    case sn::StartOutcome::HandedOver:
+        return 0;
+    case sn::StartOutcome::Refused:
         return kExitFailed;
+    }
     const int code = QApplication::exec();
     delete title.Main();
     return code;

@@ -18,6 +18,8 @@ namespace sn {
 inline constexpr const char* kDesignSuffix = "soranowa";
 // The first line of every design.
 inline constexpr const char* kDesignMark = "soranowaDesign=1";
+// The largest design a file named from outside may be: a whole panel is about 2 KB.
+inline constexpr qint64 kDesignMaxBytes = 64 * 1024;
 
 std::string DesignText(const PanelModel& panel);
 

@@ -3,6 +3,8 @@
 #include "core/Numeric.h"
 #include "data/Catalogue.h"
 #include "data/FieldReader.h"
+#include "core/SettingsFields.h"
+#include "core/Utf8.h"
 #include "data/Places.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +263,31 @@ TEST(ShippedData, PlacesOfSomePrefecturesAreTheWholeTablesRows)
             EXPECT_EQ(CoordText(some.raw, p, m), read ? CoordText(whole.raw, p, m) : "");
         }
     }
+}
+
+} // namespace sn
+
+namespace sn {
+
+// The own place's limits come from the table: every municipality lies within them,
+// its coordinates written again read as the table writes them, and the longest name
+// the sheets print is the own name's limit.
+TEST(ShippedData, TheOwnPlaceLimitsHoldTheWholeTable)
+{
+    const Places places = LoadPlaces();
+    std::size_t longest = 0;
+    for (int p = 1; p <= kPrefectureCount; ++p)
+        for (int m = 1; m <= MunicipalityCount(places.table, p); ++m) {
+            const PlaceEntry& e = PlaceAt(places.table, p, m);
+            EXPECT_EQ(CoordinateText(e.latitude, e.longitude), CoordText(places.raw, p, m)) << e.name;
+            EXPECT_TRUE(e.latitude >= kOwnLatitudeMin && e.latitude <= kOwnLatitudeMax) << e.name;
+            EXPECT_TRUE(e.longitude >= kOwnLongitudeMin && e.longitude <= kOwnLongitudeMax) << e.name;
+            longest = std::max(longest, CodePoints(PrefectureName(places.table, p) + e.name).size());
+        }
+    EXPECT_EQ(longest, kOwnNameMaxChars);
+    // A second rounded up carries into the minute and the degree.
+    EXPECT_EQ(CoordinateText(35.99999999, 135.99999), "E136°00′00.0″N36°00′00.0″");
+    EXPECT_EQ(CoordinateText(24.5, 122.5 + 0.05 / 3600 / 2), "E122°30′00.0″N24°30′00.0″");
 }
 
 } // namespace sn

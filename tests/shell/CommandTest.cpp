@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -315,17 +316,19 @@ TEST(Help, NamesEveryMenuCommandKeyAndButton)
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(" | ")).toStdString();
 }
 
+// An instance that takes no requests (an older program holds the lock, no socket
+// beside it) turns the second start away.
 TEST(StartUp, ASecondInstanceIsRefused)
 {
     QTemporaryDir dir;
     const QString lock = dir.filePath(QStringLiteral("soranowa.lock"));
-    SingleInstance first(lock);
-    ASSERT_TRUE(first.Acquire());
+    QLockFile older(lock);
+    ASSERT_TRUE(older.tryLock(0));
 
     RecordingPrompter prompter;
     SingleInstance second(lock);
     FrmHyoshi title(prompter, [] { return FixturePlaces(); });
-    EXPECT_FALSE(StartUp(second, prompter, title));
+    EXPECT_EQ(StartUp(second, prompter, title), StartOutcome::Refused);
     EXPECT_EQ(prompter.notices, QStringList{QStringLiteral("既に起動されています")});
     EXPECT_FALSE(title.isVisible());
 }
@@ -380,7 +383,7 @@ TEST(StartUp, AKeyHandsOverToTheMainWindow)
     RecordingPrompter prompter;
     SingleInstance instance(dir.filePath(QStringLiteral("soranowa.lock")));
     FrmHyoshi title(prompter, [] { return FixturePlaces(); });
-    ASSERT_TRUE(StartUp(instance, prompter, title));
+    ASSERT_EQ(StartUp(instance, prompter, title), StartOutcome::Shown);
     EXPECT_TRUE(title.isVisible());
     EXPECT_EQ(title.size(), QSize(576, 402));
     QTest::keyClick(&title, Qt::Key_Space);

@@ -166,7 +166,7 @@ TEST(Desktop, TheKeyboardStartsOnThePlaceNotOnPrint)
     RecordingPrompter prompter;
     SingleInstance instance(dir.filePath(QStringLiteral("soranowa.lock")));
     FrmHyoshi title(prompter, [] { return FixturePlaces(); });
-    ASSERT_TRUE(StartUp(instance, prompter, title));
+    ASSERT_EQ(StartUp(instance, prompter, title), StartOutcome::Shown);
     QTest::keyClick(&title, Qt::Key_Return);
     std::unique_ptr<FrmMain> main(title.Main());
     ASSERT_NE(main, nullptr);

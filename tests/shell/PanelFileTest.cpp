@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include <fcntl.h>
@@ -44,7 +45,12 @@ std::map<QString, QString> ControlStates(const FrmMain& w)
         states[r->objectName()] = s;
     }
     for (const QComboBox* c : w.findChildren<QComboBox*>())
-        states[c->objectName()] = QString::number(c->count()) + ":" + c->itemText(c->currentIndex());
+        states[c->objectName()] = QString::number(c->count()) + ":" + c->itemText(c->currentIndex()) +
+                                  (c->isHidden() ? " hidden" : "");
+    // The own place's boxes; a list's own edit has no name.
+    for (const QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (!e->objectName().isEmpty())
+            states[e->objectName()] = e->text() + (e->isHidden() ? " hidden" : "");
     return states;
 }
 
@@ -62,6 +68,10 @@ void ChangeEverythingKind(MainFixture& f)
     f.Select("Combo4", 1);                  // ...its second municipality
     f.Find<QRadioButton>("OptionK_usr")->click(); // a user colour
     f.Find<QRadioButton>("OptionR_blue")->click();
+    f.Find<QCheckBox>("CheckIdoKeido")->click();  // a place of one's own
+    f.Find<QLineEdit>("TextBasho")->setText(QStringLiteral("ながはま北小"));
+    f.Find<QLineEdit>("TextIdo")->setText(QStringLiteral("35.3812"));
+    f.Find<QLineEdit>("TextKeido")->setText(QStringLiteral("１３６．２７")); // as an input method types
 }
 
 } // namespace
@@ -95,7 +105,112 @@ TEST(PanelFile, WhatTheUserSetComesBackAtTheNextStart)
     EXPECT_EQ(s.municipalityNo, 2);
     EXPECT_EQ(s.starColor, 0x123456u);
     EXPECT_EQ(s.discColor, 0xFF0000u);
+    EXPECT_TRUE(s.ownPlace);
+    EXPECT_EQ(s.ownPlaceName, "ながはま北小");
+    EXPECT_EQ(s.ownLatitude, 35.3812);
+    EXPECT_EQ(s.ownLongitude, 136.27);
     EXPECT_TRUE(next.prompter.notices.isEmpty());
+}
+
+// The own place from ticking to the next start: the boxes start from the municipality
+// chosen, take the lists' place, are drawn as the capture says, come back, and give
+// way to the lists again when unticked; a panel kept before the own place existed
+// still loads, and one with a place out of range keeps the initial boxes.
+TEST(PanelFile, AnOwnPlaceComesBackAndGivesWayToTheLists)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("panel.txt"));
+    const Places places = FixturePlaces();
+    const PlaceEntry& chosen = PlaceAt(places.table, 25, 11);
+    {
+        MainFixture first;
+        first.window->UsePanelFile(path);
+        EXPECT_TRUE(first.Find<QLineEdit>("TextIdo")->isHidden());
+        first.Find<QCheckBox>("CheckIdoKeido")->click();
+        EXPECT_TRUE(first.Find<QComboBox>("Combo4")->isHidden());
+        EXPECT_FALSE(first.Find<QLineEdit>("TextIdo")->isHidden());
+        EXPECT_EQ(first.Find<QLineEdit>("TextBasho")->text().toStdString(), PrefectureName(places.table, 25) + chosen.name);
+        EXPECT_EQ(first.Find<QLineEdit>("TextIdo")->text(), QString::number(chosen.latitude, 'f', 4));
+        EXPECT_EQ(first.Find<QLineEdit>("TextKeido")->text(), QString::number(chosen.longitude, 'f', 4));
+        first.Find<QLineEdit>("TextBasho")->setText(QStringLiteral("星見台"));
+        first.Find<QLineEdit>("TextIdo")->setText(QStringLiteral("45.5"));
+        first.Find<QLineEdit>("TextKeido")->setText(QStringLiteral("141.9"));
+        first.window->PreviewCommand();
+        EXPECT_TRUE(first.prompter.notices.isEmpty()) << first.prompter.notices.join("|").toStdString();
+        EXPECT_TRUE(first.window->Settings().ownPlace);
+        EXPECT_EQ(first.window->Settings().ownLatitude, 45.5);
+        first.window->show();
+        first.window->close();
+    }
+    MainFixture next;
+    next.window->UsePanelFile(path);
+    EXPECT_TRUE(next.Find<QCheckBox>("CheckIdoKeido")->isChecked());
+    EXPECT_TRUE(next.Find<QComboBox>("Combo3")->isHidden());
+    EXPECT_EQ(next.Find<QLineEdit>("TextBasho")->text(), QStringLiteral("星見台"));
+    EXPECT_EQ(next.Find<QLineEdit>("TextIdo")->text(), QStringLiteral("45.5"));
+    EXPECT_EQ(next.Find<QLineEdit>("TextKeido")->text(), QStringLiteral("141.9"));
+    next.window->PreviewCommand();
+    const RenderSettings own = next.window->Settings();
+    EXPECT_TRUE(own.ownPlace);
+    EXPECT_EQ(own.ownPlaceName, "星見台");
+    EXPECT_EQ(own.ownLongitude, 141.9);
+
+    next.Find<QCheckBox>("CheckIdoKeido")->click();
+    EXPECT_FALSE(next.Find<QComboBox>("Combo4")->isHidden());
+    EXPECT_TRUE(next.Find<QLineEdit>("TextBasho")->isHidden());
+    next.window->PreviewCommand();
+    EXPECT_FALSE(next.window->Settings().ownPlace);
+    EXPECT_EQ(next.window->Settings().prefectureNo, 25);
+    EXPECT_EQ(next.window->Settings().municipalityNo, 11);
+    EXPECT_EQ(next.Find<QLineEdit>("TextBasho")->text(), QStringLiteral("星見台")); // kept for the next tick
+
+    const auto restored = [&](const std::string& text) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        f.close();
+        MainFixture m;
+        m.window->UsePanelFile(path);
+        RenderSettings s;
+        CaptureSettings(m.window->Panel(), s);
+        return s;
+    };
+    const RenderSettings old = restored("radiusCm=12\nprefectureNo=3\nmunicipalityNo=2\n");
+    EXPECT_FALSE(old.ownPlace);
+    EXPECT_EQ(old.radiusCm, 12);
+    EXPECT_EQ(old.municipalityNo, 2);
+    const RenderSettings bad =
+        restored("ownPlace=1\nownPlaceName=星見台\nownLatitude=60\nownLongitude=1e2\nradiusCm=12\n");
+    EXPECT_TRUE(bad.ownPlace);
+    EXPECT_EQ(bad.ownPlaceName, "星見台");
+    EXPECT_EQ(bad.ownLatitude, 0); // an empty box: the preview asks for it
+    EXPECT_EQ(bad.radiusCm, 12);
+}
+
+// A place the sheets cannot show is refused before anything is drawn, with the box,
+// the value and the limit in the message.
+TEST(PanelFile, AnOwnPlaceThatCannotBeDrawnIsRefusedWithItsLimit)
+{
+    const struct {
+        const char* box;
+        const char* value;
+        const char* told;
+    } cases[] = {
+        {"TextIdo", "46.5", "北緯: 「46.5」 は範囲（24.0〜46.0 度）の外です"},
+        {"TextKeido", "東経", "東経: 「東経」 は度の数ではありません"},
+        {"TextBasho", "", "名前: 名前がありません"},
+        {"TextBasho", "𠮷田小", "名前: 「𠮷」 は盤に印刷できない文字です"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        MainFixture f;
+        f.Find<QCheckBox>("CheckIdoKeido")->click();
+        f.Find<QLineEdit>(c.box)->setText(QString::fromUtf8(c.value));
+        f.window->PreviewCommand();
+        ASSERT_EQ(f.prompter.notices.size(), 1);
+        EXPECT_TRUE(f.prompter.notices.front().contains(QString::fromUtf8(c.told))) << f.prompter.notices.front().toStdString();
+        EXPECT_EQ(f.window->Context().discRadius, 0); // nothing drawn
+    }
 }
 
 TEST(PanelFile, DamagedOrForeignFilesFallBackSilently)

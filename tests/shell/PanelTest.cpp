@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QStyleOptionButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -276,11 +277,10 @@ int NeededWidth(const QWidget* w)
 
 } // namespace
 
-// Every caption of the panel is whole: no label or tick box is cut short by its own
-// width, and none runs under a control beside it in the same frame.
-TEST(Panel, NoCaptionIsCutOrCovered)
+// The faults of the captions shown: cut short by their own width, or run under a
+// control shown beside them in the same frame.
+QStringList CaptionFaults(const MainFixture& f)
 {
-    MainFixture f;
     QStringList faults;
     QList<QWidget*> captions;
     for (QLabel* l : f.window->findChildren<QLabel*>())
@@ -289,6 +289,8 @@ TEST(Panel, NoCaptionIsCutOrCovered)
         if (!c->text().isEmpty())
             captions << c;
     for (QWidget* w : captions) {
+        if (w->isHidden())
+            continue;
         const QString name = w->objectName().isEmpty() ? w->property("text").toString() : w->objectName();
         const int needed = NeededWidth(w);
         if (needed > w->width())
@@ -304,7 +306,17 @@ TEST(Panel, NoCaptionIsCutOrCovered)
                                                                          : sibling->objectName());
         }
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+    return faults;
+}
+
+// Every caption of the panel is whole, with the place lists and with the own place's
+// boxes in their row.
+TEST(Panel, NoCaptionIsCutOrCovered)
+{
+    MainFixture f;
+    EXPECT_EQ(CaptionFaults(f), QStringList());
+    f.Find<QCheckBox>("CheckIdoKeido")->click();
+    EXPECT_EQ(CaptionFaults(f), QStringList());
 }
 
 } // namespace sn::test
@@ -378,10 +390,13 @@ QString FrameOf(const QWidget* control)
     return frame ? frame->title() : QStringLiteral("（枠の外）");
 }
 
-// Works the control once, as a user would.
+// Works the control once, as a user would: a text box gets a value its row takes.
 void Change(QWidget* control)
 {
-    if (auto* box = qobject_cast<QAbstractButton*>(control))
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        const SettingsField* row = FindPanelControl(edit->objectName().toStdString());
+        edit->setText(row->words ? QStringLiteral("校庭") : QString::number(row->minimum));
+    } else if (auto* box = qobject_cast<QAbstractButton*>(control))
         box->click();
     else if (auto* list = qobject_cast<QComboBox*>(control))
         list->setCurrentIndex((list->currentIndex() + 1) % list->count());
@@ -393,6 +408,9 @@ std::set<std::string> Expected(const SettingsField& row)
 {
     if (std::string(row.name) == "prefectureNo")
         return {"prefectureNo", "municipalityNo"};
+    // The own place starts from the municipality chosen.
+    if (std::string(row.name) == "ownPlace")
+        return {"ownPlace", "ownPlaceName", "ownLatitude", "ownLongitude"};
     return {row.name};
 }
 
@@ -467,6 +485,15 @@ void ExpectRowControl(const SettingsField& row)
         auto* option = f.Find<QRadioButton>(name);
         ASSERT_NE(option, nullptr);
         ExpectChangesExactlyItsField(f, row, option, QString::fromUtf8(name));
+        break;
+    }
+    case FieldKind::Text: {
+        auto* edit = f.window->findChild<QLineEdit*>(control);
+        ASSERT_NE(edit, nullptr) << "no text box " << row.control;
+        EXPECT_EQ(CaptionOf(f, edit), caption);
+        EXPECT_EQ(FrameOf(edit), frame);
+        EXPECT_EQ(edit->text(), QString());
+        ExpectChangesExactlyItsField(f, row, edit, control);
         break;
     }
     case FieldKind::Derived:

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -89,6 +90,59 @@ TEST(Window, ThePreviewTakesWhatTheWindowGrowsByAndZooms)
     EXPECT_GT(scroller->horizontalScrollBar()->maximum(), 0);
 }
 
+// On a scale-2 screen the preview is drawn at the screen's pixels: the window shows a
+// picture of twice the pixels at ratio 2, finer than the kept picture enlarged, while
+// the kept picture (what is saved) and the zoom's sizes stay those of a scale-1 screen.
+// Run in a program of its own started at QT_SCALE_FACTOR=2.
+TEST(Window, ThePreviewIsDrawnSharpOnAScale2Screen)
+{
+    constexpr double kRatio = 2;
+    if (qApp->devicePixelRatio() != kRatio) {
+        QProcess scaled;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_SCALE_FACTOR", "2");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        scaled.setProcessEnvironment(env);
+        scaled.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=Window.ThePreviewIsDrawnSharpOnAScale2Screen")});
+        ASSERT_TRUE(scaled.waitForFinished(120000));
+        const QString out = QString::fromUtf8(scaled.readAllStandardOutput());
+        EXPECT_EQ(scaled.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        return;
+    }
+    MainFixture f;
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    f.window->PreviewCommand();
+    PreviewPane& pane = f.window->Preview();
+    const QImage& kept = pane.Surface().Image();
+    const QImage& screen = pane.Surface().ScreenImage();
+    EXPECT_EQ(kept.devicePixelRatio(), 1);
+    EXPECT_EQ(kept.size(), pane.Picture1()->size()); // zoom 1: the picture's own pixels
+    EXPECT_EQ(screen.devicePixelRatio(), kRatio);
+    EXPECT_EQ(screen.size(), kept.size() * kRatio);
+    const QPixmap shown = pane.Picture1()->grab();
+    EXPECT_EQ(shown.devicePixelRatio(), kRatio);
+    EXPECT_EQ(shown.size(), kept.size() * kRatio);
+    // Finer than the kept picture: a good share of the device pixels differ from it
+    // enlarged (its edges and letters are drawn at the device's pixels).
+    const QImage enlarged = kept.scaled(screen.size()).convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = screen.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += drawn.pixel(x, y) != enlarged.pixel(x, y);
+    constexpr double kFinerShare = 0.01;
+    EXPECT_GT(differing, static_cast<qint64>(kFinerShare * drawn.width() * drawn.height()));
+
+    // The zoom keeps to the picture's own size; the pixels follow the screen.
+    QTest::keyClick(f.window.get(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(pane.Zoom(), 0.75);
+    EXPECT_EQ(pane.Picture1()->width(), static_cast<int>(kept.width() * 0.75));
+    EXPECT_EQ(pane.Picture1()->grab().width(), static_cast<int>(pane.Picture1()->width() * kRatio));
+}
+
 TEST(Window, TheWindowsSizeComesBackAtTheNextStart)
 {
     QTemporaryDir dir;
@@ -148,6 +202,40 @@ TEST(Window, MenuKeysReachTheCommandsUnlessATextBoxNeedsThem)
     ASSERT_NE(f.window->HelpViewer(), nullptr);
     EXPECT_TRUE(f.window->HelpViewer()->isVisible());
     f.window->HelpViewer()->close();
+}
+
+// The place boxes give every menu key to the menus, also one their line edits would
+// take on any platform: a menu command on Ctrl+Right (a word to the right in a line
+// edit, whatever the desktop's key scheme) runs from each box, which keeps its cursor.
+// The menus' own such keys (Ctrl+K, Ctrl+E and others, line moves on X11) are only
+// taken on some desktops; this one is taken on every one, offscreen too.
+TEST(Window, AMenuKeyALineEditWouldTakePassesThePlaceBoxesBy)
+{
+    MainFixture f;
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    auto* command = new QAction(f.window.get());
+    command->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Right));
+    f.window->addAction(command);
+    int ran = 0;
+    QObject::connect(command, &QAction::triggered, [&ran] { ++ran; });
+
+    const auto pressIn = [&](QLineEdit* edit, const char* what) {
+        ASSERT_NE(edit, nullptr) << what;
+        edit->setFocus();
+        edit->setText(QStringLiteral("高島 市"));
+        edit->setCursorPosition(0);
+        const int before = ran;
+        // Keys go where the focus is: a list's box, whose edit it stands for.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(ran, before + 1) << what;
+        EXPECT_EQ(edit->cursorPosition(), 0) << what;
+    };
+    pressIn(f.Find<QComboBox>("Combo3")->lineEdit(), "Combo3");
+    pressIn(f.Find<QComboBox>("Combo4")->lineEdit(), "Combo4");
+    f.Find<QCheckBox>("CheckIdoKeido")->click();
+    for (const char* own : {"TextBasho", "TextIdo", "TextKeido"})
+        pressIn(f.Find<QLineEdit>(own), own);
 }
 
 TEST(Window, TheAssembledViewFollowsThePanelAndClosesOnEscape)

@@ -3,12 +3,14 @@
 #include "core/Units.h"
 #include "core/ProgramInfo.h"
 #include "core/SettingsFields.h"
+#include "cover/Ruby.h"
 #include "data/DataFiles.h"
 #include "data/Places.h"
 #include "platform/PreviewSurface.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -811,6 +813,143 @@ TEST(RenderCli, AllPlacesWritesAKitPerMunicipalityAndGoesOnPastAFailure)
         const CliRun refused = Render(args, dir.path(), exe);
         EXPECT_EQ(refused.status, 2) << args.join(' ').toStdString();
     }
+}
+
+} // namespace sn
+
+namespace sn {
+
+namespace {
+
+// The --set lines of an own place at municipality m of prefecture p, named as the
+// cover names it, at the table's coordinates to the last bit.
+QStringList OwnPlaceAt(const Places& places, int p, int m)
+{
+    const PlaceEntry& place = PlaceAt(places.table, p, m);
+    const auto exact = [](double v) { return QString::number(v, 'g', 17); };
+    return {"--set", "ownPlace=1",
+            "--set", QString::fromStdString("ownPlaceName=" + PrefectureName(places.table, p) + place.name),
+            "--set", "ownLatitude=" + exact(place.latitude),
+            "--set", "ownLongitude=" + exact(place.longitude)};
+}
+
+// The number of the municipality `name` in prefecture p; 0 when it has none.
+int MunicipalityNamed(const Places& places, int p, const std::string& name)
+{
+    for (int m = 1; m <= MunicipalityCount(places.table, p); ++m)
+        if (MunicipalityName(places.table, p, m) == name)
+            return m;
+    return 0;
+}
+
+// The first line where two traces part, less the lines that hold any of `words`:
+// both lines with their number, or empty when none.
+std::string FirstDifference(const QString& a, const QString& b, const QStringList& words = {})
+{
+    const auto kept = [&words](const QString& text) {
+        QStringList out;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (std::none_of(words.begin(), words.end(), [&](const QString& w) { return line.contains(w); }))
+                out << line;
+        return out;
+    };
+    const QStringList x = kept(a), y = kept(b);
+    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
+        const QString l = i < x.size() ? x[i] : QStringLiteral("（なし）"), r = i < y.size() ? y[i] : QStringLiteral("（なし）");
+        if (l != r)
+            return QStringLiteral("%1:\n%2\n%3").arg(i + 1).arg(l, r).toStdString();
+    }
+    return {};
+}
+
+} // namespace
+
+// An own place at a municipality's coordinates, named as its cover names it, is that
+// municipality's drawing: every sheet's trace byte for byte (the extreme places of the
+// table and the longest name among them). On the kit's pages only what names the
+// municipality differs: the job names (the municipality without its prefecture) and
+// the lines that name it; a name with kanji beyond the fourth grade's carries its
+// reading there, which an own place has not.
+TEST(RenderCli, AnOwnPlaceDrawsAsTheMunicipalityAtItsCoordinates)
+{
+    const Places places = LoadPlaces();
+    const struct {
+        int p;
+        const char* name;
+    } places_[] = {{25, "高島市"}, {1, "稚内市"}, {1, "根室市"}, {47, "与那国町"}, {14, "横浜市保土ケ谷区"}};
+    for (const auto& named : places_) {
+        const std::string name = named.name;
+        SCOPED_TRACE(name);
+        const struct {
+            int p, m;
+        } c{named.p, MunicipalityNamed(places, named.p, name)};
+        ASSERT_NE(c.m, 0);
+        QTemporaryDir dir;
+        const QStringList municipality = {"--set", QStringLiteral("prefectureNo=%1").arg(c.p), "--set",
+                                          QStringLiteral("municipalityNo=%1").arg(c.m)};
+        // The Milky Way's dots are random, drawn anew each time: left off.
+        const QStringList sheets = {"--sheets", "both", "--cover", "--set", "showRaLines=1"};
+        ASSERT_EQ(Render(sheets + municipality + QStringList{"-o", dir.filePath("m.trace")}).status, 0);
+        const CliRun own = Render(sheets + OwnPlaceAt(places, c.p, c.m) + QStringList{"-o", dir.filePath("o.trace")});
+        ASSERT_EQ(own.status, 0) << own.err.toStdString();
+        const QString drawn = Read(dir.filePath("m.trace"));
+        ASSERT_TRUE(drawn.contains(QString::fromStdString(name + "用\"")));
+        EXPECT_EQ(FirstDifference(drawn, Read(dir.filePath("o.trace"))), "");
+
+        const QStringList kit = {"--target", "printer", "--sheets", "both", "--cover", "--page", "A4"};
+        ASSERT_EQ(Render(kit + municipality + QStringList{"-o", dir.filePath("mk.trace")}).status, 0);
+        ASSERT_EQ(Render(kit + OwnPlaceAt(places, c.p, c.m) + QStringList{"-o", dir.filePath("ok.trace")}).status, 0);
+        const QString a = Read(dir.filePath("mk.trace")), b = Read(dir.filePath("ok.trace"));
+        const QString reading = QString::fromStdString(PlaceAt(places.table, c.p, c.m).extraText);
+        if (MarkedName(name, reading.toStdString()) != name) {
+            // Runs part around the municipality's reading, which the own place has not.
+            EXPECT_TRUE(a.contains("\"" + reading + "\""));
+            EXPECT_FALSE(b.contains(reading));
+            continue;
+        }
+        const QStringList naming = {QStringLiteral("document "), QString::fromStdString(name)};
+        EXPECT_NE(a, b);
+        EXPECT_EQ(FirstDifference(a, b, naming), "");
+    }
+}
+
+// A place that cannot be drawn is refused before anything is written, with the
+// field and its limit.
+TEST(RenderCli, AnOwnPlaceOutsideItsLimitsIsRefusedWithTheFieldAndTheLimit)
+{
+    const QStringList place = {"--set", "ownPlace=1", "--set", "ownPlaceName=校庭"};
+    const QStringList both = place + QStringList{"--set", "ownLatitude=35", "--set", "ownLongitude=136"};
+    const struct {
+        QStringList sets;
+        const char* said;
+    } cases[] = {
+        {place + QStringList{"--set", "ownLatitude=23.9"}, "ownLatitude: 「23.9」 は範囲（24.0〜46.0 度）の外です"},
+        {place + QStringList{"--set", "ownLongitude=146.01"}, "ownLongitude: 「146.01」 は範囲（122.5〜146.0 度）の外です"},
+        {place + QStringList{"--set", "ownLatitude=3.5e1"}, "ownLatitude: 「3.5e1」 は度の数ではありません"},
+        {place + QStringList{"--set", "ownLongitude=nan"}, "ownLongitude: 「nan」 は度の数ではありません"},
+        {place + QStringList{"--set", "ownLatitude=35"}, "ownLongitude: 「」 は度の数ではありません"},
+        {QStringList{"--set", "ownPlace=1", "--set", "ownLatitude=35", "--set", "ownLongitude=136"},
+         "ownPlaceName: 名前がありません（1〜12 文字"},
+        {both + QStringList{"--set", "ownPlaceName=ながはま小学校の校庭です。"}, "13 文字です。盤に入るのは 12 文字までです"},
+        {both + QStringList{"--set", "ownPlaceName=𠮷野小"}, "ownPlaceName: 「𠮷」 は盤に印刷できない文字です"},
+        {both + QStringList{"--set", "ownPlaceName=校庭\t1"}, "ownPlaceName: 「校庭\\x091」 に制御文字があります"},
+        {both + QStringList{"--all-places", "kits"}, "ownPlace=1 とは使えません"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const CliRun r = Render(c.sets.contains("--all-places") ? c.sets
+                                                               : c.sets + QStringList{"-o", dir.filePath("x.trace")},
+                                dir.path());
+        EXPECT_EQ(r.status, 2) << c.sets.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    }
+    // Full-width digits as an input method types them, and the limits themselves, draw.
+    QTemporaryDir dir;
+    const CliRun r = Render(place + QStringList{"--set", "ownLatitude=２４．０", "--set", "ownLongitude=146", "--cover",
+                                                "-o", dir.filePath("x.trace")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read(dir.filePath("x.trace")).contains("\"(E146°00′00.0″N24°00′00.0″)\""));
 }
 
 } // namespace sn
