@@ -81,9 +81,31 @@ bool BoundsApart(const Quad& u, const Quad& v, double gap)
     return u.maxX + gap < v.minX || v.maxX + gap < u.minX || u.maxY + gap < v.minY || v.maxY + gap < u.minY;
 }
 
+// Whether some edge's normal parts the two quads by at least `gap`: the projections'
+// distance never exceeds the true one, so this proves them apart cheaply.
+bool ApartAlongAnEdge(const Quad& u, const Quad& v, double gap)
+{
+    for (const Quad* q : {&u, &v})
+        for (int i = 0; i < 4; ++i) {
+            const P d = Sub(q->p[(i + 1) % 4], q->p[i]);
+            const double len = Len(d);
+            if (!(len > 0))
+                continue;
+            const P n{-d.y / len, d.x / len};
+            double u0 = std::numeric_limits<double>::infinity(), u1 = -u0, v0 = u0, v1 = -u0;
+            for (const P& c : u.p)
+                u0 = std::min(u0, Dot(c, n)), u1 = std::max(u1, Dot(c, n));
+            for (const P& c : v.p)
+                v0 = std::min(v0, Dot(c, n)), v1 = std::max(v1, Dot(c, n));
+            if (v0 - u1 >= gap || u0 - v1 >= gap)
+                return true;
+        }
+    return false;
+}
+
 bool QuadsWithin(const Quad& u, const Quad& v, double gap)
 {
-    if (BoundsApart(u, v, gap))
+    if (BoundsApart(u, v, gap) || ApartAlongAnEdge(u, v, gap))
         return false;
     if (Inside(u, v.p[0]) || Inside(v, u.p[0]))
         return true;
