@@ -762,114 +762,19 @@ private:
                 Place(i, b->at, b->e);
                 return moved;
             }
-        PlaceWithin(i, std::numeric_limits<double>::infinity(), moved, kLast);
+        PlaceMovingOthers(i, moved);
         return moved;
     }
 
-    // Places label i no farther than `reach` from its rule's place or inside its
-    // figure, true when placed. kClean: only clear of faint dots too (a label that must
-    // stay may move labels that may go for it); kAny: clear of labels and marks; kLast:
-    // also by moving labels that must stay, else at its rule's place.
-    enum Mode { kClean, kAny, kLast };
-    bool PlaceWithin(std::size_t i, double reach, std::vector<std::size_t>& movedOut, Mode mode)
+    // The last resort of a label that must stay and finds no spot clear of labels and
+    // marks: the spot of its rings that moves the fewest other labels, labels that must
+    // stay only where nothing else will do; where even that fails, its rule's place.
+    void PlaceMovingOthers(std::size_t i, std::vector<std::size_t>& movedOut)
     {
-        const LabelRequest& l = labels_[i];
-        const CandidateRings rings(l, c_);
-        const bool area = areas_[i].any;
-        // Clear of labels and marks: the fewest faint dots under the ink, then the
-        // least shift, with a faint dot within the clearance counted as a height more
-        // and a figure line crossed as half a height. Every cost is at least the
-        // shift, so a ring whose nearest candidate lies beyond the best found is
-        // never made.
-        struct Cost {
-            int over;
-            double shift;
-            bool operator<(const Cost& o) const { return over != o.over ? over < o.over : shift < o.shift; }
-        };
-        Cost bestCost{std::numeric_limits<int>::max(), 0};
-        bool found = false;
-        Candidate bestAt{0, 0, 0};
-        Eval bestEval;
-        auto consider = [&](const Candidate& c) {
-            if (!Admissible(i, c, reach))
-                return;
-            Eval e = Evaluate(i, c, false);
-            if (e.hard)
-                return;
-            Cost cost{e.faint, c.shift + (e.faintNear - e.faint) * l.height};
-            if (!(cost < bestCost))
-                return;
-            cost.shift += LinesCrossed() * l.height / 2;
-            if (cost < bestCost)
-                bestCost = cost, found = true, bestAt = c, bestEval = std::move(e);
-        };
-        auto done = [&](double shift) { return bestCost.over == 0 && shift >= bestCost.shift; };
-        consider({0, 0, 0});
-        for (int k = 0; k < rings.Count(); ++k) {
-            const std::vector<Candidate> ring = rings.Ring(k);
-            if (done(ring.front().shift) || (!area && ring.front().shift > reach))
-                break;
-            for (const Candidate& c : ring) {
-                if (done(c.shift))
-                    break;
-                consider(c);
-            }
-        }
-        std::vector<Candidate> inArea;
-        if (area && !done(0)) {
-            inArea = AreaCandidates(i);
-            for (const Candidate& c : inArea) {
-                if (done(c.shift))
-                    break;
-                consider(c);
-            }
-        }
-        if (found && bestCost.over == 0) {
-            Place(i, bestAt, bestEval);
-            return true;
-        }
-        if (!l.keep)
-            return false;
-        std::vector<Candidate> cands = rings.All();
-        if (area) {
-            if (inArea.empty())
-                inArea = AreaCandidates(i);
-            cands.insert(cands.end(), inArea.begin(), inArea.end());
-        }
-        std::erase_if(cands, [&](const Candidate& c) { return !Admissible(i, c, reach); });
-        // A label that must stay rather moves labels that may go off clear paper
-        // nearby than lies over faint dots.
-        {
-            std::size_t best = cands.size();
-            std::pair<std::size_t, double> least{std::numeric_limits<std::size_t>::max(), 0};
-            Eval pushEval;
-            for (std::size_t k = 0; k < cands.size(); ++k) {
-                Eval e = Evaluate(i, cands[k], true);
-                if (e.hard || e.keptIn > 0 || e.faint > 0)
-                    continue;
-                const std::pair<std::size_t, double> cost{e.in.size(), cands[k].shift};
-                if (cost < least)
-                    least = cost, best = k, pushEval = std::move(e);
-            }
-            if (best != cands.size()) {
-                for (std::size_t j : pushEval.in)
-                    state_[j].placed = false;
-                movedOut = pushEval.in;
-                pushEval.in.clear();
-                Place(i, cands[best], pushEval);
-                return true;
-            }
-        }
-        if (mode == kClean)
-            return false;
-        if (found) {
-            Place(i, bestAt, bestEval);
-            return true;
-        }
-        // A label that must stay moves the fewest others out of its way, labels that
-        // must stay too only where nothing else will do.
+        const std::vector<Candidate> cands = CandidateRings(labels_[i], c_).All();
         std::size_t best = 0;
         std::pair<int, std::size_t> fewest{std::numeric_limits<int>::max(), 0};
+        Eval bestEval;
         for (std::size_t k = 0; k < cands.size(); ++k) {
             Eval e = Evaluate(i, cands[k], true);
             const std::pair<int, std::size_t> count{e.keptIn, e.in.size()};
@@ -877,24 +782,19 @@ private:
                 continue;
             fewest = count, best = k, bestEval = std::move(e);
         }
-        if (fewest.first != std::numeric_limits<int>::max()) {
-            keptMovesLeft_ -= bestEval.keptIn;
-            for (std::size_t j : bestEval.in)
-                state_[j].placed = false;
-            movedOut = bestEval.in;
-            bestEval.in.clear();
-            Place(i, cands[best], bestEval);
-            return true;
+        if (fewest.first == std::numeric_limits<int>::max()) {
+            Place(i, {0, 0, 0}, {}); // nowhere clear at all
+            return;
         }
-        if (mode != kLast)
-            return false;
-        Place(i, {0, 0, 0}, {}); // nowhere clear at all: where the rules put it
-        return true;
+        keptMovesLeft_ -= bestEval.keptIn;
+        for (std::size_t j : bestEval.in)
+            state_[j].placed = false;
+        movedOut = bestEval.in;
+        bestEval.in.clear();
+        Place(i, cands[best], bestEval);
     }
 
-    // Whether the candidate keeps label i with what it names: within `reach` of its
-    // rule's place, or in its figure's area.
-    bool Admissible(std::size_t i, const Candidate& c, double reach) const { return c.shift <= reach || InArea(i, c); }
+    // Whether the candidate's ink centre lies in label i's figure's area.
     bool InArea(std::size_t i, const Candidate& c) const
     {
         const Area& a = areas_[i];
@@ -972,10 +872,10 @@ private:
     const std::vector<LabelRequest>& labels_;
     const LabelField& field_;
     double c_;
-    std::vector<Area> areas_;
-    Grid starGrid_;
     Grid grid_, placedGrid_, leaderGrid_;
     std::vector<State> state_;
+    Grid starGrid_;            // the figures' stars
+    std::vector<Area> areas_;  // of the labels that name figures
     std::vector<unsigned> seen_; // faint dots, lines, labels, marks
     std::size_t markBase_ = 0;
     unsigned stamp_ = 0;
