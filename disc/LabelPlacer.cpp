@@ -81,9 +81,31 @@ bool BoundsApart(const Quad& u, const Quad& v, double gap)
     return u.maxX + gap < v.minX || v.maxX + gap < u.minX || u.maxY + gap < v.minY || v.maxY + gap < u.minY;
 }
 
+// Whether some edge's normal parts the two quads by at least `gap`: the projections'
+// distance never exceeds the true one, so this proves them apart cheaply.
+bool ApartAlongAnEdge(const Quad& u, const Quad& v, double gap)
+{
+    for (const Quad* q : {&u, &v})
+        for (int i = 0; i < 4; ++i) {
+            const P d = Sub(q->p[(i + 1) % 4], q->p[i]);
+            const double len = Len(d);
+            if (!(len > 0))
+                continue;
+            const P n{-d.y / len, d.x / len};
+            double u0 = std::numeric_limits<double>::infinity(), u1 = -u0, v0 = u0, v1 = -u0;
+            for (const P& c : u.p)
+                u0 = std::min(u0, Dot(c, n)), u1 = std::max(u1, Dot(c, n));
+            for (const P& c : v.p)
+                v0 = std::min(v0, Dot(c, n)), v1 = std::max(v1, Dot(c, n));
+            if (v0 - u1 >= gap || u0 - v1 >= gap)
+                return true;
+        }
+    return false;
+}
+
 bool QuadsWithin(const Quad& u, const Quad& v, double gap)
 {
-    if (BoundsApart(u, v, gap))
+    if (BoundsApart(u, v, gap) || ApartAlongAnEdge(u, v, gap))
         return false;
     if (Inside(u, v.p[0]) || Inside(v, u.p[0]))
         return true;
@@ -368,6 +390,7 @@ private:
     };
     struct Eval {
         bool hard = false;           // a mark, the edge, a leader, or a label it may not move
+        bool byLabel = false;        // hard first by another label's ink
         std::vector<std::size_t> in; // labels in the way (collected only when asked)
         int keptIn = 0;              // of them, labels that must stay
         int faint = 0, faintNear = 0; // faint dots under the ink, and within the clearance
@@ -481,13 +504,13 @@ private:
                 e.in.push_back(j);
                 e.keptIn += labels_[j].keep;
             } else {
-                e.hard = true;
+                e.hard = e.byLabel = true;
             }
         });
         if (e.hard && !collect)
             return e;
         grid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
-            if ((e.hard || (stopAtFaint_ && e.faint > 0)) && !collect)
+            if ((e.hard || e.faint > faintLimit_) && !collect)
                 return;
             const std::size_t k = static_cast<std::size_t>(id / 3);
             switch (id % 3) {
@@ -639,8 +662,8 @@ private:
             bool Beats(int o, double c) const { return !found || o < over || (o == over && c < cost); }
         };
         Best cleanNear, cleanFar, anyNear, anyFar;
-        stopAtFaint_ = !l.keep;
-        std::vector<Candidate> nearSeen; // for moving labels that may go
+
+        std::vector<Candidate> nearSeen; // near spots other labels' ink rules out
         auto moreNear = [&](double shift) { return shift <= nearReach || shift <= areaEnd; };
         auto finished = [&](double shift) {
             if (cleanNear.found && shift >= cleanNear.cost)
@@ -653,9 +676,13 @@ private:
             const bool near = c.shift <= nearReach || InArea(i, c);
             if (!near && c.shift > farReach)
                 return;
-            if (near && l.keep)
-                nearSeen.push_back(c);
+            // A label that may go, or one with clear paper in hand, wants only clear
+            // paper; else only what beats the fewest faint dots found.
+            const Best& any = near ? anyNear : anyFar;
+            faintLimit_ = !l.keep || cleanFar.found ? 0 : any.found ? any.over : std::numeric_limits<int>::max();
             Eval e = Evaluate(i, c, false);
+            if (near && l.keep && e.byLabel)
+                nearSeen.push_back(c); // clear paper, perhaps, once labels that may go move
             if (e.hard)
                 return;
             double cost = c.shift + (e.faintNear - e.faint) * l.height;
@@ -697,7 +724,7 @@ private:
         for (; next < areaList->size() && !finished((*areaList)[next].shift); ++next)
             consider((*areaList)[next]);
 
-        stopAtFaint_ = false;
+        faintLimit_ = std::numeric_limits<int>::max();
         if (cleanNear.found) {
             Place(i, cleanNear.at, cleanNear.e);
             return moved;
@@ -735,114 +762,19 @@ private:
                 Place(i, b->at, b->e);
                 return moved;
             }
-        PlaceWithin(i, std::numeric_limits<double>::infinity(), moved, kLast);
+        PlaceMovingOthers(i, moved);
         return moved;
     }
 
-    // Places label i no farther than `reach` from its rule's place or inside its
-    // figure, true when placed. kClean: only clear of faint dots too (a label that must
-    // stay may move labels that may go for it); kAny: clear of labels and marks; kLast:
-    // also by moving labels that must stay, else at its rule's place.
-    enum Mode { kClean, kAny, kLast };
-    bool PlaceWithin(std::size_t i, double reach, std::vector<std::size_t>& movedOut, Mode mode)
+    // The last resort of a label that must stay and finds no spot clear of labels and
+    // marks: the spot of its rings that moves the fewest other labels, labels that must
+    // stay only where nothing else will do; where even that fails, its rule's place.
+    void PlaceMovingOthers(std::size_t i, std::vector<std::size_t>& movedOut)
     {
-        const LabelRequest& l = labels_[i];
-        const CandidateRings rings(l, c_);
-        const bool area = areas_[i].any;
-        // Clear of labels and marks: the fewest faint dots under the ink, then the
-        // least shift, with a faint dot within the clearance counted as a height more
-        // and a figure line crossed as half a height. Every cost is at least the
-        // shift, so a ring whose nearest candidate lies beyond the best found is
-        // never made.
-        struct Cost {
-            int over;
-            double shift;
-            bool operator<(const Cost& o) const { return over != o.over ? over < o.over : shift < o.shift; }
-        };
-        Cost bestCost{std::numeric_limits<int>::max(), 0};
-        bool found = false;
-        Candidate bestAt{0, 0, 0};
-        Eval bestEval;
-        auto consider = [&](const Candidate& c) {
-            if (!Admissible(i, c, reach))
-                return;
-            Eval e = Evaluate(i, c, false);
-            if (e.hard)
-                return;
-            Cost cost{e.faint, c.shift + (e.faintNear - e.faint) * l.height};
-            if (!(cost < bestCost))
-                return;
-            cost.shift += LinesCrossed() * l.height / 2;
-            if (cost < bestCost)
-                bestCost = cost, found = true, bestAt = c, bestEval = std::move(e);
-        };
-        auto done = [&](double shift) { return bestCost.over == 0 && shift >= bestCost.shift; };
-        consider({0, 0, 0});
-        for (int k = 0; k < rings.Count(); ++k) {
-            const std::vector<Candidate> ring = rings.Ring(k);
-            if (done(ring.front().shift) || (!area && ring.front().shift > reach))
-                break;
-            for (const Candidate& c : ring) {
-                if (done(c.shift))
-                    break;
-                consider(c);
-            }
-        }
-        std::vector<Candidate> inArea;
-        if (area && !done(0)) {
-            inArea = AreaCandidates(i);
-            for (const Candidate& c : inArea) {
-                if (done(c.shift))
-                    break;
-                consider(c);
-            }
-        }
-        if (found && bestCost.over == 0) {
-            Place(i, bestAt, bestEval);
-            return true;
-        }
-        if (!l.keep)
-            return false;
-        std::vector<Candidate> cands = rings.All();
-        if (area) {
-            if (inArea.empty())
-                inArea = AreaCandidates(i);
-            cands.insert(cands.end(), inArea.begin(), inArea.end());
-        }
-        std::erase_if(cands, [&](const Candidate& c) { return !Admissible(i, c, reach); });
-        // A label that must stay rather moves labels that may go off clear paper
-        // nearby than lies over faint dots.
-        {
-            std::size_t best = cands.size();
-            std::pair<std::size_t, double> least{std::numeric_limits<std::size_t>::max(), 0};
-            Eval pushEval;
-            for (std::size_t k = 0; k < cands.size(); ++k) {
-                Eval e = Evaluate(i, cands[k], true);
-                if (e.hard || e.keptIn > 0 || e.faint > 0)
-                    continue;
-                const std::pair<std::size_t, double> cost{e.in.size(), cands[k].shift};
-                if (cost < least)
-                    least = cost, best = k, pushEval = std::move(e);
-            }
-            if (best != cands.size()) {
-                for (std::size_t j : pushEval.in)
-                    state_[j].placed = false;
-                movedOut = pushEval.in;
-                pushEval.in.clear();
-                Place(i, cands[best], pushEval);
-                return true;
-            }
-        }
-        if (mode == kClean)
-            return false;
-        if (found) {
-            Place(i, bestAt, bestEval);
-            return true;
-        }
-        // A label that must stay moves the fewest others out of its way, labels that
-        // must stay too only where nothing else will do.
+        const std::vector<Candidate> cands = CandidateRings(labels_[i], c_).All();
         std::size_t best = 0;
         std::pair<int, std::size_t> fewest{std::numeric_limits<int>::max(), 0};
+        Eval bestEval;
         for (std::size_t k = 0; k < cands.size(); ++k) {
             Eval e = Evaluate(i, cands[k], true);
             const std::pair<int, std::size_t> count{e.keptIn, e.in.size()};
@@ -850,24 +782,19 @@ private:
                 continue;
             fewest = count, best = k, bestEval = std::move(e);
         }
-        if (fewest.first != std::numeric_limits<int>::max()) {
-            keptMovesLeft_ -= bestEval.keptIn;
-            for (std::size_t j : bestEval.in)
-                state_[j].placed = false;
-            movedOut = bestEval.in;
-            bestEval.in.clear();
-            Place(i, cands[best], bestEval);
-            return true;
+        if (fewest.first == std::numeric_limits<int>::max()) {
+            Place(i, {0, 0, 0}, {}); // nowhere clear at all
+            return;
         }
-        if (mode != kLast)
-            return false;
-        Place(i, {0, 0, 0}, {}); // nowhere clear at all: where the rules put it
-        return true;
+        keptMovesLeft_ -= bestEval.keptIn;
+        for (std::size_t j : bestEval.in)
+            state_[j].placed = false;
+        movedOut = bestEval.in;
+        bestEval.in.clear();
+        Place(i, cands[best], bestEval);
     }
 
-    // Whether the candidate keeps label i with what it names: within `reach` of its
-    // rule's place, or in its figure's area.
-    bool Admissible(std::size_t i, const Candidate& c, double reach) const { return c.shift <= reach || InArea(i, c); }
+    // Whether the candidate's ink centre lies in label i's figure's area.
     bool InArea(std::size_t i, const Candidate& c) const
     {
         const Area& a = areas_[i];
@@ -916,11 +843,26 @@ private:
         const double step = std::max(l.height / kAreaStepsPerHeight, std::max(x1 - x0, y1 - y0) / kAreaSteps);
         if (!(step > 0))
             return out;
+        // The stars that can decide a point of the grid, gathered once: InFigure's test
+        // on them alone.
+        std::vector<P> own, other;
+        starGrid_.Visit(x0 - m, x1 + m, y0 - m, y1 + m, [&](int k) {
+            const LabelField::FigureStar& f = field_.figureStars[static_cast<std::size_t>(k)];
+            (f.figure == l.figure ? own : other).push_back(f.at);
+        });
+        auto nearest = [](const std::vector<P>& stars, P q) {
+            double best = std::numeric_limits<double>::infinity();
+            for (const P& p : stars)
+                best = std::min(best, Dot(Sub(p, q), Sub(p, q)));
+            return best;
+        };
         for (double y = y0; y <= y1; y += step)
             for (double x = x0; x <= x1; x += step) {
                 const std::int64_t dx = RoundHalfEven(x - a.centre.x), dy = RoundHalfEven(y - a.centre.y);
                 const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
-                if (InFigure(i, {a.centre.x + fx, a.centre.y + fy}))
+                const P q{a.centre.x + fx, a.centre.y + fy};
+                const double d = nearest(own, q);
+                if (d <= m * m && d <= nearest(other, q))
                     out.push_back({dx, dy, Len({fx, fy})});
             }
         std::sort(out.begin(), out.end(), [](const Candidate& u, const Candidate& v) { return u.shift < v.shift; });
@@ -930,10 +872,10 @@ private:
     const std::vector<LabelRequest>& labels_;
     const LabelField& field_;
     double c_;
-    std::vector<Area> areas_;
-    Grid starGrid_;
     Grid grid_, placedGrid_, leaderGrid_;
     std::vector<State> state_;
+    Grid starGrid_;            // the figures' stars
+    std::vector<Area> areas_;  // of the labels that name figures
     std::vector<unsigned> seen_; // faint dots, lines, labels, marks
     std::size_t markBase_ = 0;
     unsigned stamp_ = 0;
@@ -942,7 +884,8 @@ private:
     // Moves of labels that must stay by others, so that the placing ends: a few for
     // each label.
     static constexpr int kKeptMovesPerLabel = 3;
-    bool stopAtFaint_ = false; // a label that may go wants only clear paper: one dot rules a spot out
+    // Faint dots past which a candidate cannot beat the best found: counting stops.
+    int faintLimit_ = std::numeric_limits<int>::max();
     int keptMovesLeft_ = static_cast<int>(labels_.size()) * kKeptMovesPerLabel;
 };
 

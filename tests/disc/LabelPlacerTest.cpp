@@ -97,6 +97,39 @@ TEST(LabelPlacer, MarksAndTheEdgeAreNeverCoveredAndFaintDotsAvoidedWhereTheyCanB
         EXPECT_LE(std::hypot(x - 500, y - 500), f.edgeRadius - kClearance);
 }
 
+// Near its rule's place a bright star leaves no room. A name of a figure then goes to
+// its own figure's area, though clear paper lies nearer by the star; the same name
+// without a figure takes that nearer paper, within its far reach.
+TEST(LabelPlacer, ANameWithNoRoomNearGoesIntoItsOwnFigureRatherThanNearerPaper)
+{
+    LabelField f = Field();
+    f.marks = {{{320, 305}, 25}};
+    const PagePoint ownStar{320, 470}, otherStar{320, 250};
+    f.figureStars = {{ownStar, 0}, {otherStar, 1}};
+    for (const bool namesFigure : {true, false}) {
+        LabelRequest l = Box({300, 300}, 40, {295, 305});
+        l.rings = 40;
+        l.reach = 1.5 * kHeight;
+        l.farReach = 10 * kHeight;
+        l.figure = namesFigure ? 0 : -1;
+        l.figureMargin = 2 * kHeight;
+        const std::vector<LabelPlace> p = PlaceLabels({l}, f);
+        ASSERT_TRUE(p[0].shown);
+        const Rect r = Placed(l, p[0]);
+        const PagePoint centre{(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+        EXPECT_GE(GapToDisc(r, f.marks[0]), kClearance);
+        const double moved = std::hypot(p[0].at.x - l.at.x, p[0].at.y - l.at.y);
+        if (namesFigure) {
+            const double own = std::hypot(centre.x - ownStar.x, centre.y - ownStar.y);
+            EXPECT_LE(own, l.figureMargin) << "in its figure's area";
+            EXPECT_LE(own, std::hypot(centre.x - otherStar.x, centre.y - otherStar.y));
+        } else {
+            EXPECT_LE(moved, l.farReach);
+            EXPECT_LT(moved, 6 * kHeight) << "the nearest clear paper, beside the star";
+        }
+    }
+}
+
 TEST(LabelPlacer, WhereNothingIsClearTheLabelThatMayGoIsLeftOutAndOneThatMustStayIsNot)
 {
     // A mark fills the whole neighbourhood of both labels' own mark.
