@@ -148,10 +148,8 @@ bool SingleInstance::Hand(const QString& request) const
     socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(kAnswerWaitMs) || !PeerIsThisUser(socket.socketDescriptor()))
         return false;
-    const QByteArray line = request.toUtf8() + '\n';
-    if (line.size() > kMaxRequestBytes)
-        return false;
-    socket.write(line);
+    // However long: the running instance holds to its own limit.
+    socket.write(request.toUtf8() + '\n');
     if (!socket.waitForBytesWritten(kAnswerWaitMs))
         return false;
     QByteArray answer;
