@@ -315,7 +315,7 @@ std::string HalfWidthNumber(const std::string& text)
             out += static_cast<char>('0' + (c - U'０'));
         else if (c == U'．')
             out += '.';
-        else if (c == U'－' || c == U'ー' || c == U'−')
+        else if (c == U'－' || c == U'−')
             out += '-';
         else if (c < 0x80)
             out += static_cast<char>(c);
@@ -559,9 +559,13 @@ std::optional<std::string> TextProblem(const SettingsField& row, const std::stri
         if (chars.size() > row.maxChars)
             return ShownText(value) + " は " + std::to_string(chars.size()) + " 文字です。盤に入るのは " +
                    std::to_string(row.maxChars) + " 文字までです";
-        for (const char32_t c : chars)
+        for (const char32_t c : chars) {
             if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
                 return ShownText(value) + " に制御文字があります";
+            // The marks of a reading over kanji in the kit's texts ({漢字|かんじ}).
+            if (c == U'{' || c == U'}' || c == U'|')
+                return ShownText(std::string(1, static_cast<char>(c))) + " は名前に使えません（読みがなの印です）";
+        }
         return std::nullopt;
     }
     const auto v = ParseDecimal(value);

@@ -475,12 +475,11 @@ void FrmMain::BuildPlaceFrame(QWidget* central)
     // right of the title row; ticked, its name and coordinates take the lists' row.
     QCheckBox* own = Check(f, "CheckIdoKeido", panel_, 0, 0);
     own->setFont(SmallFont(this, 7.5));
-    constexpr int kFrameWidth = 4335 / 15; // the frame's 4335 twips at 15 twips a pixel
     constexpr int kRightGap = 4;
     const int ownWidth = own->sizeHint().width();
-    own->setGeometry(kFrameWidth - ownWidth - kRightGap, 0, ownWidth, kTitleRow);
+    own->setGeometry(f->width() - ownWidth - kRightGap, 0, ownWidth, kTitleRow);
     ownName_ = TextBox(f, "TextBasho", panel_, 6, 16, 104);
-    ownName_->setPlaceholderText(QStringLiteral("名前（12 文字まで）"));
+    ownName_->setPlaceholderText(QStringLiteral("名前（%1 文字まで）").arg(kOwnNameMaxChars));
     ownName_->setMaxLength(static_cast<int>(kOwnNameMaxChars));
     ownLatitude_ = TextBox(f, "TextIdo", panel_, 138, 16, 56);
     ownLatitude_->setPlaceholderText(QStringLiteral("35.0000"));

@@ -191,3 +191,28 @@ TEST(Instance, OnlyThisUsersProcessesAreHeard)
 }
 
 } // namespace sn::test
+
+namespace sn::test {
+
+// Handed over while the title still shows: the design waits for the main window and
+// is checked there like the one the program was started with.
+TEST(Instance, AtTheTitleTheDesignWaitsForTheMainWindow)
+{
+    QTemporaryDir dir;
+    const QString lock = dir.filePath("soranowa.lock");
+    RecordingPrompter prompter;
+    SingleInstance instance(lock);
+    FrmHyoshi title(prompter, [] { return FixturePlaces(); });
+    ASSERT_EQ(StartUp(instance, prompter, title), StartOutcome::Shown);
+    WriteFile(dir.filePath("a.soranowa"), "soranowaDesign=1\nradiusCm=15\n");
+    ASSERT_TRUE(HandFromAnotherStart(lock, dir.filePath("a.soranowa")));
+    EXPECT_EQ(title.Main(), nullptr);
+    EXPECT_TRUE(title.isVisible());
+    title.HandOver();
+    ASSERT_NE(title.Main(), nullptr);
+    EXPECT_EQ(title.Main()->Panel().comboR.SelectedText(), "15");
+    EXPECT_TRUE(prompter.notices.isEmpty());
+    delete title.Main();
+}
+
+} // namespace sn::test

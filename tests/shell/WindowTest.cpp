@@ -256,6 +256,19 @@ TEST(Window, TheAssembledViewFollowsThePanelAndClosesOnEscape)
     f.Find<QCheckBox>("Check2")->click(); // the figures off: a new drawing
     QApplication::processEvents();
     EXPECT_NE(view->View().grab().toImage(), before);
+    // An own place: followed once its boxes can be drawn, not while half typed.
+    f.Find<QCheckBox>("CheckIdoKeido")->click();
+    QApplication::processEvents();
+    const QImage atMunicipality = view->View().grab().toImage();
+    f.Find<QLineEdit>("TextBasho")->setText(QStringLiteral("星見台"));
+    f.Find<QLineEdit>("TextIdo")->setText(QStringLiteral("4")); // on the way to 45.5
+    QApplication::processEvents();
+    EXPECT_FALSE(status->text().contains(QStringLiteral("星見台"))) << status->text().toStdString();
+    f.Find<QLineEdit>("TextIdo")->setText(QStringLiteral("45.5"));
+    QApplication::processEvents();
+    EXPECT_TRUE(status->text().contains(QStringLiteral("星見台"))) << status->text().toStdString();
+    EXPECT_NE(view->View().grab().toImage(), atMunicipality); // another latitude's window
+    EXPECT_TRUE(f.prompter.notices.isEmpty()) << f.prompter.notices.join("|").toStdString();
 
     // Opened on the main window's screen, centred there (to the layout's last pixels).
     const QRect screen = f.window->screen()->availableGeometry();

@@ -933,6 +933,7 @@ TEST(RenderCli, AnOwnPlaceOutsideItsLimitsIsRefusedWithTheFieldAndTheLimit)
         {both + QStringList{"--set", "ownPlaceName=ながはま小学校の校庭です。"}, "13 文字です。盤に入るのは 12 文字までです"},
         {both + QStringList{"--set", "ownPlaceName=𠮷野小"}, "ownPlaceName: 「𠮷」 は盤に印刷できない文字です"},
         {both + QStringList{"--set", "ownPlaceName=校庭\t1"}, "ownPlaceName: 「校庭\\x091」 に制御文字があります"},
+        {both + QStringList{"--set", "ownPlaceName={星|ほし}台"}, "ownPlaceName: 「{」 は名前に使えません"},
         {both + QStringList{"--all-places", "kits"}, "ownPlace=1 とは使えません"},
     };
     for (const auto& c : cases) {
