@@ -290,6 +290,10 @@ public:
         }
         markBase_ = field.faintDots.size() + field.lines.size() + labels.size();
         seen_.assign(markBase_ + field.marks.size(), 0);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            ruleQuads_.push_back(Quads(i, {0, 0, 0}));
+            ruleBoxes_.push_back(BoundsOf(ruleQuads_.back()));
+        }
         for (std::size_t k = 0; k < field.figureStars.size(); ++k) {
             const P& p = field.figureStars[k].at;
             starGrid_.Insert(static_cast<int>(k), p.x, p.x, p.y, p.y);
@@ -451,23 +455,32 @@ private:
     Eval Evaluate(std::size_t i, const Candidate& cand, bool collect)
     {
         const LabelRequest& l = labels_[i];
+        // The glyph boxes where the rules put them, moved: measured once per label.
+        const std::vector<Quad>& at = ruleQuads_[i];
+        const Bounds& atBox = ruleBoxes_[i];
+        const double dx = static_cast<double>(cand.dx), dy = static_cast<double>(cand.dy);
         std::vector<Quad>& quads = scratch_;
-        quads.clear();
-        for (const InkGlyph& g : l.ink)
-            quads.push_back(MakeQuad(g.box, static_cast<double>(cand.dx), static_cast<double>(cand.dy)));
+        quads.resize(at.size());
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            Quad& q = quads[k];
+            for (int c = 0; c < 4; ++c)
+                q.p[c] = {at[k].p[c].x + dx, at[k].p[c].y + dy};
+            q.minX = at[k].minX + dx, q.maxX = at[k].maxX + dx, q.minY = at[k].minY + dy, q.maxY = at[k].maxY + dy;
+        }
         Eval e;
         if (quads.empty())
             return e;
         ++stamp_;
-        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        const double minX = atBox.minX + dx, maxX = atBox.maxX + dx, minY = atBox.minY + dy, maxY = atBox.maxY + dy;
+        // Inside the edge circle: every corner, unless the bounds' farthest corner is.
         const double inner = field_.edgeRadius - c_;
-        for (const Quad& q : quads) {
-            minX = std::min(minX, q.minX), maxX = std::max(maxX, q.maxX);
-            minY = std::min(minY, q.minY), maxY = std::max(maxY, q.maxY);
-            for (const P& p : q.p)
-                if (Dot(Sub(p, field_.centre), Sub(p, field_.centre)) > inner * inner)
-                    e.hard = true;
-        }
+        auto outside = [&](P p) { return Dot(Sub(p, field_.centre), Sub(p, field_.centre)) > inner * inner; };
+        const P far{std::abs(minX - field_.centre.x) > std::abs(maxX - field_.centre.x) ? minX : maxX,
+                    std::abs(minY - field_.centre.y) > std::abs(maxY - field_.centre.y) ? minY : maxY};
+        if (outside(far))
+            for (const Quad& q : quads)
+                for (const P& p : q.p)
+                    e.hard = e.hard || outside(p);
         box_ = {minX, maxX, minY, maxY};
         if (e.hard && !collect)
             return e;
@@ -876,6 +889,8 @@ private:
     std::vector<State> state_;
     Grid starGrid_;            // the figures' stars
     std::vector<Area> areas_;  // of the labels that name figures
+    std::vector<std::vector<Quad>> ruleQuads_; // each label's glyph boxes where the rules put it
+    std::vector<Bounds> ruleBoxes_;            // and their bounds
     std::vector<unsigned> seen_; // faint dots, lines, labels, marks
     std::size_t markBase_ = 0;
     unsigned stamp_ = 0;
