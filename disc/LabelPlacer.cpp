@@ -869,15 +869,30 @@ private:
                 best = std::min(best, Dot(Sub(p, q), Sub(p, q)));
             return best;
         };
-        for (double y = y0; y <= y1; y += step)
+        // Of a row only the stars within the margin of it can decide: a point is its
+        // figure's when an own star lies within the margin, and then only a nearer
+        // other star takes it away.
+        std::vector<P> rowOwn, rowOther;
+        auto nearRow = [&](const std::vector<P>& stars, double y, std::vector<P>& row) {
+            row.clear();
+            for (const P& p : stars)
+                if (std::abs(p.y - y) <= m + 1)
+                    row.push_back(p);
+        };
+        for (double y = y0; y <= y1; y += step) {
+            nearRow(own, y, rowOwn);
+            if (rowOwn.empty())
+                continue;
+            nearRow(other, y, rowOther);
             for (double x = x0; x <= x1; x += step) {
                 const std::int64_t dx = RoundHalfEven(x - a.centre.x), dy = RoundHalfEven(y - a.centre.y);
                 const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
                 const P q{a.centre.x + fx, a.centre.y + fy};
-                const double d = nearest(own, q);
-                if (d <= m * m && d <= nearest(other, q))
+                const double d = nearest(rowOwn, q);
+                if (d <= m * m && d <= nearest(rowOther, q))
                     out.push_back({dx, dy, Len({fx, fy})});
             }
+        }
         std::sort(out.begin(), out.end(), [](const Candidate& u, const Candidate& v) { return u.shift < v.shift; });
         return out;
     }
