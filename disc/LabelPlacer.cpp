@@ -452,6 +452,11 @@ private:
         return true;
     }
 
+    // Whether a candidate found hard need not be looked at further: always, but for
+    // one whose labels in the way are collected, unless only clear paper made by moving
+    // labels that may go will do.
+    bool Stops(bool collect) const { return !collect || pushOnly_; }
+
     Eval Evaluate(std::size_t i, const Candidate& cand, bool collect)
     {
         const LabelRequest& l = labels_[i];
@@ -482,12 +487,12 @@ private:
                 for (const P& p : q.p)
                     e.hard = e.hard || outside(p);
         box_ = {minX, maxX, minY, maxY};
-        if (e.hard && !collect)
+        if (e.hard && Stops(collect))
             return e;
         // Other labels and leaders first: they rule out most candidates.
         const double pad = c_;
         leaderGrid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int j) {
-            if (e.hard && !collect)
+            if (e.hard && Stops(collect))
                 return;
             const State& st = state_[j];
             if (!st.placed || !st.leader || static_cast<std::size_t>(j) == i)
@@ -501,7 +506,7 @@ private:
         });
         const std::size_t labelBase = field_.faintDots.size() + field_.lines.size();
         placedGrid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
-            if (e.hard && !collect)
+            if (e.hard && Stops(collect))
                 return;
             const std::size_t j = static_cast<std::size_t>(id) >> 8;
             const int version = id & 0xFF;
@@ -516,14 +521,15 @@ private:
             if (collect && (!labels_[j].keep || (labels_[j].importance < l.importance && keptMovesLeft_ > 0))) {
                 e.in.push_back(j);
                 e.keptIn += labels_[j].keep;
+                e.hard = e.hard || (pushOnly_ && labels_[j].keep);
             } else {
                 e.hard = e.byLabel = true;
             }
         });
-        if (e.hard && !collect)
+        if (e.hard && Stops(collect))
             return e;
         grid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
-            if ((e.hard || e.faint > faintLimit_) && !collect)
+            if ((e.hard || e.faint > faintLimit_) && Stops(collect))
                 return;
             const std::size_t k = static_cast<std::size_t>(id / 3);
             switch (id % 3) {
@@ -556,7 +562,7 @@ private:
                 break; // lines are counted only for a candidate that could win (LinesCrossed)
             }
         });
-        if (e.hard && !collect)
+        if (e.hard && Stops(collect))
             return e;
         if (l.leader && cand.shift > l.height && !Leader(i, quads, e))
             e.hard = true;
@@ -747,6 +753,7 @@ private:
             std::size_t best = nearSeen.size();
             std::pair<std::size_t, double> least{std::numeric_limits<std::size_t>::max(), 0};
             Eval pushEval;
+            pushOnly_ = true, faintLimit_ = 0;
             for (std::size_t k = 0; k < nearSeen.size(); ++k) {
                 Eval e = Evaluate(i, nearSeen[k], true);
                 if (e.hard || e.keptIn > 0 || e.faint > 0)
@@ -755,6 +762,7 @@ private:
                 if (cost < least)
                     least = cost, best = k, pushEval = std::move(e);
             }
+            pushOnly_ = false, faintLimit_ = std::numeric_limits<int>::max();
             if (best != nearSeen.size()) {
                 for (std::size_t j : pushEval.in)
                     state_[j].placed = false;
@@ -914,6 +922,7 @@ private:
     // Moves of labels that must stay by others, so that the placing ends: a few for
     // each label.
     static constexpr int kKeptMovesPerLabel = 3;
+    bool pushOnly_ = false; // see Stops
     // Faint dots past which a candidate cannot beat the best found: counting stops.
     int faintLimit_ = std::numeric_limits<int>::max();
     int keptMovesLeft_ = static_cast<int>(labels_.size()) * kKeptMovesPerLabel;
