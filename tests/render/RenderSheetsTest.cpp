@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -159,7 +161,8 @@ private:
 // draws does not reach its later sheets; the next command sees the change.
 TEST(RenderSheets, PlanetSeriesAreReadOnceWhenTheCommandStarts)
 {
-    const auto data = std::filesystem::temp_directory_path() / "soranowa-series-once";
+    // A folder of this process's own: test runs of other builds go on beside it.
+    const auto data = std::filesystem::temp_directory_path() / ("soranowa-series-once-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     std::filesystem::copy(std::filesystem::path(SORANOWA_SOURCE_DIR) / "DATA", data / "DATA");
