@@ -82,11 +82,14 @@ bool BoundsApart(const Quad& u, const Quad& v, double gap)
 }
 
 // Whether some edge's normal parts the two quads by at least `gap`: the projections'
-// distance never exceeds the true one, so this proves them apart cheaply.
+// distance never exceeds the true one, so this proves them apart cheaply. Glyph boxes
+// are rectangles, whose opposite edges share a normal, so two edges of each are
+// tried; for any other quad this proves less, and the exact test decides.
 bool ApartAlongAnEdge(const Quad& u, const Quad& v, double gap)
 {
+    constexpr int kEdgesWithDistinctNormals = 2;
     for (const Quad* q : {&u, &v})
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < kEdgesWithDistinctNormals; ++i) {
             const P d = Sub(q->p[(i + 1) % 4], q->p[i]);
             const double len = Len(d);
             if (!(len > 0))
@@ -336,7 +339,8 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             bool clear = true;
             for (std::size_t j = 0; j < n && clear; ++j)
-                if (j != i && !BoundsApart(ruleBox[i], ruleBox[j], c_) && AnyWithin(rule[i], rule[j]))
+                if (j != i && !BoundsApart(ruleBox[i], ruleBox[j], c_) &&
+                    AnyWithin(rule[i], ruleBox[i], rule[j], ruleBox[j]))
                     clear = false;
             if (clear) {
                 const Eval e = Evaluate(i, {0, 0, 0}, false);
@@ -423,12 +427,22 @@ private:
         return q;
     }
 
-    bool AnyWithin(const std::vector<Quad>& a, const std::vector<Quad>& b) const
+    // Of two labels whose bounds are `boundsA` and `boundsB`: a glyph apart from the
+    // other label's bounds is apart from each of its glyphs, so most pairs are never
+    // tested one by one.
+    bool AnyWithin(const std::vector<Quad>& a, const Bounds& boundsA, const std::vector<Quad>& b,
+                   const Bounds& boundsB) const
     {
-        for (const Quad& u : a)
+        auto apart = [&](const Quad& q, const Bounds& o) {
+            return q.maxX + c_ < o.minX || o.maxX + c_ < q.minX || q.maxY + c_ < o.minY || o.maxY + c_ < q.minY;
+        };
+        for (const Quad& u : a) {
+            if (apart(u, boundsB))
+                continue;
             for (const Quad& v : b)
-                if (QuadsWithin(u, v, c_))
+                if (!apart(v, boundsA) && QuadsWithin(u, v, c_))
                     return true;
+        }
         return false;
     }
 
@@ -514,7 +528,7 @@ private:
             if (j == i || !st.placed || version != (st.version & 0xFF) || !NewItem(labelBase + j))
                 return;
             if (box_.maxX + c_ < st.box.minX || st.box.maxX + c_ < box_.minX || box_.maxY + c_ < st.box.minY ||
-                st.box.maxY + c_ < box_.minY || !AnyWithin(quads, st.quads))
+                st.box.maxY + c_ < box_.minY || !AnyWithin(quads, box_, st.quads, st.box))
                 return;
             // A label that must stay may move one that may go, and, a bounded number of
             // times, one of its own kind that matters less.
@@ -871,33 +885,51 @@ private:
             const LabelField::FigureStar& f = field_.figureStars[static_cast<std::size_t>(k)];
             (f.figure == l.figure ? own : other).push_back(f.at);
         });
-        auto nearest = [](const std::vector<P>& stars, P q) {
-            double best = std::numeric_limits<double>::infinity();
-            for (const P& p : stars)
-                best = std::min(best, Dot(Sub(p, q), Sub(p, q)));
-            return best;
-        };
         // Of a row only the stars within the margin of it can decide: a point is its
         // figure's when an own star lies within the margin, and then only a nearer
-        // other star takes it away.
-        std::vector<P> rowOwn, rowOther;
-        auto nearRow = [&](const std::vector<P>& stars, double y, std::vector<P>& row) {
-            row.clear();
-            for (const P& p : stars)
-                if (std::abs(p.y - y) <= m + 1)
-                    row.push_back(p);
+        // other star takes it away. The same holds across: along the row, a window of
+        // the stars sorted by x, a margin (and a pixel for rounding) either side.
+        struct Window {
+            std::vector<P> stars; // of the row, by x
+            std::size_t from = 0, to = 0;
+            void Fill(const std::vector<P>& all, double y, double reach)
+            {
+                stars.clear();
+                for (const P& p : all)
+                    if (std::abs(p.y - y) <= reach)
+                        stars.push_back(p);
+                std::sort(stars.begin(), stars.end(), [](const P& u, const P& v) { return u.x < v.x; });
+                from = to = 0;
+            }
+            // The squared distance to the nearest star of the window round q.x (q.x
+            // rising from call to call).
+            double Nearest(P q, double reach)
+            {
+                while (from < stars.size() && stars[from].x < q.x - reach)
+                    ++from;
+                to = std::max(to, from);
+                while (to < stars.size() && stars[to].x <= q.x + reach)
+                    ++to;
+                double best = std::numeric_limits<double>::infinity();
+                for (std::size_t k = from; k < to; ++k)
+                    best = std::min(best, Dot(Sub(stars[k], q), Sub(stars[k], q)));
+                return best;
+            }
         };
+        constexpr double kRoundingSlack = 1; // pixels a grid point moves to a whole pixel
+        const double reach = m + kRoundingSlack;
+        Window rowOwn, rowOther;
         for (double y = y0; y <= y1; y += step) {
-            nearRow(own, y, rowOwn);
-            if (rowOwn.empty())
+            rowOwn.Fill(own, y, reach);
+            if (rowOwn.stars.empty())
                 continue;
-            nearRow(other, y, rowOther);
+            rowOther.Fill(other, y, reach);
             for (double x = x0; x <= x1; x += step) {
                 const std::int64_t dx = RoundHalfEven(x - a.centre.x), dy = RoundHalfEven(y - a.centre.y);
                 const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
                 const P q{a.centre.x + fx, a.centre.y + fy};
-                const double d = nearest(rowOwn, q);
-                if (d <= m * m && d <= nearest(rowOther, q))
+                const double d = rowOwn.Nearest(q, reach);
+                if (d <= m * m && d <= rowOther.Nearest(q, reach))
                     out.push_back({dx, dy, Len({fx, fy})});
             }
         }
