@@ -82,11 +82,14 @@ bool BoundsApart(const Quad& u, const Quad& v, double gap)
 }
 
 // Whether some edge's normal parts the two quads by at least `gap`: the projections'
-// distance never exceeds the true one, so this proves them apart cheaply.
+// distance never exceeds the true one, so this proves them apart cheaply. Glyph boxes
+// are rectangles, whose opposite edges share a normal, so two edges of each are
+// tried; for any other quad this proves less, and the exact test decides.
 bool ApartAlongAnEdge(const Quad& u, const Quad& v, double gap)
 {
+    constexpr int kEdgesWithDistinctNormals = 2;
     for (const Quad* q : {&u, &v})
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < kEdgesWithDistinctNormals; ++i) {
             const P d = Sub(q->p[(i + 1) % 4], q->p[i]);
             const double len = Len(d);
             if (!(len > 0))
@@ -290,6 +293,10 @@ public:
         }
         markBase_ = field.faintDots.size() + field.lines.size() + labels.size();
         seen_.assign(markBase_ + field.marks.size(), 0);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            ruleQuads_.push_back(Quads(i, {0, 0, 0}));
+            ruleBoxes_.push_back(BoundsOf(ruleQuads_.back()));
+        }
         for (std::size_t k = 0; k < field.figureStars.size(); ++k) {
             const P& p = field.figureStars[k].at;
             starGrid_.Insert(static_cast<int>(k), p.x, p.x, p.y, p.y);
@@ -332,7 +339,8 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             bool clear = true;
             for (std::size_t j = 0; j < n && clear; ++j)
-                if (j != i && !BoundsApart(ruleBox[i], ruleBox[j], c_) && AnyWithin(rule[i], rule[j]))
+                if (j != i && !BoundsApart(ruleBox[i], ruleBox[j], c_) &&
+                    AnyWithin(rule[i], ruleBox[i], rule[j], ruleBox[j]))
                     clear = false;
             if (clear) {
                 const Eval e = Evaluate(i, {0, 0, 0}, false);
@@ -419,12 +427,22 @@ private:
         return q;
     }
 
-    bool AnyWithin(const std::vector<Quad>& a, const std::vector<Quad>& b) const
+    // Of two labels whose bounds are `boundsA` and `boundsB`: a glyph apart from the
+    // other label's bounds is apart from each of its glyphs, so most pairs are never
+    // tested one by one.
+    bool AnyWithin(const std::vector<Quad>& a, const Bounds& boundsA, const std::vector<Quad>& b,
+                   const Bounds& boundsB) const
     {
-        for (const Quad& u : a)
+        auto apart = [&](const Quad& q, const Bounds& o) {
+            return q.maxX + c_ < o.minX || o.maxX + c_ < q.minX || q.maxY + c_ < o.minY || o.maxY + c_ < q.minY;
+        };
+        for (const Quad& u : a) {
+            if (apart(u, boundsB))
+                continue;
             for (const Quad& v : b)
-                if (QuadsWithin(u, v, c_))
+                if (!apart(v, boundsA) && QuadsWithin(u, v, c_))
                     return true;
+        }
         return false;
     }
 
@@ -448,33 +466,47 @@ private:
         return true;
     }
 
+    // Whether a candidate found hard need not be looked at further: always, but for
+    // one whose labels in the way are collected, unless only clear paper made by moving
+    // labels that may go will do.
+    bool Stops(bool collect) const { return !collect || pushOnly_; }
+
     Eval Evaluate(std::size_t i, const Candidate& cand, bool collect)
     {
         const LabelRequest& l = labels_[i];
+        // The glyph boxes where the rules put them, moved: measured once per label.
+        const std::vector<Quad>& at = ruleQuads_[i];
+        const Bounds& atBox = ruleBoxes_[i];
+        const double dx = static_cast<double>(cand.dx), dy = static_cast<double>(cand.dy);
         std::vector<Quad>& quads = scratch_;
-        quads.clear();
-        for (const InkGlyph& g : l.ink)
-            quads.push_back(MakeQuad(g.box, static_cast<double>(cand.dx), static_cast<double>(cand.dy)));
+        quads.resize(at.size());
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            Quad& q = quads[k];
+            for (int c = 0; c < 4; ++c)
+                q.p[c] = {at[k].p[c].x + dx, at[k].p[c].y + dy};
+            q.minX = at[k].minX + dx, q.maxX = at[k].maxX + dx, q.minY = at[k].minY + dy, q.maxY = at[k].maxY + dy;
+        }
         Eval e;
         if (quads.empty())
             return e;
         ++stamp_;
-        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        const double minX = atBox.minX + dx, maxX = atBox.maxX + dx, minY = atBox.minY + dy, maxY = atBox.maxY + dy;
+        // Inside the edge circle: every corner, unless the bounds' farthest corner is.
         const double inner = field_.edgeRadius - c_;
-        for (const Quad& q : quads) {
-            minX = std::min(minX, q.minX), maxX = std::max(maxX, q.maxX);
-            minY = std::min(minY, q.minY), maxY = std::max(maxY, q.maxY);
-            for (const P& p : q.p)
-                if (Dot(Sub(p, field_.centre), Sub(p, field_.centre)) > inner * inner)
-                    e.hard = true;
-        }
+        auto outside = [&](P p) { return Dot(Sub(p, field_.centre), Sub(p, field_.centre)) > inner * inner; };
+        const P far{std::abs(minX - field_.centre.x) > std::abs(maxX - field_.centre.x) ? minX : maxX,
+                    std::abs(minY - field_.centre.y) > std::abs(maxY - field_.centre.y) ? minY : maxY};
+        if (outside(far))
+            for (const Quad& q : quads)
+                for (const P& p : q.p)
+                    e.hard = e.hard || outside(p);
         box_ = {minX, maxX, minY, maxY};
-        if (e.hard && !collect)
+        if (e.hard && Stops(collect))
             return e;
         // Other labels and leaders first: they rule out most candidates.
         const double pad = c_;
         leaderGrid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int j) {
-            if (e.hard && !collect)
+            if (e.hard && Stops(collect))
                 return;
             const State& st = state_[j];
             if (!st.placed || !st.leader || static_cast<std::size_t>(j) == i)
@@ -488,7 +520,7 @@ private:
         });
         const std::size_t labelBase = field_.faintDots.size() + field_.lines.size();
         placedGrid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
-            if (e.hard && !collect)
+            if (e.hard && Stops(collect))
                 return;
             const std::size_t j = static_cast<std::size_t>(id) >> 8;
             const int version = id & 0xFF;
@@ -496,21 +528,22 @@ private:
             if (j == i || !st.placed || version != (st.version & 0xFF) || !NewItem(labelBase + j))
                 return;
             if (box_.maxX + c_ < st.box.minX || st.box.maxX + c_ < box_.minX || box_.maxY + c_ < st.box.minY ||
-                st.box.maxY + c_ < box_.minY || !AnyWithin(quads, st.quads))
+                st.box.maxY + c_ < box_.minY || !AnyWithin(quads, box_, st.quads, st.box))
                 return;
             // A label that must stay may move one that may go, and, a bounded number of
             // times, one of its own kind that matters less.
             if (collect && (!labels_[j].keep || (labels_[j].importance < l.importance && keptMovesLeft_ > 0))) {
                 e.in.push_back(j);
                 e.keptIn += labels_[j].keep;
+                e.hard = e.hard || (pushOnly_ && labels_[j].keep);
             } else {
                 e.hard = e.byLabel = true;
             }
         });
-        if (e.hard && !collect)
+        if (e.hard && Stops(collect))
             return e;
         grid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
-            if ((e.hard || e.faint > faintLimit_) && !collect)
+            if ((e.hard || e.faint > faintLimit_) && Stops(collect))
                 return;
             const std::size_t k = static_cast<std::size_t>(id / 3);
             switch (id % 3) {
@@ -543,7 +576,7 @@ private:
                 break; // lines are counted only for a candidate that could win (LinesCrossed)
             }
         });
-        if (e.hard && !collect)
+        if (e.hard && Stops(collect))
             return e;
         if (l.leader && cand.shift > l.height && !Leader(i, quads, e))
             e.hard = true;
@@ -734,6 +767,7 @@ private:
             std::size_t best = nearSeen.size();
             std::pair<std::size_t, double> least{std::numeric_limits<std::size_t>::max(), 0};
             Eval pushEval;
+            pushOnly_ = true, faintLimit_ = 0;
             for (std::size_t k = 0; k < nearSeen.size(); ++k) {
                 Eval e = Evaluate(i, nearSeen[k], true);
                 if (e.hard || e.keptIn > 0 || e.faint > 0)
@@ -742,6 +776,7 @@ private:
                 if (cost < least)
                     least = cost, best = k, pushEval = std::move(e);
             }
+            pushOnly_ = false, faintLimit_ = std::numeric_limits<int>::max();
             if (best != nearSeen.size()) {
                 for (std::size_t j : pushEval.in)
                     state_[j].placed = false;
@@ -850,21 +885,54 @@ private:
             const LabelField::FigureStar& f = field_.figureStars[static_cast<std::size_t>(k)];
             (f.figure == l.figure ? own : other).push_back(f.at);
         });
-        auto nearest = [](const std::vector<P>& stars, P q) {
-            double best = std::numeric_limits<double>::infinity();
-            for (const P& p : stars)
-                best = std::min(best, Dot(Sub(p, q), Sub(p, q)));
-            return best;
+        // Of a row only the stars within the margin of it can decide: a point is its
+        // figure's when an own star lies within the margin, and then only a nearer
+        // other star takes it away. The same holds across: along the row, a window of
+        // the stars sorted by x, a margin (and a pixel for rounding) either side.
+        struct Window {
+            std::vector<P> stars; // of the row, by x
+            std::size_t from = 0, to = 0;
+            void Fill(const std::vector<P>& all, double y, double reach)
+            {
+                stars.clear();
+                for (const P& p : all)
+                    if (std::abs(p.y - y) <= reach)
+                        stars.push_back(p);
+                std::sort(stars.begin(), stars.end(), [](const P& u, const P& v) { return u.x < v.x; });
+                from = to = 0;
+            }
+            // The squared distance to the nearest star of the window round q.x (q.x
+            // rising from call to call).
+            double Nearest(P q, double reach)
+            {
+                while (from < stars.size() && stars[from].x < q.x - reach)
+                    ++from;
+                to = std::max(to, from);
+                while (to < stars.size() && stars[to].x <= q.x + reach)
+                    ++to;
+                double best = std::numeric_limits<double>::infinity();
+                for (std::size_t k = from; k < to; ++k)
+                    best = std::min(best, Dot(Sub(stars[k], q), Sub(stars[k], q)));
+                return best;
+            }
         };
-        for (double y = y0; y <= y1; y += step)
+        constexpr double kRoundingSlack = 1; // pixels a grid point moves to a whole pixel
+        const double reach = m + kRoundingSlack;
+        Window rowOwn, rowOther;
+        for (double y = y0; y <= y1; y += step) {
+            rowOwn.Fill(own, y, reach);
+            if (rowOwn.stars.empty())
+                continue;
+            rowOther.Fill(other, y, reach);
             for (double x = x0; x <= x1; x += step) {
                 const std::int64_t dx = RoundHalfEven(x - a.centre.x), dy = RoundHalfEven(y - a.centre.y);
                 const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
                 const P q{a.centre.x + fx, a.centre.y + fy};
-                const double d = nearest(own, q);
-                if (d <= m * m && d <= nearest(other, q))
+                const double d = rowOwn.Nearest(q, reach);
+                if (d <= m * m && d <= rowOther.Nearest(q, reach))
                     out.push_back({dx, dy, Len({fx, fy})});
             }
+        }
         std::sort(out.begin(), out.end(), [](const Candidate& u, const Candidate& v) { return u.shift < v.shift; });
         return out;
     }
@@ -876,6 +944,8 @@ private:
     std::vector<State> state_;
     Grid starGrid_;            // the figures' stars
     std::vector<Area> areas_;  // of the labels that name figures
+    std::vector<std::vector<Quad>> ruleQuads_; // each label's glyph boxes where the rules put it
+    std::vector<Bounds> ruleBoxes_;            // and their bounds
     std::vector<unsigned> seen_; // faint dots, lines, labels, marks
     std::size_t markBase_ = 0;
     unsigned stamp_ = 0;
@@ -884,6 +954,7 @@ private:
     // Moves of labels that must stay by others, so that the placing ends: a few for
     // each label.
     static constexpr int kKeptMovesPerLabel = 3;
+    bool pushOnly_ = false; // see Stops
     // Faint dots past which a candidate cannot beat the best found: counting stops.
     int faintLimit_ = std::numeric_limits<int>::max();
     int keptMovesLeft_ = static_cast<int>(labels_.size()) * kKeptMovesPerLabel;

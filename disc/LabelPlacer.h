@@ -5,7 +5,7 @@
 //   1. the nearest spot clear of everything, faint dots too, within its reach of its
 //      rule's place or in its figure's area (nearer its own figure than any other);
 //      a label that must stay may move labels that may go off such a spot;
-//   2. the same within its far reach;
+//   2. clear paper within its far reach;
 //   3. for a label that must stay, the spot over the fewest faint dots near it, then
 //      within its far reach; one that may be left out is left out instead;
 //   4. spots reached by moving the fewest less important labels that must stay, as
@@ -66,7 +66,7 @@ struct LabelRequest {
     double height = 0;         // cell height: candidates step by half of it
     int rings = 0;             // candidate rings beyond the first, half a height apart
     double reach = std::numeric_limits<double>::infinity(); // farthest the anchor moves
-    double farReach = 0; // where nothing near is clear of faint dots, a label that must stay may go this far
+    double farReach = 0;       // as far as it goes for clear paper where none lies near
     bool keep = false;         // never left out
     double importance = 0;     // of two that may be left out, the lower goes first
     bool leader = false;       // joined to its mark when moved farther than its height

@@ -34,7 +34,7 @@ bool IsClusterName(const std::string& t) { return t == "プレアデス星団" |
 // to its far reach: the shortest that keep texts over star dots under a tenth of the
 // unplaced count on the crowded class discs (5 cm, the southern Milky Way, 8 point
 // text). Far reaches of 6 and 12 heights left 229 texts over dots at 600 dpi, 10 and
-// 16 left 120.
+// 16 about 120 (the limit 124).
 constexpr double kStarNameReach = 3;
 constexpr double kFigureNameReach = 4;
 constexpr double kStarNameFarReach = 10;

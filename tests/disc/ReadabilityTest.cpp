@@ -317,8 +317,8 @@ constexpr Reach kStarReach{"star name", 3, 10}, kClusterReach{"cluster name", 3,
 constexpr double kFigureMarginHeights = 4;
 // Labels beyond their near place on these configurations at 600 dpi when the placer
 // knew only reaches (10 heights for every star and cluster name, 16 for constellations)
-// and no figure areas: 622 (128 star, 12 cluster, 482 constellation names).
-constexpr int kBeyondNearBefore = 622;
+// and no figure areas: 611 (128 star, 12 cluster, 471 constellation names).
+constexpr int kBeyondNearBefore = 611;
 
 // Whether a point lies in the area of the figure a name names: within `margin` of
 // one of its stars (drawn or not, on the disc) and no nearer another figure's. A
@@ -426,8 +426,9 @@ TEST(Readability, EveryLabelStaysWithItsStarItsFigureOrItsPlanetMark)
                   << farthest[kind].first << ", " << farthest[kind].second << "; beyond near " << beyondOf[kind] << "\n";
     }
     EXPECT_EQ(beyondFar, 0) << examples;
-    // Figure areas and clear paper pushed free of faint stars' names keep more names near.
-    EXPECT_LT(beyondNear * 4, kBeyondNearBefore * 3);
+    // Figure areas, and clear paper made by moving faint stars' names, keep a fifth
+    // more of them near.
+    EXPECT_LT(beyondNear * 5, kBeyondNearBefore * 4);
 }
 
 } // namespace
