@@ -3,16 +3,13 @@
 // circle drawn alone, as a PDF reader shows it.
 #include "core/Numeric.h"
 #include "platform/PainterSurface.h"
+#include "tests/platform/PdfPages.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <zlib.h>
 
 #include <cmath>
 #include <vector>
@@ -54,18 +51,7 @@ void WritePages(const QString& file, const PenState& s, const std::vector<Circle
     p.end();
 }
 
-std::vector<QImage> Raster(const QString& pdf)
-{
-    QProcess p;
-    const QString stem = pdf + QStringLiteral("-page");
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), QStringLiteral("-png"), pdf, stem});
-    p.waitForFinished(60000);
-    std::vector<QImage> pages;
-    for (int n = 1; n <= 2; ++n)
-        pages.emplace_back(stem + QStringLiteral("-%1.png").arg(n));
-    return pages;
-}
+std::vector<QImage> Raster(const QString& pdf) { return test::RasterPages(pdf, kDpi, 2, true); }
 
 // The ink round (x, y): its amount in pixels and its centre.
 struct Mark {
@@ -88,26 +74,7 @@ Mark MarkAt(const QImage& page, const CircleAt& c, int reach)
     return m;
 }
 
-// The page streams of a PDF that QPdfWriter wrote, inflated.
-std::vector<QByteArray> PageStreams(const QString& file)
-{
-    QFile f(file);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray d = f.readAll();
-    std::vector<QByteArray> pages;
-    for (qsizetype at = d.indexOf("stream\n"); at >= 0; at = d.indexOf("stream\n", at + 1)) {
-        const qsizetype begin = at + 7, end = d.indexOf("endstream", begin);
-        QByteArray out(1 << 22, '\0');
-        uLongf size = static_cast<uLongf>(out.size());
-        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                       reinterpret_cast<const Bytef*>(d.constData() + begin), static_cast<uLong>(end - begin)) == Z_OK) {
-            out.resize(static_cast<qsizetype>(size));
-            if (out.contains(" cm\n"))
-                pages.push_back(out);
-        }
-    }
-    return pages;
-}
+using test::PageStreams;
 
 } // namespace
 

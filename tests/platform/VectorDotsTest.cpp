@@ -4,16 +4,13 @@
 #include "platform/FileDocumentSurface.h"
 #include "platform/PainterSurface.h"
 #include "platform/QtColor.h"
+#include "tests/platform/PdfPages.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <zlib.h>
 
 #include <random>
 #include <vector>
@@ -67,37 +64,15 @@ void WritePages(const QString& file, int width, const std::vector<Dot>& dots)
     p.end();
 }
 
-std::vector<QImage> Raster(const QString& pdf, int dpi)
-{
-    QProcess p;
-    const QString stem = pdf + QStringLiteral("-%1").arg(dpi);
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, stem});
-    p.waitForFinished(60000);
-    std::vector<QImage> pages;
-    for (int n = 1; n <= 2; ++n)
-        pages.emplace_back(stem + QStringLiteral("-%1.png").arg(n));
-    return pages;
-}
+std::vector<QImage> Raster(const QString& pdf, int dpi) { return test::RasterPages(pdf, dpi, 2, false); }
 
 // The number of rectangles in the page streams of a PDF that QPdfWriter wrote.
 std::vector<qsizetype> RectanglesPerPage(const QString& file)
 {
-    QFile f(file);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray d = f.readAll();
-    std::vector<qsizetype> pages;
-    for (qsizetype at = d.indexOf("stream\n"); at >= 0; at = d.indexOf("stream\n", at + 1)) {
-        const qsizetype begin = at + 7, end = d.indexOf("endstream", begin);
-        QByteArray out(1 << 22, '\0');
-        uLongf size = static_cast<uLongf>(out.size());
-        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                       reinterpret_cast<const Bytef*>(d.constData() + begin), static_cast<uLong>(end - begin)) == Z_OK) {
-            out.resize(static_cast<qsizetype>(size));
-            if (out.contains(" cm\n"))
-                pages.push_back(out.count(" re\n"));
-        }
-    }
-    return pages;
+    std::vector<qsizetype> rects;
+    for (const QByteArray& page : test::PageStreams(file))
+        rects.push_back(page.count(" re\n"));
+    return rects;
 }
 
 } // namespace
