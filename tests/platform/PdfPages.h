@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -14,6 +17,15 @@
 #include <vector>
 
 namespace sn::test {
+
+// A square page of `sidePixels` at `dpi`, without margins: pixels as the tests place them.
+inline void SetSquarePage(QPdfWriter& pdf, int dpi, int sidePixels)
+{
+    pdf.setResolution(dpi);
+    const double inches = static_cast<double>(sidePixels) / dpi;
+    pdf.setPageSize(QPageSize(QSizeF(inches, inches), QPageSize::Inch, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+}
 
 // The first `pages` pages of `pdf` at `dpi`, grey or in colour.
 inline std::vector<QImage> RasterPages(const QString& pdf, int dpi, int pages, bool grey)

@@ -38,10 +38,7 @@ std::vector<CircleAt> Stars()
 void WritePages(const QString& file, const PenState& s, const std::vector<CircleAt>& stars)
 {
     QPdfWriter pdf(file);
-    pdf.setResolution(kDpi);
-    const double inches = static_cast<double>(kSidePixels) / kDpi;
-    pdf.setPageSize(QPageSize(QSizeF(inches, inches), QPageSize::Inch, QString(), QPageSize::ExactMatch));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    test::SetSquarePage(pdf, kDpi, kSidePixels);
     QPainter p(&pdf);
     PreparePainter(p);
     for (const CircleAt& c : stars)

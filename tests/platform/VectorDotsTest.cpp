@@ -45,10 +45,7 @@ std::vector<Dot> Spray()
 void WritePages(const QString& file, int width, const std::vector<Dot>& dots)
 {
     QPdfWriter pdf(file);
-    pdf.setResolution(kDpi);
-    const double inches = static_cast<double>(kSidePixels) / kDpi;
-    pdf.setPageSize(QPageSize(QSizeF(inches, inches), QPageSize::Inch, QString(), QPageSize::ExactMatch));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    test::SetSquarePage(pdf, kDpi, kSidePixels);
     QPainter p(&pdf);
     PreparePainter(p);
     const Color ink = Rgb(40, 40, 90);
