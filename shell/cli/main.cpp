@@ -26,6 +26,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -100,14 +101,23 @@ int Usage(const std::string& message)
 }
 
 // The labels the render found no clear place for, on stderr: the sheets are drawn
-// without them.
+// without them. A text left out in several places (the same cluster on both discs) is
+// named once, with its count.
 void ReportLeftOut(const std::vector<std::string>& texts)
 {
     if (texts.empty())
         return;
+    std::vector<std::pair<std::string, int>> counted; // in the order first left out
+    for (const std::string& t : texts) {
+        const auto it = std::find_if(counted.begin(), counted.end(), [&](const auto& c) { return c.first == t; });
+        if (it == counted.end())
+            counted.emplace_back(t, 1);
+        else
+            ++it->second;
+    }
     std::string list;
-    for (const std::string& t : texts)
-        list += (list.empty() ? "" : "、") + t;
+    for (const auto& [t, n] : counted)
+        list += (list.empty() ? "" : "、") + t + (n > 1 ? "（" + std::to_string(n) + " か所）" : "");
     std::cerr << "soranowa-render: 重ならずに置ける場所のない文字 " << texts.size() << " 個を省きました: " << list << "\n";
 }
 

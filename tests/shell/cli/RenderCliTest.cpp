@@ -426,7 +426,14 @@ TEST(RenderCli, LabelsLeftOutAreReportedAndTheClassPresetEnlargesNames)
             names << l.section('"', -2, -2);
     }
     ASSERT_FALSE(leftOut.isEmpty()) << "5 cm with large names leaves some out";
-    EXPECT_TRUE(run.err.contains(QString("文字 %1 個を省きました: ").arg(leftOut.size()) + leftOut.join("、"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString("文字 %1 個を省きました: ").arg(leftOut.size()))) << run.err.toStdString();
+    // Each text named once, with its count where it was left out in several places.
+    for (const QString& t : leftOut) {
+        const qsizetype times = leftOut.count(t);
+        EXPECT_EQ(run.err.count(t), 1) << t.toStdString();
+        if (times > 1)
+            EXPECT_TRUE(run.err.contains(t + QString("（%1 か所）").arg(times))) << run.err.toStdString();
+    }
     for (const QString& t : leftOut)
         EXPECT_FALSE(lines.contains(QRegularExpression("^text .*\"" + QRegularExpression::escape(t) + "\"$")))
             << t.toStdString();
