@@ -194,12 +194,9 @@ void Stroke(DrawingSurface& surf, double x1, double y1, double x2, double y2, in
     surf.Line(x1, y1, x2, y2, c);
 }
 
-// Where 「ここを切り抜く」 goes: centred on the widest stretch of the window along the
-// horizontal through the pivot, as large as keeps it 1.5 mm from the cut line.
-struct LabelPlace {
-    double mm, x, y; // cell height, top-left of the base
-};
-std::optional<LabelPlace> PlaceCutOutLabel(const RenderContext& page, const std::vector<PagePoint>& path, double y)
+// Where the closed outline `path` crosses the horizontal at `y`, left to right: pairs
+// of them bound the stretches inside.
+std::vector<double> RowCrossings(const std::vector<PagePoint>& path, double y)
 {
     std::vector<double> xs;
     for (std::size_t i = 1; i < path.size(); ++i) {
@@ -208,6 +205,17 @@ std::optional<LabelPlace> PlaceCutOutLabel(const RenderContext& page, const std:
             xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
     }
     std::sort(xs.begin(), xs.end());
+    return xs;
+}
+
+// Where 「ここを切り抜く」 goes: centred on the widest stretch of the window along the
+// horizontal through the pivot, as large as keeps it 1.5 mm from the cut line.
+struct LabelPlace {
+    double mm, x, y; // cell height, top-left of the base
+};
+std::optional<LabelPlace> PlaceCutOutLabel(const RenderContext& page, const std::vector<PagePoint>& path, double y)
+{
+    const std::vector<double> xs = RowCrossings(path, y);
     double from = 0, to = 0;
     for (std::size_t i = 1; i < xs.size(); i += 2)
         if (xs[i] - xs[i - 1] > to - from)
@@ -312,13 +320,7 @@ void FigureWindow(RenderContext& page, const Box& b, bool allSky)
     // Hatching where the paper is cut away.
     const double step = Px(page, 1.5);
     for (double y = cy - r; y <= cy + r; y += step) {
-        std::vector<double> xs;
-        for (std::size_t i = 1; i < window.size(); ++i) {
-            const PagePoint a = window[i - 1], c = window[i];
-            if ((a.y > y) != (c.y > y))
-                xs.push_back(a.x + (y - a.y) * (c.x - a.x) / (c.y - a.y));
-        }
-        std::sort(xs.begin(), xs.end());
+        const std::vector<double> xs = RowCrossings(window, y);
         for (std::size_t i = 1; i < xs.size(); i += 2)
             Stroke(surf, xs[i - 1], y, xs[i], y, 1, kHatchInk);
     }
