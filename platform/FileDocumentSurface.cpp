@@ -6,9 +6,11 @@
 #include "platform/ImageFiles.h"
 #include "platform/OutputFile.h"
 #include "platform/PdfDeflate.h"
+#include "platform/PdfJoin.h"
 #include "platform/RasterMemory.h"
 #include "platform/SerialThread.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -17,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace sn {
 
@@ -35,6 +39,44 @@ std::unique_ptr<OutputFile> OpenOutput(const QString& target)
     if (!file->Open())
         throw WriteError(*file);
     return file;
+}
+
+// What every PDF of the surface is written with.
+void SetUpPdf(QPdfWriter& pdf, int dpi, const QPageSize& page)
+{
+    pdf.setResolution(dpi);
+    pdf.setPageSize(page);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setCreator(QStringLiteral("soranowa-render"));
+}
+
+// One page as a PDF of its own into `out`, painter and writer on the calling thread
+// from beginning to end; throws when it cannot be painted.
+void PaintPdfDocument(QByteArray& out, int dpi, const QPageSize& page, const std::vector<PaintStep>& steps)
+{
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    SetUpPdf(pdf, dpi, page);
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        throw std::runtime_error("the page's PDF cannot begin");
+    PreparePainter(painter);
+    try {
+        for (const PaintStep& step : steps)
+            step(painter);
+    } catch (...) {
+        painter.end();
+        throw;
+    }
+    const PdfDeflateScope fastPage;
+    if (!painter.end())
+        throw std::runtime_error("the page's PDF cannot end");
+}
+
+std::runtime_error UnfinishedPdf(const QString& path)
+{
+    return std::runtime_error(OutputError(path, QStringLiteral("PDF を仕上げられません")).toStdString());
 }
 } // namespace
 
@@ -92,7 +134,19 @@ void FileDocumentSurface::Finish()
     if (pdfPainter_) {
         if (!EndPdf()) {
             Abandon();
-            throw std::runtime_error(OutputError(path_, QStringLiteral("PDF を仕上げられません")).toStdString());
+            throw UnfinishedPdf(path_);
+        }
+    }
+    if (!pageDocuments_.empty()) {
+        const bool joined = JoinPdfPages();
+        if (!pdfOut_->Ok()) {
+            const std::runtime_error error = WriteError(*pdfOut_);
+            Abandon();
+            throw error;
+        }
+        if (!joined) {
+            Abandon();
+            throw UnfinishedPdf(path_);
         }
     }
     std::vector<OutputFile*> files;
@@ -101,6 +155,7 @@ void FileDocumentSurface::Finish()
     QString error;
     const bool placed = CommitTogether(files, &error);
     pending_.clear();
+    pdfOut_ = nullptr;
     if (!placed)
         throw std::runtime_error(error.toStdString());
 }
@@ -109,9 +164,52 @@ void FileDocumentSurface::Abandon()
 {
     if (pdfPainter_)
         EndPdf();
+    DropPdfPages();
     for (auto& file : pending_)
         file->Abandon();
     pending_.clear();
+    pdfOut_ = nullptr;
+}
+
+void FileDocumentSurface::DropPdfPages()
+{
+    droppingPages_ = true;
+    for (auto& thread : pageThreads_) {
+        try {
+            thread->Wait();
+        } catch (...) {
+            // the job is dropped whatever its pages did
+        }
+    }
+    pageThreads_.clear();
+    pageDocuments_.clear();
+    droppingPages_ = false;
+}
+
+bool FileDocumentSurface::JoinPdfPages()
+{
+    bool painted = true;
+    for (auto& thread : pageThreads_) {
+        try {
+            thread->Wait();
+        } catch (...) {
+            painted = false; // a page that could not be painted fails the whole file
+        }
+    }
+    pageThreads_.clear();
+    bool joined = false;
+    if (painted && pageDocuments_.size() == 1) {
+        // A page alone is already the file, byte for byte what one writer makes.
+        joined = pdfOut_->Write(pageDocuments_.front()->constData(), static_cast<std::size_t>(pageDocuments_.front()->size()));
+    } else if (painted) {
+        std::vector<const QByteArray*> documents;
+        for (const auto& document : pageDocuments_)
+            documents.push_back(document.get());
+        OutputFile& out = *pdfOut_;
+        joined = !JoinPdfDocuments(documents, [&out](const void* data, std::size_t size) { return out.Write(data, size); });
+    }
+    pageDocuments_.clear();
+    return joined;
 }
 
 QSize FileDocumentSurface::PagePixels() const
@@ -143,16 +241,43 @@ void FileDocumentSurface::SendDocument(int number, std::vector<PaintStep> steps)
         afterSheet_(number);
 }
 
+void FileDocumentSurface::SendPdfPageAtOnce(std::vector<PaintStep> steps)
+{
+    if (!pdfOut_) {
+        pending_.push_back(OpenOutput(path_)); // a target refused before any page is painted
+        pdfOut_ = pending_.back().get();
+        files_ << path_;
+    }
+    pageDocuments_.push_back(std::make_unique<QByteArray>());
+    // A thread a page, as many as there are cores; further pages share them in turn.
+    if (pageThreads_.size() < std::max(1u, std::thread::hardware_concurrency())) {
+        try {
+            pageThreads_.push_back(std::make_unique<SerialThread>());
+        } catch (const std::system_error&) {
+            if (pageThreads_.empty())
+                throw UnfinishedPdf(path_);
+            // the threads begun so far take this page too
+        }
+    }
+    SerialThread& thread = *pageThreads_[(pageDocuments_.size() - 1) % pageThreads_.size()];
+    thread.Post([out = pageDocuments_.back().get(), dpi = dpi_, page = pageSize_, dropping = &droppingPages_,
+                 steps = std::move(steps)] {
+        if (!dropping->load())
+            PaintPdfDocument(*out, dpi, page, steps);
+    });
+}
+
 void FileDocumentSurface::SendPdfPage(std::vector<PaintStep> steps)
 {
+    if (!pdfPainter_ && (pagesAtOnce_ || pdfOut_)) {
+        SendPdfPageAtOnce(std::move(steps));
+        return;
+    }
     const bool first = !pdfPainter_;
     if (first) {
         pending_.push_back(OpenOutput(path_));
         pdf_ = std::make_unique<QPdfWriter>(pending_.back()->Device());
-        pdf_->setResolution(dpi_);
-        pdf_->setPageSize(pageSize_);
-        pdf_->setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf_->setCreator(QStringLiteral("soranowa-render"));
+        SetUpPdf(*pdf_, dpi_, pageSize_);
         pdfPainter_ = std::make_unique<QPainter>();
         if (!pdfPainter_->begin(pdf_.get())) {
             pdfPainter_.reset();

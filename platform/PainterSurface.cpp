@@ -95,7 +95,7 @@ void PaintCircle(QPainter& p, const PenState& s, double x, double y, double r, s
         PaintCircleShape(p, s, x, y, r, c, arc, aspect);
         return;
     }
-    static std::map<SpriteKey, QImage> sprites;
+    thread_local std::map<SpriteKey, QImage> sprites; // painters on several threads draw at once
     const Color pen = c.value_or(s.foreColor);
     const bool filled = s.fillStyle == kFillSolid;
     const SpriteKey key{r, s.drawWidth, s.drawStyle == kDot && s.drawWidth <= 1, pen, filled,

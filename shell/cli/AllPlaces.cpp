@@ -101,6 +101,7 @@ void Work(const Options& opt, const Places& places, const PanelModel& base, cons
                 job.path = place.file;
                 job.dpi = opt.dpi;
                 job.paper = opt.paper;
+                job.pagesAtOnce = false; // a kit on every core already
                 error = ExportSheets(panel, s, places, ctx, job, &sky).error;
             }
         }

@@ -13,11 +13,13 @@ namespace sn {
 
 SheetFiles WriteSheetFiles(const QString& path, DocumentFormat format, int dpi, const QPageSize& page,
                            const std::function<std::optional<std::string>(FileDocumentSurface&)>& draw,
-                           const QStringList& sheetFiles, const std::function<void(int)>& afterSheet)
+                           const QStringList& sheetFiles, const std::function<void(int)>& afterSheet,
+                           bool pagesAtOnce)
 {
     FileDocumentSurface files(path, format, dpi, page);
     files.SetSheetFileNames(sheetFiles);
     files.SetAfterSheet(afterSheet);
+    files.SetPagesAtOnce(pagesAtOnce);
     std::optional<std::string> error;
     try {
         error = draw(files);
@@ -50,12 +52,12 @@ SheetFiles ExportSheets(const PanelModel& panel, const RenderSettings& s, const 
     if (job.paper) {
         return WriteSheetFiles(job.path, job.format, job.dpi, PageSizeOf(*job.paper), [&](FileDocumentSurface& files) {
             return DrawOnPaper(panel, s, places, ctx, files, *job.paper, job.dpi, sky);
-        }, job.sheetFiles, job.afterSheet);
+        }, job.sheetFiles, job.afterSheet, job.pagesAtOnce);
     }
     const int side = PictureSide(PrinterScale(s.radiusCm, kTwipsPerInch / job.dpi));
     return WriteSheetFiles(job.path, job.format, job.dpi, SquarePage(side, job.dpi),
                            [&](FileDocumentSurface& files) { return PrintCommand(panel, s, places, &files, ctx, sky); },
-                           job.sheetFiles, job.afterSheet);
+                           job.sheetFiles, job.afterSheet, job.pagesAtOnce);
 }
 
 } // namespace sn

@@ -30,10 +30,12 @@ struct SheetFiles {
 
 // Draws with `draw` onto a file document surface and puts its files in place. `draw`
 // ends each sheet (EndDoc) and returns a refusal, or throws; either way the sheet
-// drawn so far and every file not yet in place are dropped.
+// drawn so far and every file not yet in place are dropped. `pagesAtOnce`: a PDF's
+// pages painted side by side (FileDocumentSurface::SetPagesAtOnce).
 SheetFiles WriteSheetFiles(const QString& path, DocumentFormat format, int dpi, const QPageSize& page,
                            const std::function<std::optional<std::string>(FileDocumentSurface&)>& draw,
-                           const QStringList& sheetFiles = {}, const std::function<void(int)>& afterSheet = {});
+                           const QStringList& sheetFiles = {}, const std::function<void(int)>& afterSheet = {},
+                           bool pagesAtOnce = true);
 
 struct SheetExport {
     QString path;
@@ -42,6 +44,7 @@ struct SheetExport {
     const PaperSize* paper = nullptr; // none: each sheet on its square at true size
     QStringList sheetFiles;           // one a sheet, for the formats of a file a sheet; else numbered
     std::function<void(int)> afterSheet; // told each sheet's number when drawn; may throw to stop
+    bool pagesAtOnce = true;             // off where a job already runs on every core
 };
 
 // The print command's sheets into files: on a paper laid out as printed (centred, with
