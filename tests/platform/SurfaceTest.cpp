@@ -1,10 +1,12 @@
 // The drawing operations on real pixels, and the document rule of printer surfaces.
 #include "core/Numeric.h"
 #include "platform/FileDocumentSurface.h"
+#include "platform/OutputFile.h"
 #include "platform/PreviewSurface.h"
 #include "platform/PrinterSurface.h"
 #include "tests/platform/PixelProbe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
@@ -301,6 +303,52 @@ TEST(FileDocumentSurface, PdfGetsOnePagePerCompletedSheet)
     ASSERT_EQ(sheet.size(), QSize(200, 200));
     EXPECT_EQ(sheet.pixelColor(50, 100), Qt::black);
     EXPECT_EQ(sheet.pixelColor(5, 5), Qt::white);
+}
+
+// A page that cannot be painted (a step that throws) fails the whole PDF, whether
+// the pages are painted side by side or one after another: the message of an
+// unfinished PDF, the older file as it was, nothing else left beside it.
+TEST(FileDocumentSurface, APageThatCannotBePaintedLeavesTheOlderFile)
+{
+    class FailingPage : public FileDocumentSurface {
+    public:
+        using FileDocumentSurface::FileDocumentSurface;
+        void PaintFailure()
+        {
+            Paint([](QPainter&) { throw std::runtime_error("cannot paint"); });
+        }
+    };
+    for (const bool atOnce : {true, false}) {
+        for (const int failing : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "at once " << atOnce << ", page " << failing);
+            QTemporaryDir dir;
+            const QString file = dir.filePath("kit.pdf");
+            {
+                QFile older(file);
+                ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+                older.write("older kit");
+            }
+            FailingPage pdf(file, DocumentFormat::Pdf, 100, SquarePage(200, 100));
+            pdf.SetPagesAtOnce(atOnce);
+            for (int page = 1; page <= 3; ++page) {
+                pdf.Line(0, 0, 100, 100);
+                if (page == failing)
+                    pdf.PaintFailure();
+                pdf.EndDoc();
+            }
+            try {
+                pdf.Finish();
+                ADD_FAILURE() << "finished";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(e.what(), OutputError(file, QStringLiteral("PDF を仕上げられません")).toStdString());
+            }
+            QFile older(file);
+            ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+            EXPECT_EQ(older.readAll(), QByteArray("older kit"));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"kit.pdf"});
+        }
+    }
 }
 
 } // namespace sn
