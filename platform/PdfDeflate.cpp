@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -104,25 +106,35 @@ bool DeflateKept(Kept& k)
     std::vector<char> ok(pieces, 0);
     auto piece = [&](std::size_t i) {
         const std::size_t begin = i * kPieceBytes, end = std::min(k.in.size(), begin + kPieceBytes);
-        ok[i] = DeflatePiece(k.in, begin, end, k.level, i + 1 == pieces, out[i]);
+        try {
+            ok[i] = DeflatePiece(k.in, begin, end, k.level, i + 1 == pieces, out[i]);
+        } catch (const std::bad_alloc&) {
+            ok[i] = 0; // the stream fails as zlib's would; a helper thread must not throw
+        }
     };
     const unsigned threads = static_cast<unsigned>(
         std::min<std::size_t>({pieces, kMostThreads, std::max(1u, std::thread::hardware_concurrency())}));
-    if (threads <= 1) {
-        for (std::size_t i = 0; i < pieces; ++i)
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < pieces; i = next++)
             piece(i);
-    } else {
-        ++gPieceStreams;
-        std::atomic<std::size_t> next{0};
-        std::vector<std::thread> workers;
-        for (unsigned t = 0; t < threads; ++t)
-            workers.emplace_back([&] {
-                for (std::size_t i = next++; i < pieces; i = next++)
-                    piece(i);
-            });
-        for (std::thread& w : workers)
-            w.join();
+    };
+    // Helpers beside this thread; a thread the system refuses (address space or
+    // process limits) leaves its pieces to the threads there are.
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
     }
+    if (!helpers.empty())
+        ++gPieceStreams;
+    work();
+    for (std::thread& h : helpers)
+        h.join();
     if (std::find(ok.begin(), ok.end(), 0) != ok.end())
         return false;
     // RFC 1950: deflate with a 32 KB window, and the level class zlib itself writes.
