@@ -269,7 +269,7 @@ void FileDocumentSurface::SendPdfPageAtOnce(std::vector<PaintStep> steps)
 
 void FileDocumentSurface::SendPdfPage(std::vector<PaintStep> steps)
 {
-    if (!pdfPainter_ && (pagesAtOnce_ || pdfOut_)) {
+    if (!pdfPainter_ && (pdfOut_ || (pagesAtOnce_ && RoomForPagesAtOnce(AvailableMemoryBytes())))) {
         SendPdfPageAtOnce(std::move(steps));
         return;
     }

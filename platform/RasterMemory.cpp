@@ -19,6 +19,10 @@ constexpr std::uint64_t kWorkingBytes = 256ull << 20;
 // What a PDF or SVG job takes: four sheets of the largest disc at 1200 dpi fail below
 // 145 MB of address space as PDF and 125 MB as SVG (RLIMIT_AS, measured), with room.
 constexpr std::uint64_t kDocumentWorkingBytes = 192ull << 20;
+// The same four sheets painted side by side need between 400 and 600 MB of address
+// space (RLIMIT_AS, measured): each page's thread has its own stack and allocator
+// arena besides its page. With room to spare, as the system's memory always has.
+constexpr std::uint64_t kPagesAtOnceBytes = 1ull << 30;
 constexpr std::uint64_t kBytesPerMiB = 1ull << 20;
 constexpr double kBytesPerGiB = 1024.0 * 1024.0 * 1024.0;
 
@@ -109,6 +113,8 @@ std::optional<QString> DocumentTooLarge(std::uint64_t available)
         .arg(kDocumentWorkingBytes / kBytesPerMiB)
         .arg(available / kBytesPerMiB);
 }
+
+bool RoomForPagesAtOnce(std::uint64_t available) { return kPagesAtOnceBytes <= available; }
 
 QString MemoryShortMessage(std::uint64_t available)
 {

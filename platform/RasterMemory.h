@@ -27,6 +27,11 @@ std::optional<QString> RasterTooLarge(QSize pixels, std::uint64_t available);
 // stopped once out of memory (the process aborts), so it is asked first.
 std::optional<QString> DocumentTooLarge(std::uint64_t available);
 
+// Whether `available` holds a PDF's pages painted side by side, each on a thread of
+// its own (its page document, stack and allocator arena); else they are painted one
+// after another, as DocumentTooLarge reckons.
+bool RoomForPagesAtOnce(std::uint64_t available);
+
 // The message of a raster of `pixels` that could not be had, whatever the estimate said.
 QString RasterMemoryMessage(QSize pixels, std::uint64_t available);
 
