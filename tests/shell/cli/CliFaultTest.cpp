@@ -157,6 +157,33 @@ TEST(CliFaults, JobsBeyondTheMemoryAvailableAreRefusedBeforeDrawing)
 #endif
 }
 
+// The largest PDF job (four sheets of a 50 cm disc at 1200 dpi, every layer) under
+// address-space limits past the working memory of a PDF job but short of what its
+// pages need painted side by side: painted one after another and written whole,
+// never aborted (the build before ended in std::terminate at each of these limits).
+TEST(CliFaults, ALargePdfUnderAnAddressSpaceLimitIsWrittenWhole)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    QStringList args = {"--target", "printer", "--format", "pdf", "--sheets", "both", "--cover", "--dpi", "1200",
+                        "--set", "radiusCm=50"};
+    for (const char* layer : {"showMilkyWay=1", "showConstellationLines=1", "showConstellationNames=1",
+                              "showGreatTriangles=1", "showRaLines=1", "showDecCircles=1", "showEquator=1",
+                              "showEcliptic=1", "showVenus=1", "showMars=1", "showJupiter=1", "showSaturn=1",
+                              "faintestMagnitude=5"})
+        args << "--set" << layer;
+    for (const rlim_t megabytes : {197, 262, 400}) {
+        SCOPED_TRACE(megabytes);
+        QTemporaryDir dir;
+        const Outcome r =
+            Render(args + QStringList{"-o", dir.filePath("x.pdf")}, [=] { Limit(RLIMIT_AS, megabytes << 20); });
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(Entries(dir.path()), QStringList{"x.pdf"});
+    }
+#endif
+}
+
 // A refusal shows what the user gave with its control characters escaped (they would
 // steer the terminal) and a huge value cut, whichever option it came in.
 TEST(CliFaults, RefusalsEscapeControlCharactersAndCutHugeValues)
