@@ -34,6 +34,12 @@ void SerialThread::Wait()
     }
 }
 
+bool SerialThread::Idle()
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    return tasks_.empty() && !running_;
+}
+
 void SerialThread::Loop()
 {
     std::unique_lock<std::mutex> hold(lock_);

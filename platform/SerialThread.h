@@ -25,6 +25,8 @@ public:
     // Returns once every task posted so far has run. When one threw, the tasks after
     // it were skipped and its exception is thrown here (once; tasks posted later run).
     void Wait();
+    // Whether every task posted so far has run (a failure not yet reported aside).
+    bool Idle();
 
 private:
     void Loop();

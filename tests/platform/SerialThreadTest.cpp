@@ -37,6 +37,23 @@ TEST(SerialThread, RunsTasksInOrderOneAtATimeOffTheCallersThread)
     EXPECT_FALSE(onCaller);
 }
 
+// Idle (a page's thread free for the next page) while nothing posted is waiting or running.
+TEST(SerialThread, IdleOnlyWhenEveryTaskPostedHasRun)
+{
+    SerialThread worker;
+    EXPECT_TRUE(worker.Idle());
+    std::atomic<bool> release{false};
+    worker.Post([&] {
+        while (!release)
+            std::this_thread::yield();
+    });
+    worker.Post([] {});
+    EXPECT_FALSE(worker.Idle());
+    release = true;
+    worker.Wait();
+    EXPECT_TRUE(worker.Idle());
+}
+
 TEST(SerialThread, AFailureDropsTheTasksAfterItAndIsReportedOnce)
 {
     SerialThread worker;
