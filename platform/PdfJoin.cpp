@@ -272,7 +272,7 @@ Document Read(Text bytes)
 // stream data handed on as it lies.
 class Out {
 public:
-    explicit Out(const ByteSink& sink) : sink_(sink) {}
+    explicit Out(const PdfSink& sink) : sink_(sink) {}
     void Put(Text t)
     {
         if (t.size() >= kGather) {
@@ -299,7 +299,7 @@ private:
         if (!t.empty() && !sink_(t.data(), t.size()))
             throw Refused("the output refused bytes");
     }
-    const ByteSink& sink_;
+    const PdfSink& sink_;
     std::string held_;
     std::size_t written_ = 0;
 };
@@ -373,7 +373,7 @@ void PutPageTree(const Document& d, const std::vector<std::int64_t>& kids, Out& 
 
 } // namespace
 
-std::optional<std::string> JoinPdfDocuments(const std::vector<const QByteArray*>& documents, const ByteSink& sink)
+std::optional<std::string> JoinPdfDocuments(const std::vector<const QByteArray*>& documents, const PdfSink& sink)
 {
     if (documents.empty())
         return "no documents";

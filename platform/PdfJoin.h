@@ -9,19 +9,23 @@
 // tree. Anything else is refused rather than guessed at.
 #pragma once
 
-#include "platform/RasterRows.h"
-
 #include <QByteArray>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace sn {
 
+// Where the joined file's bytes go (as ByteSink of RasterRows.h); false when they
+// could not be written.
+using PdfSink = std::function<bool(const void* data, std::size_t size)>;
+
 // Writes the joined file to `sink`. Returns what went wrong (a document not of that
 // form, a sink that refused bytes), or nothing; on failure part of the file may have
 // gone to the sink.
-std::optional<std::string> JoinPdfDocuments(const std::vector<const QByteArray*>& documents, const ByteSink& sink);
+std::optional<std::string> JoinPdfDocuments(const std::vector<const QByteArray*>& documents, const PdfSink& sink);
 
 } // namespace sn

@@ -1,7 +1,8 @@
 // One thread that runs tasks one after another in the order they were posted: a PDF's
-// pages painted beside the drawing of the next sheet, in order, on one painter. The
-// toolkit keeps its font engines per thread, so everything a document paints, from
-// its first page to its end, runs on this one thread.
+// pages painted beside the drawing of the next sheet, in order, on one painter, or
+// one page's document of its own from beginning to end. The toolkit keeps its font
+// engines per thread, so everything a document paints, from its first page to its
+// end, runs on one such thread.
 #pragma once
 
 #include <condition_variable>

@@ -12,7 +12,7 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fn
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$flags" \
     -DSORANOWA_FUZZ=ON -DSORANOWA_TOOLS=OFF -DSORANOWA_TESTS=ON >/dev/null
-targets="FieldReader StarFile MilkyWayFile FigureFile NameFile PlaceFile PositionText SeriesFile"
+targets="FieldReader StarFile MilkyWayFile FigureFile NameFile PlaceFile PositionText SeriesFile PdfJoin"
 ninja -C "$build" $(for t in $targets; do printf 'fuzz_%s ' "$t"; done) >/dev/null
 
 seed_for() {
@@ -23,6 +23,7 @@ seed_for() {
         NameFile) echo "NAME.DAT HOSHIMEI.DAT" ;;
         PlaceFile) echo IDOKEIDO.DAT ;;
         SeriesFile) echo "VENUSU.DAT SATURNW.DAT" ;;
+        PdfJoin) echo page.pdf ;; # one page as QPdfWriter writes it: a rectangle, a line, a title with brackets
         *) echo "NAME.DAT KOSEI.DAT" ;;
     esac
 }
@@ -36,8 +37,13 @@ run_target() {
     corpus="$work/$t"
     mkdir -p "$corpus"
     for f in $(seed_for "$t"); do
-        # Seeds: the head of each shipped file (the fuzzer grows and mutates them).
-        head -c 4000 "$root/DATA/$f" >"$corpus/$f"
+        # Seeds: the head of each shipped file (the fuzzer grows and mutates them),
+        # or a file of tests/fuzz/seeds whole.
+        if [ -e "$root/tests/fuzz/seeds/$f" ]; then
+            cp "$root/tests/fuzz/seeds/$f" "$corpus/$f"
+        else
+            head -c 4000 "$root/DATA/$f" >"$corpus/$f"
+        fi
     done
     # A crashing input is written as $work/<target>-crash-<hash> (its log names it).
     if (cd "$work" && "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -max_len=8192 \
