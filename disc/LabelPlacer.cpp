@@ -22,10 +22,16 @@ using page::PointSegment;
 using page::SegmentSegment;
 using page::Sub;
 
+// A glyph box with the circles that bound it from outside (round its corners' mean)
+// and from inside: most pairs are decided by those, before any edge is looked at.
 struct Quad {
     std::array<P, 4> p;
     double minX, maxX, minY, maxY;
+    P centre;
+    double outer, inner; // radii
 };
+
+bool Inside(const Quad& q, P p);
 
 Quad MakeQuad(const InkBox& b, double dx, double dy)
 {
@@ -37,6 +43,18 @@ Quad MakeQuad(const InkBox& b, double dx, double dy)
         q.minX = std::min(q.minX, q.p[i].x), q.maxX = std::max(q.maxX, q.p[i].x);
         q.minY = std::min(q.minY, q.p[i].y), q.maxY = std::max(q.maxY, q.p[i].y);
     }
+    q.centre = {(q.p[0].x + q.p[1].x + q.p[2].x + q.p[3].x) / 4, (q.p[0].y + q.p[1].y + q.p[2].y + q.p[3].y) / 4};
+    q.inner = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 4; ++i) {
+        q.outer = std::max(q.outer, Len(Sub(q.p[i], q.centre)));
+        // The centre's distance from each edge's line; none for a box of no area.
+        const P d = Sub(q.p[(i + 1) % 4], q.p[i]);
+        q.inner = Len(d) > 0 ? std::min(q.inner, std::abs(Cross(d, Sub(q.centre, q.p[i]))) / Len(d)) : 0;
+    }
+    // The circle is inside only when the centre is: a degenerate or crossed box can
+    // have its centre on or outside an edge.
+    if (!(q.inner > 0) || !Inside(q, q.centre))
+        q.inner = 0;
     return q;
 }
 
@@ -108,7 +126,14 @@ bool ApartAlongAnEdge(const Quad& u, const Quad& v, double gap)
 
 bool QuadsWithin(const Quad& u, const Quad& v, double gap)
 {
-    if (BoundsApart(u, v, gap) || ApartAlongAnEdge(u, v, gap))
+    if (BoundsApart(u, v, gap))
+        return false;
+    const double d = Len(Sub(u.centre, v.centre));
+    if (d >= u.outer + v.outer + gap)
+        return false; // farther apart than their outer circles
+    if (d - u.inner - v.inner < gap)
+        return true; // the inner circles, inside both, are nearer than the gap
+    if (ApartAlongAnEdge(u, v, gap))
         return false;
     if (Inside(u, v.p[0]) || Inside(v, u.p[0]))
         return true;
@@ -123,6 +148,11 @@ bool QuadNearDisc(const Quad& q, const InkDisc& d, double gap)
     const double reach = d.r + gap;
     if (d.c.x + reach < q.minX || d.c.x - reach > q.maxX || d.c.y + reach < q.minY || d.c.y - reach > q.maxY)
         return false;
+    const double c = Len(Sub(d.c, q.centre));
+    if (c >= q.outer + reach)
+        return false;
+    if (c - q.inner < reach)
+        return true;
     return QuadPoint(q, d.c) < reach;
 }
 
@@ -132,6 +162,11 @@ bool QuadNearSegment(const Quad& q, const InkSegment& s, double gap)
     if (std::max(s.a.x, s.b.x) + reach < q.minX || std::min(s.a.x, s.b.x) - reach > q.maxX ||
         std::max(s.a.y, s.b.y) + reach < q.minY || std::min(s.a.y, s.b.y) - reach > q.maxY)
         return false;
+    const double c = PointSegment(q.centre, s.a, s.b);
+    if (c >= q.outer + reach)
+        return false;
+    if (c - q.inner < reach)
+        return true;
     return QuadSegment(q, s.a, s.b) < reach;
 }
 
@@ -279,7 +314,7 @@ public:
     Placer(const std::vector<LabelRequest>& labels, const LabelField& field)
         : labels_(labels), field_(field), c_(field.clearance),
           grid_(field.centre.x - field.edgeRadius, field.centre.y - field.edgeRadius, 2 * field.edgeRadius, kGridCells),
-          placedGrid_(grid_), leaderGrid_(grid_), state_(labels.size()),
+          placedGrid_(grid_), leaderGrid_(grid_), lineGrid_(grid_), state_(labels.size()),
           starGrid_(field.centre.x - field.edgeRadius, field.centre.y - field.edgeRadius, 2 * field.edgeRadius, kGridCells)
     {
         for (std::size_t i = 0; i < field.marks.size(); ++i)
@@ -288,7 +323,7 @@ public:
             InsertDisc(grid_, Item(kFaint, i), field.faintDots[i]);
         for (std::size_t i = 0; i < field.lines.size(); ++i) {
             const InkSegment& s = field.lines[i];
-            grid_.Insert(Item(kLine, i), std::min(s.a.x, s.b.x) - s.halfWidth, std::max(s.a.x, s.b.x) + s.halfWidth,
+            lineGrid_.Insert(Item(kLine, i), std::min(s.a.x, s.b.x) - s.halfWidth, std::max(s.a.x, s.b.x) + s.halfWidth,
                          std::min(s.a.y, s.b.y) - s.halfWidth, std::max(s.a.y, s.b.y) + s.halfWidth);
         }
         markBase_ = field.faintDots.size() + field.lines.size() + labels.size();
@@ -485,6 +520,8 @@ private:
             for (int c = 0; c < 4; ++c)
                 q.p[c] = {at[k].p[c].x + dx, at[k].p[c].y + dy};
             q.minX = at[k].minX + dx, q.maxX = at[k].maxX + dx, q.minY = at[k].minY + dy, q.maxY = at[k].maxY + dy;
+            q.centre = {at[k].centre.x + dx, at[k].centre.y + dy};
+            q.outer = at[k].outer, q.inner = at[k].inner;
         }
         Eval e;
         if (quads.empty())
@@ -573,7 +610,7 @@ private:
                     }
                 break;
             default:
-                break; // lines are counted only for a candidate that could win (LinesCrossed)
+                break; // lines are in lineGrid_, counted only for a candidate that could win
             }
         });
         if (e.hard && Stops(collect))
@@ -589,9 +626,7 @@ private:
         ++stamp_;
         int lines = 0;
         const std::vector<Quad>& quads = scratch_;
-        grid_.Visit(box_.minX, box_.maxX, box_.minY, box_.maxY, [&](int id) {
-            if (id % 3 != kLine)
-                return;
+        lineGrid_.Visit(box_.minX, box_.maxX, box_.minY, box_.maxY, [&](int id) {
             const std::size_t k = static_cast<std::size_t>(id / 3);
             if (!NewItem(field_.faintDots.size() + k))
                 return;
@@ -651,8 +686,7 @@ private:
         st.leaderTo = e.to;
         st.quads = Quads(i, c);
         st.box = BoundsOf(st.quads);
-        for (const Quad& q : st.quads)
-            placedGrid_.Insert(static_cast<int>(i << 8) | (st.version & 0xFF), q.minX, q.maxX, q.minY, q.maxY);
+        placedGrid_.Insert(static_cast<int>(i << 8) | (st.version & 0xFF), st.box.minX, st.box.maxX, st.box.minY, st.box.maxY);
         if (e.leader)
             leaderGrid_.Insert(static_cast<int>(i), std::min(e.from.x, e.to.x), std::max(e.from.x, e.to.x),
                                std::min(e.from.y, e.to.y), std::max(e.from.y, e.to.y));
@@ -941,6 +975,7 @@ private:
     const LabelField& field_;
     double c_;
     Grid grid_, placedGrid_, leaderGrid_;
+    Grid lineGrid_; // apart from the dots: most candidates never look at lines
     std::vector<State> state_;
     Grid starGrid_;            // the figures' stars
     std::vector<Area> areas_;  // of the labels that name figures
