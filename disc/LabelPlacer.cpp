@@ -331,6 +331,7 @@ public:
         for (std::size_t i = 0; i < labels.size(); ++i) {
             ruleQuads_.push_back(Quads(i, {0, 0, 0}));
             ruleBoxes_.push_back(BoundsOf(ruleQuads_.back()));
+            ruleCaps_.push_back(Caps(i));
         }
         for (std::size_t k = 0; k < field.figureStars.size(); ++k) {
             const P& p = field.figureStars[k].at;
@@ -365,21 +366,19 @@ public:
         }
         // A label clear where the rules put it, of everything and of every other
         // label there too, stays: a sheet without collisions is drawn as ever.
-        std::vector<std::vector<Quad>> rule(n);
-        std::vector<Bounds> ruleBox(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            rule[i] = Quads(i, {0, 0, 0});
-            ruleBox[i] = BoundsOf(rule[i]);
-        }
+        std::vector<Bounds> ruleReach(n);
+        for (std::size_t i = 0; i < n; ++i)
+            ruleReach[i] = Joined(ruleBoxes_[i], ruleCaps_[i], HasCaps(i));
         for (std::size_t i = 0; i < n; ++i) {
             bool clear = true;
             for (std::size_t j = 0; j < n && clear; ++j)
-                if (j != i && !BoundsApart(ruleBox[i], ruleBox[j], c_) &&
-                    AnyWithin(rule[i], ruleBox[i], rule[j], ruleBox[j]))
+                if (j != i && !BoundsApart(ruleReach[i], ruleReach[j], c_) &&
+                    LabelsMeet(ruleQuads_[i], ruleBoxes_[i], HasCaps(i) ? &ruleCaps_[i] : nullptr, ruleQuads_[j],
+                               ruleBoxes_[j], HasCaps(j) ? &ruleCaps_[j] : nullptr) != Meet::kApart)
                     clear = false;
             if (clear) {
                 const Eval e = Evaluate(i, {0, 0, 0}, false);
-                clear = !e.hard && e.faintNear == 0;
+                clear = !e.hard && e.faintNear == 0 && e.blanks == 0;
             }
             if (clear)
                 Place(i, {0, 0, 0}, {});
@@ -420,6 +419,8 @@ private:
         Candidate at{0, 0, 0};
         std::vector<Quad> quads; // where it is placed
         Bounds box{};
+        std::array<Quad, 2> caps{}; // the blanks before and after it (see Caps)
+        Bounds reach{};             // of its glyphs and blanks
         bool leader = false;
         P leaderFrom{}, leaderTo{};
     };
@@ -437,6 +438,7 @@ private:
         std::vector<std::size_t> in; // labels in the way (collected only when asked)
         int keptIn = 0;              // of them, labels that must stay
         int faint = 0, faintNear = 0; // faint dots under the ink, and within the clearance
+        int blanks = 0;               // labels in line with it without a blank between
         bool leader = false;
         P from{}, to{};
     };
@@ -479,6 +481,79 @@ private:
                     return true;
         }
         return false;
+    }
+
+    // The blanks kept before the first glyph and after the last along the reading
+    // direction, from other labels' glyphs, so that two texts on one line never read
+    // as one word: boxes as tall as those glyphs' ends and `wordGap` long (none where
+    // the label keeps no gap).
+    std::array<Quad, 2> Caps(std::size_t i) const
+    {
+        const LabelRequest& l = labels_[i];
+        std::array<Quad, 2> caps{};
+        const std::vector<Quad>& q = ruleQuads_[i];
+        if (q.empty() || !(l.wordGap > 0))
+            return caps;
+        auto t = [&](P p) { return Dot(p, l.along); };
+        std::size_t first = 0, last = 0;
+        for (std::size_t k = 1; k < q.size(); ++k) {
+            if (t(q[k].centre) < t(q[first].centre))
+                first = k;
+            if (t(q[k].centre) > t(q[last].centre))
+                last = k;
+        }
+        auto cap = [&](const Quad& g, double sign) {
+            // The glyph's two corners farthest that way, and those corners moved on.
+            std::array<int, 4> order{0, 1, 2, 3};
+            std::sort(order.begin(), order.end(), [&](int a, int b) { return sign * t(g.p[a]) > sign * t(g.p[b]); });
+            const P a = g.p[order[0]], b = g.p[order[1]];
+            const P d{sign * l.wordGap * l.along.x, sign * l.wordGap * l.along.y};
+            InkBox box{InkCorner{a.x, a.y}, InkCorner{b.x, b.y}, InkCorner{b.x + d.x, b.y + d.y}, InkCorner{a.x + d.x, a.y + d.y}};
+            return MakeQuad(box, 0, 0);
+        };
+        caps = {cap(q[first], -1), cap(q[last], 1)};
+        return caps;
+    }
+    bool HasCaps(std::size_t i) const { return labels_[i].wordGap > 0 && !labels_[i].ink.empty(); }
+    static Quad Moved(const Quad& q, double dx, double dy)
+    {
+        Quad m = q;
+        for (P& p : m.p)
+            p = {p.x + dx, p.y + dy};
+        m.minX += dx, m.maxX += dx, m.minY += dy, m.maxY += dy;
+        m.centre = {m.centre.x + dx, m.centre.y + dy};
+        return m;
+    }
+    static Bounds Joined(Bounds b, const std::array<Quad, 2>& caps, bool with)
+    {
+        if (with)
+            for (const Quad& q : caps)
+                b = {std::min(b.minX, q.minX), std::max(b.maxX, q.maxX), std::min(b.minY, q.minY), std::max(b.maxY, q.maxY)};
+        return b;
+    }
+
+    // How two labels come within the clearance: glyph to glyph, or only a glyph to
+    // the other's blank (they would read as one word).
+    enum class Meet { kApart, kBlank, kGlyphs };
+    Meet LabelsMeet(const std::vector<Quad>& a, const Bounds& boundsA, const std::array<Quad, 2>* capsA,
+                    const std::vector<Quad>& b, const Bounds& boundsB, const std::array<Quad, 2>* capsB) const
+    {
+        if (AnyWithin(a, boundsA, b, boundsB))
+            return Meet::kGlyphs;
+        auto capMeets = [&](const std::array<Quad, 2>* caps, const std::vector<Quad>& glyphs, const Bounds& bounds) {
+            if (!caps)
+                return false;
+            for (const Quad& c : *caps) {
+                if (c.maxX + c_ < bounds.minX || bounds.maxX + c_ < c.minX || c.maxY + c_ < bounds.minY ||
+                    bounds.maxY + c_ < c.minY)
+                    continue;
+                for (const Quad& g : glyphs)
+                    if (QuadsWithin(c, g, c_))
+                        return true;
+            }
+            return false;
+        };
+        return capMeets(capsA, b, boundsB) || capMeets(capsB, a, boundsA) ? Meet::kBlank : Meet::kApart;
     }
 
     // The paper a label keeps from a dot or symbol: none from its own (the rules set
@@ -556,7 +631,12 @@ private:
                 }
         });
         const std::size_t labelBase = field_.faintDots.size() + field_.lines.size();
-        placedGrid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
+        const bool capped = HasCaps(i);
+        std::array<Quad, 2> caps{};
+        if (capped)
+            caps = {Moved(ruleCaps_[i][0], dx, dy), Moved(ruleCaps_[i][1], dx, dy)};
+        const Bounds reach = Joined(box_, caps, capped);
+        placedGrid_.Visit(reach.minX - pad, reach.maxX + pad, reach.minY - pad, reach.maxY + pad, [&](int id) {
             if (e.hard && Stops(collect))
                 return;
             const std::size_t j = static_cast<std::size_t>(id) >> 8;
@@ -564,9 +644,15 @@ private:
             const State& st = state_[j];
             if (j == i || !st.placed || version != (st.version & 0xFF) || !NewItem(labelBase + j))
                 return;
-            if (box_.maxX + c_ < st.box.minX || st.box.maxX + c_ < box_.minX || box_.maxY + c_ < st.box.minY ||
-                st.box.maxY + c_ < box_.minY || !AnyWithin(quads, box_, st.quads, st.box))
+            if (BoundsApart(reach, st.reach, c_))
                 return;
+            const Meet meet = LabelsMeet(quads, box_, capped ? &caps : nullptr, st.quads, st.box, HasCaps(j) ? &st.caps : nullptr);
+            if (meet == Meet::kApart)
+                return;
+            if (meet == Meet::kBlank) {
+                ++e.blanks; // to be avoided, like a faint dot, where a spot without exists
+                return;
+            }
             // A label that must stay may move one that may go, and, a bounded number of
             // times, one of its own kind that matters less.
             if (collect && (!labels_[j].keep || (labels_[j].importance < l.importance && keptMovesLeft_ > 0))) {
@@ -686,7 +772,11 @@ private:
         st.leaderTo = e.to;
         st.quads = Quads(i, c);
         st.box = BoundsOf(st.quads);
-        placedGrid_.Insert(static_cast<int>(i << 8) | (st.version & 0xFF), st.box.minX, st.box.maxX, st.box.minY, st.box.maxY);
+        const double dx = static_cast<double>(c.dx), dy = static_cast<double>(c.dy);
+        st.caps = {Moved(ruleCaps_[i][0], dx, dy), Moved(ruleCaps_[i][1], dx, dy)};
+        st.reach = Joined(st.box, st.caps, HasCaps(i));
+        placedGrid_.Insert(static_cast<int>(i << 8) | (st.version & 0xFF), st.reach.minX, st.reach.maxX, st.reach.minY,
+                           st.reach.maxY);
         if (e.leader)
             leaderGrid_.Insert(static_cast<int>(i), std::min(e.from.x, e.to.x), std::max(e.from.x, e.to.x),
                                std::min(e.from.y, e.to.y), std::max(e.from.y, e.to.y));
@@ -752,7 +842,7 @@ private:
                 nearSeen.push_back(c); // clear paper, perhaps, once labels that may go move
             if (e.hard)
                 return;
-            double cost = c.shift + (e.faintNear - e.faint) * l.height;
+            double cost = c.shift + (e.faintNear - e.faint) * l.height + e.blanks * kBlankCostHeights * l.height;
             const bool wanted = (near && (anyNear.Beats(e.faint, cost))) || anyFar.Beats(e.faint, cost);
             if (!wanted || (!l.keep && e.faint > 0))
                 return;
@@ -981,6 +1071,7 @@ private:
     std::vector<Area> areas_;  // of the labels that name figures
     std::vector<std::vector<Quad>> ruleQuads_; // each label's glyph boxes where the rules put it
     std::vector<Bounds> ruleBoxes_;            // and their bounds
+    std::vector<std::array<Quad, 2>> ruleCaps_; // and the blanks before and after
     std::vector<unsigned> seen_; // faint dots, lines, labels, marks
     std::size_t markBase_ = 0;
     unsigned stamp_ = 0;
@@ -989,6 +1080,9 @@ private:
     // Moves of labels that must stay by others, so that the placing ends: a few for
     // each label.
     static constexpr int kKeptMovesPerLabel = 3;
+    // A label in line with another without the blank between costs as much as moving
+    // this many heights farther: a spot with the blank is taken where one lies near.
+    static constexpr double kBlankCostHeights = 3;
     bool pushOnly_ = false; // see Stops
     // Faint dots past which a candidate cannot beat the best found: counting stops.
     int faintLimit_ = std::numeric_limits<int>::max();
