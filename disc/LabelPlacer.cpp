@@ -1009,52 +1009,57 @@ private:
             const LabelField::FigureStar& f = field_.figureStars[static_cast<std::size_t>(k)];
             (f.figure == l.figure ? own : other).push_back(f.at);
         });
-        // Of a row only the stars within the margin of it can decide: a point is its
-        // figure's when an own star lies within the margin, and then only a nearer
-        // other star takes it away. The same holds across: along the row, a window of
-        // the stars sorted by x, a margin (and a pixel for rounding) either side.
-        struct Window {
-            std::vector<P> stars; // of the row, by x
-            std::size_t from = 0, to = 0;
-            void Fill(const std::vector<P>& all, double y, double reach)
-            {
-                stars.clear();
-                for (const P& p : all)
-                    if (std::abs(p.y - y) <= reach)
-                        stars.push_back(p);
-                std::sort(stars.begin(), stars.end(), [](const P& u, const P& v) { return u.x < v.x; });
-                from = to = 0;
-            }
-            // The squared distance to the nearest star of the window round q.x (q.x
-            // rising from call to call).
-            double Nearest(P q, double reach)
-            {
-                while (from < stars.size() && stars[from].x < q.x - reach)
-                    ++from;
-                to = std::max(to, from);
-                while (to < stars.size() && stars[to].x <= q.x + reach)
-                    ++to;
-                double best = std::numeric_limits<double>::infinity();
-                for (std::size_t k = from; k < to; ++k)
-                    best = std::min(best, Dot(Sub(stars[k], q), Sub(stars[k], q)));
-                return best;
-            }
-        };
+        // A point is its figure's when an own star lies within the margin and no other
+        // star nearer. The own stars, few, mark the grid points within the margin (and a
+        // pixel for rounding) with their least squared distance; only the points so
+        // marked look for a nearer other star, along a window of the row's other stars
+        // sorted by x, a margin (and a pixel) either side.
         constexpr double kRoundingSlack = 1; // pixels a grid point moves to a whole pixel
         const double reach = m + kRoundingSlack;
-        Window rowOwn, rowOther;
-        for (double y = y0; y <= y1; y += step) {
-            rowOwn.Fill(own, y, reach);
-            if (rowOwn.stars.empty())
-                continue;
-            rowOther.Fill(other, y, reach);
-            for (double x = x0; x <= x1; x += step) {
-                const std::int64_t dx = RoundHalfEven(x - a.centre.x), dy = RoundHalfEven(y - a.centre.y);
-                const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
+        std::vector<double> xs, ys;
+        for (double y = y0; y <= y1; y += step)
+            ys.push_back(y);
+        for (double x = x0; x <= x1; x += step)
+            xs.push_back(x);
+        std::vector<std::int64_t> dxs(xs.size()), dys(ys.size());
+        for (std::size_t k = 0; k < xs.size(); ++k)
+            dxs[k] = RoundHalfEven(xs[k] - a.centre.x);
+        for (std::size_t k = 0; k < ys.size(); ++k)
+            dys[k] = RoundHalfEven(ys[k] - a.centre.y);
+        std::vector<double> nearOwn(xs.size() * ys.size(), std::numeric_limits<double>::infinity());
+        for (const P& p : own) {
+            const auto j0 = std::lower_bound(ys.begin(), ys.end(), p.y - reach) - ys.begin();
+            const auto j1 = std::upper_bound(ys.begin(), ys.end(), p.y + reach) - ys.begin();
+            const auto i0 = std::lower_bound(xs.begin(), xs.end(), p.x - reach - kRoundingSlack) - xs.begin();
+            const auto i1 = std::upper_bound(xs.begin(), xs.end(), p.x + reach + kRoundingSlack) - xs.begin();
+            for (auto j = j0; j < j1; ++j)
+                for (auto i = i0; i < i1; ++i) {
+                    const P q{a.centre.x + static_cast<double>(dxs[i]), a.centre.y + static_cast<double>(dys[j])};
+                    double& best = nearOwn[j * xs.size() + i];
+                    best = std::min(best, Dot(Sub(p, q), Sub(p, q)));
+                }
+        }
+        std::vector<P> row; // the other stars that can decide a row, by x
+        for (std::size_t j = 0; j < ys.size(); ++j) {
+            row.clear();
+            for (const P& p : other)
+                if (std::abs(p.y - ys[j]) <= reach)
+                    row.push_back(p);
+            std::sort(row.begin(), row.end(), [](const P& u, const P& v) { return u.x < v.x; });
+            std::size_t from = 0;
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                const double d = nearOwn[j * xs.size() + i];
+                if (!(d <= m * m))
+                    continue;
+                const double fx = static_cast<double>(dxs[i]), fy = static_cast<double>(dys[j]);
                 const P q{a.centre.x + fx, a.centre.y + fy};
-                const double d = rowOwn.Nearest(q, reach);
-                if (d <= m * m && d <= rowOther.Nearest(q, reach))
-                    out.push_back({dx, dy, Len({fx, fy})});
+                while (from < row.size() && row[from].x < q.x - reach)
+                    ++from;
+                bool nearer = false;
+                for (std::size_t k = from; k < row.size() && row[k].x <= q.x + reach && !nearer; ++k)
+                    nearer = Dot(Sub(row[k], q), Sub(row[k], q)) < d;
+                if (!nearer)
+                    out.push_back({dxs[i], dys[j], Len({fx, fy})});
             }
         }
         std::sort(out.begin(), out.end(), [](const Candidate& u, const Candidate& v) { return u.shift < v.shift; });
