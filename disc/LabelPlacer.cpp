@@ -750,15 +750,21 @@ private:
         e.from = {l.mark.x + start * u.x, l.mark.y + start * u.y};
         e.to = {l.mark.x + end * u.x, l.mark.y + end * u.y};
         const InkSegment s{e.from, e.to, 0.5};
-        for (std::size_t j = 0; j < labels_.size(); ++j) {
-            const State& st = state_[j];
-            if (j == i || !st.placed)
-                continue;
-            for (const Quad& q : st.quads)
-                if (QuadNearSegment(q, s, c_))
-                    return false;
-        }
-        return true;
+        const double pad = s.halfWidth + c_;
+        bool clear = true;
+        placedGrid_.Visit(std::min(s.a.x, s.b.x) - pad, std::max(s.a.x, s.b.x) + pad, std::min(s.a.y, s.b.y) - pad,
+                          std::max(s.a.y, s.b.y) + pad, [&](int id) {
+                              const std::size_t j = static_cast<std::size_t>(id) >> 8;
+                              const State& st = state_[j];
+                              if (!clear || j == i || !st.placed || (id & 0xFF) != (st.version & 0xFF))
+                                  return;
+                              for (const Quad& q : st.quads)
+                                  if (QuadNearSegment(q, s, c_)) {
+                                      clear = false;
+                                      return;
+                                  }
+                          });
+        return clear;
     }
 
     void Place(std::size_t i, const Candidate& c, const Eval& e)
