@@ -89,8 +89,9 @@ bool BlockClear(const std::vector<InkGlyph>& ink, const Bounds& inkBounds, const
     }
     for (const InkDisc& m : marks) {
         const InkDisc moved{{m.c.x + dx, m.c.y + dy}, m.r};
+        const Bounds disc{moved.c.x - moved.r, moved.c.y - moved.r, moved.c.x + moved.r, moved.c.y + moved.r};
         for (const InkGlyph* g : avoid)
-            if (BoxNearDisc(g->box, moved, st.clearance))
+            if (!disc.Apart(BoundsOf(g->box), st.clearance) && BoxNearDisc(g->box, moved, st.clearance))
                 return false;
     }
     return true;

@@ -1107,6 +1107,7 @@ std::vector<LabelPlace> PlaceLabels(const std::vector<LabelRequest>& labels, con
     return Placer(labels, field).Run();
 }
 
+
 bool BoxesWithin(const InkBox& a, const InkBox& b, double gap) { return QuadsWithin(MakeQuad(a, 0, 0), MakeQuad(b, 0, 0), gap); }
 bool BoxNearDisc(const InkBox& a, const InkDisc& d, double gap) { return QuadNearDisc(MakeQuad(a, 0, 0), d, gap); }
 bool BoxNearSegment(const InkBox& a, const InkSegment& s, double gap) { return QuadNearSegment(MakeQuad(a, 0, 0), s, gap); }
