@@ -75,9 +75,14 @@ bool BlockClear(const std::vector<InkGlyph>& ink, const Bounds& inkBounds, const
 {
     const Bounds movedBounds{inkBounds.left + dx, inkBounds.top + dy, inkBounds.right + dx, inkBounds.bottom + dy};
     for (const InkGlyph* a : avoid) {
-        if (movedBounds.Apart(BoundsOf(a->box), st.clearance))
+        const Bounds other = BoundsOf(a->box);
+        if (movedBounds.Apart(other, st.clearance))
             continue;
         for (const InkGlyph& g : ink) {
+            Bounds glyph = BoundsOf(g.box);
+            glyph = {glyph.left + dx, glyph.top + dy, glyph.right + dx, glyph.bottom + dy};
+            if (glyph.Apart(other, st.clearance))
+                continue;
             InkBox moved = g.box;
             for (InkCorner& c : moved) {
                 c.x += dx;
