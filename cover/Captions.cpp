@@ -75,9 +75,14 @@ bool BlockClear(const std::vector<InkGlyph>& ink, const Bounds& inkBounds, const
 {
     const Bounds movedBounds{inkBounds.left + dx, inkBounds.top + dy, inkBounds.right + dx, inkBounds.bottom + dy};
     for (const InkGlyph* a : avoid) {
-        if (movedBounds.Apart(BoundsOf(a->box), st.clearance))
+        const Bounds other = BoundsOf(a->box);
+        if (movedBounds.Apart(other, st.clearance))
             continue;
         for (const InkGlyph& g : ink) {
+            Bounds glyph = BoundsOf(g.box);
+            glyph = {glyph.left + dx, glyph.top + dy, glyph.right + dx, glyph.bottom + dy};
+            if (glyph.Apart(other, st.clearance))
+                continue;
             InkBox moved = g.box;
             for (InkCorner& c : moved) {
                 c.x += dx;
@@ -89,8 +94,9 @@ bool BlockClear(const std::vector<InkGlyph>& ink, const Bounds& inkBounds, const
     }
     for (const InkDisc& m : marks) {
         const InkDisc moved{{m.c.x + dx, m.c.y + dy}, m.r};
+        const Bounds disc{moved.c.x - moved.r, moved.c.y - moved.r, moved.c.x + moved.r, moved.c.y + moved.r};
         for (const InkGlyph* g : avoid)
-            if (BoxNearDisc(g->box, moved, st.clearance))
+            if (!disc.Apart(BoundsOf(g->box), st.clearance) && BoxNearDisc(g->box, moved, st.clearance))
                 return false;
     }
     return true;

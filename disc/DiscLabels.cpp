@@ -32,6 +32,10 @@ constexpr int kOtherNameRings = 8;
 constexpr int kPlanetLabelRings = 12;
 constexpr double kRingsPerHeight = 2;
 
+// Two labels on one line keep at least a half-width blank (half a cell height) between
+// them beyond the clearance, or "レグルス" and "12月" read as one word.
+constexpr double kWordGapHeights = 0.5;
+
 // A constellation's name may go anywhere its ink's centre lies this near one of its
 // figure's stars and no nearer another figure's: it still reads as naming its figure.
 constexpr double kFigureMarginHeights = 4;
@@ -83,6 +87,7 @@ LabelRequest Request(const RenderContext& ctx, const DiscText& d, int rings, boo
     r.reach = d.reach;
     r.farReach = d.farReach;
     r.leader = leader;
+    r.wordGap = kWordGapHeights * d.height;
     return r;
 }
 

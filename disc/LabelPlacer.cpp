@@ -22,10 +22,16 @@ using page::PointSegment;
 using page::SegmentSegment;
 using page::Sub;
 
+// A glyph box with the circles that bound it from outside (round its corners' mean)
+// and from inside: most pairs are decided by those, before any edge is looked at.
 struct Quad {
     std::array<P, 4> p;
     double minX, maxX, minY, maxY;
+    P centre;
+    double outer, inner; // radii
 };
+
+bool Inside(const Quad& q, P p);
 
 Quad MakeQuad(const InkBox& b, double dx, double dy)
 {
@@ -37,6 +43,18 @@ Quad MakeQuad(const InkBox& b, double dx, double dy)
         q.minX = std::min(q.minX, q.p[i].x), q.maxX = std::max(q.maxX, q.p[i].x);
         q.minY = std::min(q.minY, q.p[i].y), q.maxY = std::max(q.maxY, q.p[i].y);
     }
+    q.centre = {(q.p[0].x + q.p[1].x + q.p[2].x + q.p[3].x) / 4, (q.p[0].y + q.p[1].y + q.p[2].y + q.p[3].y) / 4};
+    q.inner = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 4; ++i) {
+        q.outer = std::max(q.outer, Len(Sub(q.p[i], q.centre)));
+        // The centre's distance from each edge's line; none for a box of no area.
+        const P d = Sub(q.p[(i + 1) % 4], q.p[i]);
+        q.inner = Len(d) > 0 ? std::min(q.inner, std::abs(Cross(d, Sub(q.centre, q.p[i]))) / Len(d)) : 0;
+    }
+    // The circle is inside only when the centre is: a degenerate or crossed box can
+    // have its centre on or outside an edge.
+    if (!(q.inner > 0) || !Inside(q, q.centre))
+        q.inner = 0;
     return q;
 }
 
@@ -108,7 +126,14 @@ bool ApartAlongAnEdge(const Quad& u, const Quad& v, double gap)
 
 bool QuadsWithin(const Quad& u, const Quad& v, double gap)
 {
-    if (BoundsApart(u, v, gap) || ApartAlongAnEdge(u, v, gap))
+    if (BoundsApart(u, v, gap))
+        return false;
+    const double d = Len(Sub(u.centre, v.centre));
+    if (d >= u.outer + v.outer + gap)
+        return false; // farther apart than their outer circles
+    if (d - u.inner - v.inner < gap)
+        return true; // the inner circles, inside both, are nearer than the gap
+    if (ApartAlongAnEdge(u, v, gap))
         return false;
     if (Inside(u, v.p[0]) || Inside(v, u.p[0]))
         return true;
@@ -123,6 +148,11 @@ bool QuadNearDisc(const Quad& q, const InkDisc& d, double gap)
     const double reach = d.r + gap;
     if (d.c.x + reach < q.minX || d.c.x - reach > q.maxX || d.c.y + reach < q.minY || d.c.y - reach > q.maxY)
         return false;
+    const double c = Len(Sub(d.c, q.centre));
+    if (c >= q.outer + reach)
+        return false;
+    if (c - q.inner < reach)
+        return true;
     return QuadPoint(q, d.c) < reach;
 }
 
@@ -132,6 +162,11 @@ bool QuadNearSegment(const Quad& q, const InkSegment& s, double gap)
     if (std::max(s.a.x, s.b.x) + reach < q.minX || std::min(s.a.x, s.b.x) - reach > q.maxX ||
         std::max(s.a.y, s.b.y) + reach < q.minY || std::min(s.a.y, s.b.y) - reach > q.maxY)
         return false;
+    const double c = PointSegment(q.centre, s.a, s.b);
+    if (c >= q.outer + reach)
+        return false;
+    if (c - q.inner < reach)
+        return true;
     return QuadSegment(q, s.a, s.b) < reach;
 }
 
@@ -279,7 +314,7 @@ public:
     Placer(const std::vector<LabelRequest>& labels, const LabelField& field)
         : labels_(labels), field_(field), c_(field.clearance),
           grid_(field.centre.x - field.edgeRadius, field.centre.y - field.edgeRadius, 2 * field.edgeRadius, kGridCells),
-          placedGrid_(grid_), leaderGrid_(grid_), state_(labels.size()),
+          placedGrid_(grid_), leaderGrid_(grid_), lineGrid_(grid_), state_(labels.size()),
           starGrid_(field.centre.x - field.edgeRadius, field.centre.y - field.edgeRadius, 2 * field.edgeRadius, kGridCells)
     {
         for (std::size_t i = 0; i < field.marks.size(); ++i)
@@ -288,7 +323,7 @@ public:
             InsertDisc(grid_, Item(kFaint, i), field.faintDots[i]);
         for (std::size_t i = 0; i < field.lines.size(); ++i) {
             const InkSegment& s = field.lines[i];
-            grid_.Insert(Item(kLine, i), std::min(s.a.x, s.b.x) - s.halfWidth, std::max(s.a.x, s.b.x) + s.halfWidth,
+            lineGrid_.Insert(Item(kLine, i), std::min(s.a.x, s.b.x) - s.halfWidth, std::max(s.a.x, s.b.x) + s.halfWidth,
                          std::min(s.a.y, s.b.y) - s.halfWidth, std::max(s.a.y, s.b.y) + s.halfWidth);
         }
         markBase_ = field.faintDots.size() + field.lines.size() + labels.size();
@@ -296,6 +331,7 @@ public:
         for (std::size_t i = 0; i < labels.size(); ++i) {
             ruleQuads_.push_back(Quads(i, {0, 0, 0}));
             ruleBoxes_.push_back(BoundsOf(ruleQuads_.back()));
+            ruleCaps_.push_back(Caps(i));
         }
         for (std::size_t k = 0; k < field.figureStars.size(); ++k) {
             const P& p = field.figureStars[k].at;
@@ -330,21 +366,19 @@ public:
         }
         // A label clear where the rules put it, of everything and of every other
         // label there too, stays: a sheet without collisions is drawn as ever.
-        std::vector<std::vector<Quad>> rule(n);
-        std::vector<Bounds> ruleBox(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            rule[i] = Quads(i, {0, 0, 0});
-            ruleBox[i] = BoundsOf(rule[i]);
-        }
+        std::vector<Bounds> ruleReach(n);
+        for (std::size_t i = 0; i < n; ++i)
+            ruleReach[i] = Joined(ruleBoxes_[i], ruleCaps_[i], HasCaps(i));
         for (std::size_t i = 0; i < n; ++i) {
             bool clear = true;
             for (std::size_t j = 0; j < n && clear; ++j)
-                if (j != i && !BoundsApart(ruleBox[i], ruleBox[j], c_) &&
-                    AnyWithin(rule[i], ruleBox[i], rule[j], ruleBox[j]))
+                if (j != i && !BoundsApart(ruleReach[i], ruleReach[j], c_) &&
+                    LabelsMeet(ruleQuads_[i], ruleBoxes_[i], HasCaps(i) ? &ruleCaps_[i] : nullptr, ruleQuads_[j],
+                               ruleBoxes_[j], HasCaps(j) ? &ruleCaps_[j] : nullptr) != Meet::kApart)
                     clear = false;
             if (clear) {
                 const Eval e = Evaluate(i, {0, 0, 0}, false);
-                clear = !e.hard && e.faintNear == 0;
+                clear = !e.hard && e.faintNear == 0 && e.blanks == 0;
             }
             if (clear)
                 Place(i, {0, 0, 0}, {});
@@ -385,6 +419,8 @@ private:
         Candidate at{0, 0, 0};
         std::vector<Quad> quads; // where it is placed
         Bounds box{};
+        std::array<Quad, 2> caps{}; // the blanks before and after it (see Caps)
+        Bounds reach{};             // of its glyphs and blanks
         bool leader = false;
         P leaderFrom{}, leaderTo{};
     };
@@ -402,6 +438,7 @@ private:
         std::vector<std::size_t> in; // labels in the way (collected only when asked)
         int keptIn = 0;              // of them, labels that must stay
         int faint = 0, faintNear = 0; // faint dots under the ink, and within the clearance
+        int blanks = 0;               // labels in line with it without a blank between
         bool leader = false;
         P from{}, to{};
     };
@@ -446,6 +483,79 @@ private:
         return false;
     }
 
+    // The blanks kept before the first glyph and after the last along the reading
+    // direction, from other labels' glyphs, so that two texts on one line never read
+    // as one word: boxes as tall as those glyphs' ends and `wordGap` long (none where
+    // the label keeps no gap).
+    std::array<Quad, 2> Caps(std::size_t i) const
+    {
+        const LabelRequest& l = labels_[i];
+        std::array<Quad, 2> caps{};
+        const std::vector<Quad>& q = ruleQuads_[i];
+        if (q.empty() || !(l.wordGap > 0))
+            return caps;
+        auto t = [&](P p) { return Dot(p, l.along); };
+        std::size_t first = 0, last = 0;
+        for (std::size_t k = 1; k < q.size(); ++k) {
+            if (t(q[k].centre) < t(q[first].centre))
+                first = k;
+            if (t(q[k].centre) > t(q[last].centre))
+                last = k;
+        }
+        auto cap = [&](const Quad& g, double sign) {
+            // The glyph's two corners farthest that way, and those corners moved on.
+            std::array<int, 4> order{0, 1, 2, 3};
+            std::sort(order.begin(), order.end(), [&](int a, int b) { return sign * t(g.p[a]) > sign * t(g.p[b]); });
+            const P a = g.p[order[0]], b = g.p[order[1]];
+            const P d{sign * l.wordGap * l.along.x, sign * l.wordGap * l.along.y};
+            InkBox box{InkCorner{a.x, a.y}, InkCorner{b.x, b.y}, InkCorner{b.x + d.x, b.y + d.y}, InkCorner{a.x + d.x, a.y + d.y}};
+            return MakeQuad(box, 0, 0);
+        };
+        caps = {cap(q[first], -1), cap(q[last], 1)};
+        return caps;
+    }
+    bool HasCaps(std::size_t i) const { return labels_[i].wordGap > 0 && !labels_[i].ink.empty(); }
+    static Quad Moved(const Quad& q, double dx, double dy)
+    {
+        Quad m = q;
+        for (P& p : m.p)
+            p = {p.x + dx, p.y + dy};
+        m.minX += dx, m.maxX += dx, m.minY += dy, m.maxY += dy;
+        m.centre = {m.centre.x + dx, m.centre.y + dy};
+        return m;
+    }
+    static Bounds Joined(Bounds b, const std::array<Quad, 2>& caps, bool with)
+    {
+        if (with)
+            for (const Quad& q : caps)
+                b = {std::min(b.minX, q.minX), std::max(b.maxX, q.maxX), std::min(b.minY, q.minY), std::max(b.maxY, q.maxY)};
+        return b;
+    }
+
+    // How two labels come within the clearance: glyph to glyph, or only a glyph to
+    // the other's blank (they would read as one word).
+    enum class Meet { kApart, kBlank, kGlyphs };
+    Meet LabelsMeet(const std::vector<Quad>& a, const Bounds& boundsA, const std::array<Quad, 2>* capsA,
+                    const std::vector<Quad>& b, const Bounds& boundsB, const std::array<Quad, 2>* capsB) const
+    {
+        if (AnyWithin(a, boundsA, b, boundsB))
+            return Meet::kGlyphs;
+        auto capMeets = [&](const std::array<Quad, 2>* caps, const std::vector<Quad>& glyphs, const Bounds& bounds) {
+            if (!caps)
+                return false;
+            for (const Quad& c : *caps) {
+                if (c.maxX + c_ < bounds.minX || bounds.maxX + c_ < c.minX || c.maxY + c_ < bounds.minY ||
+                    bounds.maxY + c_ < c.minY)
+                    continue;
+                for (const Quad& g : glyphs)
+                    if (QuadsWithin(c, g, c_))
+                        return true;
+            }
+            return false;
+        };
+        return capMeets(capsA, b, boundsB) || capMeets(capsB, a, boundsA) ? Meet::kBlank : Meet::kApart;
+    }
+
     // The paper a label keeps from a dot or symbol: none from its own (the rules set
     // a name or date right beside what it names), the clearance from any other.
     static bool Own(const LabelRequest& l, const InkDisc& d) { return d.c.x == l.mark.x && d.c.y == l.mark.y; }
@@ -485,6 +595,8 @@ private:
             for (int c = 0; c < 4; ++c)
                 q.p[c] = {at[k].p[c].x + dx, at[k].p[c].y + dy};
             q.minX = at[k].minX + dx, q.maxX = at[k].maxX + dx, q.minY = at[k].minY + dy, q.maxY = at[k].maxY + dy;
+            q.centre = {at[k].centre.x + dx, at[k].centre.y + dy};
+            q.outer = at[k].outer, q.inner = at[k].inner;
         }
         Eval e;
         if (quads.empty())
@@ -519,7 +631,12 @@ private:
                 }
         });
         const std::size_t labelBase = field_.faintDots.size() + field_.lines.size();
-        placedGrid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
+        const bool capped = HasCaps(i);
+        std::array<Quad, 2> caps{};
+        if (capped)
+            caps = {Moved(ruleCaps_[i][0], dx, dy), Moved(ruleCaps_[i][1], dx, dy)};
+        const Bounds reach = Joined(box_, caps, capped);
+        placedGrid_.Visit(reach.minX - pad, reach.maxX + pad, reach.minY - pad, reach.maxY + pad, [&](int id) {
             if (e.hard && Stops(collect))
                 return;
             const std::size_t j = static_cast<std::size_t>(id) >> 8;
@@ -527,9 +644,15 @@ private:
             const State& st = state_[j];
             if (j == i || !st.placed || version != (st.version & 0xFF) || !NewItem(labelBase + j))
                 return;
-            if (box_.maxX + c_ < st.box.minX || st.box.maxX + c_ < box_.minX || box_.maxY + c_ < st.box.minY ||
-                st.box.maxY + c_ < box_.minY || !AnyWithin(quads, box_, st.quads, st.box))
+            if (BoundsApart(reach, st.reach, c_))
                 return;
+            const Meet meet = LabelsMeet(quads, box_, capped ? &caps : nullptr, st.quads, st.box, HasCaps(j) ? &st.caps : nullptr);
+            if (meet == Meet::kApart)
+                return;
+            if (meet == Meet::kBlank) {
+                ++e.blanks; // to be avoided, like a faint dot, where a spot without exists
+                return;
+            }
             // A label that must stay may move one that may go, and, a bounded number of
             // times, one of its own kind that matters less.
             if (collect && (!labels_[j].keep || (labels_[j].importance < l.importance && keptMovesLeft_ > 0))) {
@@ -573,7 +696,7 @@ private:
                     }
                 break;
             default:
-                break; // lines are counted only for a candidate that could win (LinesCrossed)
+                break; // lines are in lineGrid_, counted only for a candidate that could win
             }
         });
         if (e.hard && Stops(collect))
@@ -589,9 +712,7 @@ private:
         ++stamp_;
         int lines = 0;
         const std::vector<Quad>& quads = scratch_;
-        grid_.Visit(box_.minX, box_.maxX, box_.minY, box_.maxY, [&](int id) {
-            if (id % 3 != kLine)
-                return;
+        lineGrid_.Visit(box_.minX, box_.maxX, box_.minY, box_.maxY, [&](int id) {
             const std::size_t k = static_cast<std::size_t>(id / 3);
             if (!NewItem(field_.faintDots.size() + k))
                 return;
@@ -629,15 +750,21 @@ private:
         e.from = {l.mark.x + start * u.x, l.mark.y + start * u.y};
         e.to = {l.mark.x + end * u.x, l.mark.y + end * u.y};
         const InkSegment s{e.from, e.to, 0.5};
-        for (std::size_t j = 0; j < labels_.size(); ++j) {
-            const State& st = state_[j];
-            if (j == i || !st.placed)
-                continue;
-            for (const Quad& q : st.quads)
-                if (QuadNearSegment(q, s, c_))
-                    return false;
-        }
-        return true;
+        const double pad = s.halfWidth + c_;
+        bool clear = true;
+        placedGrid_.Visit(std::min(s.a.x, s.b.x) - pad, std::max(s.a.x, s.b.x) + pad, std::min(s.a.y, s.b.y) - pad,
+                          std::max(s.a.y, s.b.y) + pad, [&](int id) {
+                              const std::size_t j = static_cast<std::size_t>(id) >> 8;
+                              const State& st = state_[j];
+                              if (!clear || j == i || !st.placed || (id & 0xFF) != (st.version & 0xFF))
+                                  return;
+                              for (const Quad& q : st.quads)
+                                  if (QuadNearSegment(q, s, c_)) {
+                                      clear = false;
+                                      return;
+                                  }
+                          });
+        return clear;
     }
 
     void Place(std::size_t i, const Candidate& c, const Eval& e)
@@ -651,8 +778,11 @@ private:
         st.leaderTo = e.to;
         st.quads = Quads(i, c);
         st.box = BoundsOf(st.quads);
-        for (const Quad& q : st.quads)
-            placedGrid_.Insert(static_cast<int>(i << 8) | (st.version & 0xFF), q.minX, q.maxX, q.minY, q.maxY);
+        const double dx = static_cast<double>(c.dx), dy = static_cast<double>(c.dy);
+        st.caps = {Moved(ruleCaps_[i][0], dx, dy), Moved(ruleCaps_[i][1], dx, dy)};
+        st.reach = Joined(st.box, st.caps, HasCaps(i));
+        placedGrid_.Insert(static_cast<int>(i << 8) | (st.version & 0xFF), st.reach.minX, st.reach.maxX, st.reach.minY,
+                           st.reach.maxY);
         if (e.leader)
             leaderGrid_.Insert(static_cast<int>(i), std::min(e.from.x, e.to.x), std::max(e.from.x, e.to.x),
                                std::min(e.from.y, e.to.y), std::max(e.from.y, e.to.y));
@@ -718,7 +848,7 @@ private:
                 nearSeen.push_back(c); // clear paper, perhaps, once labels that may go move
             if (e.hard)
                 return;
-            double cost = c.shift + (e.faintNear - e.faint) * l.height;
+            double cost = c.shift + (e.faintNear - e.faint) * l.height + e.blanks * kBlankCostHeights * l.height;
             const bool wanted = (near && (anyNear.Beats(e.faint, cost))) || anyFar.Beats(e.faint, cost);
             if (!wanted || (!l.keep && e.faint > 0))
                 return;
@@ -885,52 +1015,57 @@ private:
             const LabelField::FigureStar& f = field_.figureStars[static_cast<std::size_t>(k)];
             (f.figure == l.figure ? own : other).push_back(f.at);
         });
-        // Of a row only the stars within the margin of it can decide: a point is its
-        // figure's when an own star lies within the margin, and then only a nearer
-        // other star takes it away. The same holds across: along the row, a window of
-        // the stars sorted by x, a margin (and a pixel for rounding) either side.
-        struct Window {
-            std::vector<P> stars; // of the row, by x
-            std::size_t from = 0, to = 0;
-            void Fill(const std::vector<P>& all, double y, double reach)
-            {
-                stars.clear();
-                for (const P& p : all)
-                    if (std::abs(p.y - y) <= reach)
-                        stars.push_back(p);
-                std::sort(stars.begin(), stars.end(), [](const P& u, const P& v) { return u.x < v.x; });
-                from = to = 0;
-            }
-            // The squared distance to the nearest star of the window round q.x (q.x
-            // rising from call to call).
-            double Nearest(P q, double reach)
-            {
-                while (from < stars.size() && stars[from].x < q.x - reach)
-                    ++from;
-                to = std::max(to, from);
-                while (to < stars.size() && stars[to].x <= q.x + reach)
-                    ++to;
-                double best = std::numeric_limits<double>::infinity();
-                for (std::size_t k = from; k < to; ++k)
-                    best = std::min(best, Dot(Sub(stars[k], q), Sub(stars[k], q)));
-                return best;
-            }
-        };
+        // A point is its figure's when an own star lies within the margin and no other
+        // star nearer. The own stars, few, mark the grid points within the margin (and a
+        // pixel for rounding) with their least squared distance; only the points so
+        // marked look for a nearer other star, along a window of the row's other stars
+        // sorted by x, a margin (and a pixel) either side.
         constexpr double kRoundingSlack = 1; // pixels a grid point moves to a whole pixel
         const double reach = m + kRoundingSlack;
-        Window rowOwn, rowOther;
-        for (double y = y0; y <= y1; y += step) {
-            rowOwn.Fill(own, y, reach);
-            if (rowOwn.stars.empty())
-                continue;
-            rowOther.Fill(other, y, reach);
-            for (double x = x0; x <= x1; x += step) {
-                const std::int64_t dx = RoundHalfEven(x - a.centre.x), dy = RoundHalfEven(y - a.centre.y);
-                const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
+        std::vector<double> xs, ys;
+        for (double y = y0; y <= y1; y += step)
+            ys.push_back(y);
+        for (double x = x0; x <= x1; x += step)
+            xs.push_back(x);
+        std::vector<std::int64_t> dxs(xs.size()), dys(ys.size());
+        for (std::size_t k = 0; k < xs.size(); ++k)
+            dxs[k] = RoundHalfEven(xs[k] - a.centre.x);
+        for (std::size_t k = 0; k < ys.size(); ++k)
+            dys[k] = RoundHalfEven(ys[k] - a.centre.y);
+        std::vector<double> nearOwn(xs.size() * ys.size(), std::numeric_limits<double>::infinity());
+        for (const P& p : own) {
+            const auto j0 = std::lower_bound(ys.begin(), ys.end(), p.y - reach) - ys.begin();
+            const auto j1 = std::upper_bound(ys.begin(), ys.end(), p.y + reach) - ys.begin();
+            const auto i0 = std::lower_bound(xs.begin(), xs.end(), p.x - reach - kRoundingSlack) - xs.begin();
+            const auto i1 = std::upper_bound(xs.begin(), xs.end(), p.x + reach + kRoundingSlack) - xs.begin();
+            for (auto j = j0; j < j1; ++j)
+                for (auto i = i0; i < i1; ++i) {
+                    const P q{a.centre.x + static_cast<double>(dxs[i]), a.centre.y + static_cast<double>(dys[j])};
+                    double& best = nearOwn[j * xs.size() + i];
+                    best = std::min(best, Dot(Sub(p, q), Sub(p, q)));
+                }
+        }
+        std::vector<P> row; // the other stars that can decide a row, by x
+        for (std::size_t j = 0; j < ys.size(); ++j) {
+            row.clear();
+            for (const P& p : other)
+                if (std::abs(p.y - ys[j]) <= reach)
+                    row.push_back(p);
+            std::sort(row.begin(), row.end(), [](const P& u, const P& v) { return u.x < v.x; });
+            std::size_t from = 0;
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                const double d = nearOwn[j * xs.size() + i];
+                if (!(d <= m * m))
+                    continue;
+                const double fx = static_cast<double>(dxs[i]), fy = static_cast<double>(dys[j]);
                 const P q{a.centre.x + fx, a.centre.y + fy};
-                const double d = rowOwn.Nearest(q, reach);
-                if (d <= m * m && d <= rowOther.Nearest(q, reach))
-                    out.push_back({dx, dy, Len({fx, fy})});
+                while (from < row.size() && row[from].x < q.x - reach)
+                    ++from;
+                bool nearer = false;
+                for (std::size_t k = from; k < row.size() && row[k].x <= q.x + reach && !nearer; ++k)
+                    nearer = Dot(Sub(row[k], q), Sub(row[k], q)) < d;
+                if (!nearer)
+                    out.push_back({dxs[i], dys[j], Len({fx, fy})});
             }
         }
         std::sort(out.begin(), out.end(), [](const Candidate& u, const Candidate& v) { return u.shift < v.shift; });
@@ -941,11 +1076,13 @@ private:
     const LabelField& field_;
     double c_;
     Grid grid_, placedGrid_, leaderGrid_;
+    Grid lineGrid_; // apart from the dots: most candidates never look at lines
     std::vector<State> state_;
     Grid starGrid_;            // the figures' stars
     std::vector<Area> areas_;  // of the labels that name figures
     std::vector<std::vector<Quad>> ruleQuads_; // each label's glyph boxes where the rules put it
     std::vector<Bounds> ruleBoxes_;            // and their bounds
+    std::vector<std::array<Quad, 2>> ruleCaps_; // and the blanks before and after
     std::vector<unsigned> seen_; // faint dots, lines, labels, marks
     std::size_t markBase_ = 0;
     unsigned stamp_ = 0;
@@ -954,6 +1091,9 @@ private:
     // Moves of labels that must stay by others, so that the placing ends: a few for
     // each label.
     static constexpr int kKeptMovesPerLabel = 3;
+    // A label in line with another without the blank between costs as much as moving
+    // this many heights farther: a spot with the blank is taken where one lies near.
+    static constexpr double kBlankCostHeights = 3;
     bool pushOnly_ = false; // see Stops
     // Faint dots past which a candidate cannot beat the best found: counting stops.
     int faintLimit_ = std::numeric_limits<int>::max();
@@ -966,6 +1106,7 @@ std::vector<LabelPlace> PlaceLabels(const std::vector<LabelRequest>& labels, con
 {
     return Placer(labels, field).Run();
 }
+
 
 bool BoxesWithin(const InkBox& a, const InkBox& b, double gap) { return QuadsWithin(MakeQuad(a, 0, 0), MakeQuad(b, 0, 0), gap); }
 bool BoxNearDisc(const InkBox& a, const InkDisc& d, double gap) { return QuadNearDisc(MakeQuad(a, 0, 0), d, gap); }

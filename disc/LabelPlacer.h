@@ -13,6 +13,9 @@
 // Labels moved out of the way are placed again or left out. Labels that must stay are
 // placed first, the longest first, then the others brightest first.
 //
+// Two labels in one line keep a blank between them (`wordGap`, beyond the clearance)
+// where a spot with it lies within a few heights; without it they read as one word.
+//
 // Ink is judged by the tight boxes of the glyphs as the target surface measures them
 // (TextInk), each kept `clearance` pixels from every other label's boxes, from marks
 // (bright star dots, planet symbols) and inside the edge circle; faint star dots and
@@ -71,6 +74,9 @@ struct LabelRequest {
     double importance = 0;     // of two that may be left out, the lower goes first
     bool leader = false;       // joined to its mark when moved farther than its height
     bool overOwnMark = false;  // may reach into what it names where the rules put it
+    // Blank kept before its first glyph and after its last along `along`, from other
+    // labels' glyphs (pixels): two texts on one line never run together into one word.
+    double wordGap = 0;
     // The figure it names (of the field's figure stars), or -1: beyond its reach it
     // may still go where its ink's centre lies within `figureMargin` of one of that
     // figure's stars and no nearer any other figure's.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <random>
 
 namespace sn::test {
 namespace {
@@ -186,6 +189,103 @@ TEST(LabelPlacer, ALabelMovedFartherThanItsHeightIsJoinedToItsMark)
     // Moved no farther than its height, it goes without.
     f.marks = {{{289, 305}, 6}};
     EXPECT_FALSE(PlaceLabels(labels, f)[0].leader);
+}
+
+// The distance tests the placer is built of, on turned glyph boxes, against distances
+// worked out in each box's own frame, where it is an upright rectangle: the quick
+// circle and bounds tests must never decide otherwise than the exact distance.
+struct Turned {
+    double cx, cy, hw, hh, a; // centre, half sides, turn
+    InkBox Box() const
+    {
+        InkBox b;
+        const double c = std::cos(a), s = std::sin(a);
+        const double us[4] = {-hw, hw, hw, -hw}, vs[4] = {-hh, -hh, hh, hh};
+        for (int i = 0; i < 4; ++i)
+            b[i] = {cx + us[i] * c - vs[i] * s, cy + us[i] * s + vs[i] * c};
+        return b;
+    }
+    PagePoint Local(PagePoint p) const
+    {
+        const double c = std::cos(a), s = std::sin(a), x = p.x - cx, y = p.y - cy;
+        return {x * c + y * s, -x * s + y * c};
+    }
+    double To(PagePoint p) const
+    {
+        const PagePoint q = Local(p);
+        return std::hypot(std::max(std::abs(q.x) - hw, 0.0), std::max(std::abs(q.y) - hh, 0.0));
+    }
+    bool Holds(PagePoint p) const { return To(p) == 0; }
+};
+// The distance from a convex set along a segment is convex in its parameter: a
+// ternary search finds its least.
+double SegmentTo(const Turned& t, PagePoint a, PagePoint b)
+{
+    auto at = [&](double f) { return t.To({a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)}); };
+    double lo = 0, hi = 1;
+    for (int k = 0; k < 200; ++k) {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        (at(m1) < at(m2) ? hi : lo) = at(m1) < at(m2) ? m2 : m1;
+    }
+    return std::min({at(lo), at(0), at(1)});
+}
+// Two rectangles meet unless one of their four edge directions parts them; apart, the
+// nearest points include a corner of one of them.
+double BoxesApart(const Turned& u, const Turned& v)
+{
+    const InkBox bu = u.Box(), bv = v.Box();
+    bool parted = false;
+    for (const Turned* t : {&u, &v})
+        for (const double a : {t->a, t->a + 1.5707963267948966}) {
+            const double c = std::cos(a), s = std::sin(a);
+            double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+            for (const InkCorner& p : bu)
+                u0 = std::min(u0, p.x * c + p.y * s), u1 = std::max(u1, p.x * c + p.y * s);
+            for (const InkCorner& p : bv)
+                v0 = std::min(v0, p.x * c + p.y * s), v1 = std::max(v1, p.x * c + p.y * s);
+            parted = parted || u1 < v0 || v1 < u0;
+        }
+    if (!parted)
+        return 0;
+    double d = 1e300;
+    for (int i = 0; i < 4; ++i)
+        d = std::min({d, u.To({bv[i].x, bv[i].y}), v.To({bu[i].x, bu[i].y})});
+    return d;
+}
+
+TEST(LabelPlacer, QuickTestsOfTurnedBoxesAgreeWithTheirExactDistances)
+{
+    std::mt19937 rng(20261220);
+    std::uniform_real_distribution<double> pos(0, 60), side(0.5, 12), turn(0, 6.3), gapOf(0, 6);
+    constexpr double kTie = 1e-6; // cases this near the gap are ties either way
+    int boxes = 0, discs = 0, segments = 0, within = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const Turned u{pos(rng), pos(rng), side(rng), side(rng) / 2, turn(rng)};
+        const Turned v{pos(rng), pos(rng), side(rng), side(rng) / 2, n % 3 == 0 ? u.a : turn(rng)};
+        const double gap = gapOf(rng);
+        InkGlyph gu, gv;
+        gu.box = u.Box(), gv.box = v.Box();
+        if (const double d = BoxesApart(u, v); std::abs(d - gap) > kTie) {
+            ++boxes, within += d < gap;
+            EXPECT_EQ(BoxesWithin(gu.box, gv.box, gap), d < gap) << n << " distance " << d << " gap " << gap;
+            EXPECT_EQ(InkWithin({gu}, {gv}, gap), d < gap) << n;
+        }
+        const InkDisc disc{{pos(rng), pos(rng)}, side(rng) / 4};
+        if (const double d = u.To(disc.c) - disc.r; std::abs(d - gap) > kTie) {
+            ++discs;
+            EXPECT_EQ(BoxNearDisc(gu.box, disc, gap), d < gap) << n << " distance " << d << " gap " << gap;
+        }
+        const InkSegment seg{{pos(rng), pos(rng)}, {pos(rng), pos(rng)}, side(rng) / 8};
+        if (const double d = SegmentTo(u, seg.a, seg.b) - seg.halfWidth; std::abs(d - gap) > kTie) {
+            ++segments;
+            EXPECT_EQ(BoxNearSegment(gu.box, seg, gap), d < gap) << n << " distance " << d << " gap " << gap;
+        }
+    }
+    // The cases reach both answers in numbers.
+    EXPECT_GT(within, boxes / 10);
+    EXPECT_LT(within, boxes * 9 / 10);
+    EXPECT_GT(discs, 1000);
+    EXPECT_GT(segments, 1000);
 }
 
 } // namespace

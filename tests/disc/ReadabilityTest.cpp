@@ -33,6 +33,9 @@ namespace {
 constexpr double kClearanceMm = 0.3;
 constexpr Color kStarDots = 0x030201; // a colour nothing else uses
 constexpr int kBrightestFaintClass = 3;
+// The blank two texts in one line keep between them beyond the clearance, in cell
+// heights: a half-width character's.
+constexpr double kBlankHeights = 0.5;
 
 struct Pt {
     double x, y;
@@ -66,6 +69,8 @@ struct Glyph {
 };
 struct InkText {
     std::string text;
+    double angle = 0;  // of the reading direction, radians counter-clockwise
+    double height = 0; // the cell's
     std::vector<Glyph> glyphs;
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
 };
@@ -74,6 +79,8 @@ InkText InkOf(const TextRun& run)
 {
     InkText t;
     t.text = run.text;
+    t.angle = run.escapement / 10.0 * kPi / 180;
+    t.height = run.height;
     for (const InkGlyph& g : GlyphInk(run)) {
         Glyph out;
         for (const auto& c : g.contours) {
@@ -120,6 +127,42 @@ bool GlyphsWithin(const Glyph& a, const Glyph& b, double gap)
                         return true;
         }
     return false;
+}
+
+// Whether two texts run together into one word ("レグルス12月"): a glyph of one
+// stands on the other's line, overlapping it across by half the lower cell, with less
+// than `blank` of paper between it and that text's ink along the line.
+bool RunTogether(const InkText& a, const InkText& b, double blank)
+{
+    if (Apart(a, b, blank))
+        return false;
+    auto range = [](const std::vector<const Glyph*>& glyphs, double x, double y) {
+        double lo = 1e300, hi = -1e300;
+        for (const Glyph* g : glyphs)
+            for (const auto& c : g->contours)
+                for (const Pt& p : c)
+                    lo = std::min(lo, p.x * x + p.y * y), hi = std::max(hi, p.x * x + p.y * y);
+        return std::pair{lo, hi};
+    };
+    auto onLine = [&](const InkText& line, const InkText& other) {
+        const double ux = std::cos(line.angle), uy = -std::sin(line.angle); // along, page y down
+        std::vector<const Glyph*> all;
+        for (const Glyph& g : line.glyphs)
+            all.push_back(&g);
+        const auto [a0, a1] = range(all, ux, uy);
+        const auto [p0, p1] = range(all, -uy, ux);
+        for (const Glyph& g : other.glyphs) {
+            if (g.contours.empty())
+                continue; // a blank
+            const auto [b0, b1] = range({&g}, ux, uy);
+            const auto [q0, q1] = range({&g}, -uy, ux);
+            const double across = std::min(p1, q1) - std::max(p0, q0), gap = std::max(b0 - a1, a0 - b1);
+            if (across > std::min(line.height, other.height) / 2 && gap >= 0 && gap < blank)
+                return true;
+        }
+        return false;
+    };
+    return onLine(a, b) || onLine(b, a);
 }
 
 bool TextsWithin(const InkText& a, const InkText& b, double gap)
@@ -213,6 +256,7 @@ const Config kConfigs[] = {
 
 struct Counts {
     int textPairs = 0, overDots = 0, overBright = 0, texts = 0, leftOut = 0;
+    int runTogether = 0, runTogetherDefault = 0; // all configurations; 8 cm with default sizes
     std::string examples;
 };
 
@@ -259,6 +303,13 @@ Counts Measure(const Places& places, double tpp)
                         if (TextsWithin(sh.texts[i], sh.texts[j], gap)) {
                             ++total.textPairs;
                             Note(total, where + ": \"" + sh.texts[i].text + "\" / \"" + sh.texts[j].text + "\"");
+                        } else if (k == 0 && RunTogether(sh.texts[i], sh.texts[j],
+                                                         gap + kBlankHeights * std::min(sh.texts[i].height, sh.texts[j].height))) {
+                            ++total.runTogether;
+                            if (cf.radiusCm == 8 && !cf.textSize && !cf.edoKanji && !cf.place) {
+                                ++total.runTogetherDefault;
+                                Note(total, where + ": \"" + sh.texts[i].text + "\" and \"" + sh.texts[j].text + "\" in one line");
+                            }
                         }
                 for (const InkText& t : sh.texts) {
                     bool over = false, bright = false;
@@ -296,8 +347,10 @@ TEST(Readability, EveryTextClearOfTextsAndBrightStarsOnEveryClassConfiguration)
         const Counts c = Measure(places, t.tpp);
         std::cout << t.name << ": texts " << c.texts << ", text pairs within 0.3 mm " << c.textPairs
                   << ", texts over a star dot " << c.overDots << " (bright " << c.overBright << "), left out "
-                  << c.leftOut << "\n";
+                  << c.leftOut << ", texts run together on the discs " << c.runTogether << " (default 8 cm "
+                  << c.runTogetherDefault << ")\n";
         EXPECT_EQ(c.textPairs, 0) << t.name << "\n" << c.examples;
+        EXPECT_EQ(c.runTogetherDefault, 0) << t.name << "\n" << c.examples;
         EXPECT_EQ(c.overBright, 0) << t.name << "\n" << c.examples;
         EXPECT_LT(c.overDots * 10, t.overDotsBefore) << t.name;
     }
