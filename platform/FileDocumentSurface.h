@@ -60,7 +60,6 @@ public:
 
 protected:
     void SendDocument(int number, std::vector<PaintStep> steps) override;
-    bool PaintsVector() const override { return format_ == DocumentFormat::Pdf || format_ == DocumentFormat::Svg; }
 
 private:
     QSize PagePixels() const;

@@ -399,13 +399,8 @@ void PainterSurface::FlushPending()
     case Run::None:
         return;
     case Run::Dots:
-        if (runState_.drawWidth <= kLargestSquareDot && PaintsVector()) {
-            // Merged here, on the drawing's thread, not on the one that paints a PDF.
-            Paint([c = runColour_, squares = DotSquares(runState_.drawWidth, dots_, true)](QPainter& p) {
-                PaintSquares(p, c, squares);
-            });
-            break;
-        }
+        // A vector page's squares are merged where the page is painted (PaintDots): a
+        // PDF page on a thread of its own, beside the drawing of the next sheet.
         Paint([c = runColour_, w = runState_.drawWidth, dots = std::move(dots_)](QPainter& p) {
             PaintDots(p, c, w, dots);
         });

@@ -62,9 +62,6 @@ public:
 protected:
     // Runs or keeps one step.
     virtual void Paint(PaintStep step) = 0;
-    // Whether the steps go to a page that keeps shapes as numbers (PDF, SVG, printer)
-    // rather than to pixels.
-    virtual bool PaintsVector() const { return false; }
     PenState State() const;
     // Operations of one kind and one drawing state issued one after another are painted
     // as one step: dots of one colour and width (the Milky Way alone sets a quarter of a

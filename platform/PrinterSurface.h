@@ -29,7 +29,6 @@ public:
 
 protected:
     void SendDocument(int number, std::vector<PaintStep> steps) override;
-    bool PaintsVector() const override { return true; }
 
 private:
     QPrinter& printer_;
