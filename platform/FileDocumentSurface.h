@@ -3,7 +3,8 @@
 //   Pdf: one file, one page per document, pages of `pageSize` (full page). A file of
 //   several pages has each painted on a thread of its own as soon as it is sent, into
 //   a document of its own in memory, and the documents joined in order at Finish
-//   (SetPagesAtOnce(false): one thread paints them all, one after another).
+//   (SetPagesAtOnce(false), or less memory to spare than RoomForPagesAtOnce asks: one
+//   thread paints them all into the file, one after another).
 //   Svg, Png, Bmp: one file per document, "<stem>-1.svg", "<stem>-2.svg", ...
 //   (raster files on a white paper ground).
 #pragma once
