@@ -4,6 +4,7 @@
 #include "platform/OutputFile.h"
 #include "platform/PreviewSurface.h"
 #include "platform/PrinterSurface.h"
+#include "platform/RasterMemory.h"
 #include "tests/platform/PixelProbe.h"
 
 #include <QDir>
@@ -16,6 +17,11 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <chrono>
+#include <thread>
+#include <set>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +309,55 @@ TEST(FileDocumentSurface, PdfGetsOnePagePerCompletedSheet)
     ASSERT_EQ(sheet.size(), QSize(200, 200));
     EXPECT_EQ(sheet.pixelColor(50, 100), Qt::black);
     EXPECT_EQ(sheet.pixelColor(5, 5), Qt::white);
+}
+
+// Pages at once: a page sent while the one before is still being painted goes to a
+// thread of its own; one after another (as --all-places asks): every page on one.
+TEST(FileDocumentSurface, PagesAtOnceGoToThreadsOfTheirOwnElseAllToOne)
+{
+    class Probe : public FileDocumentSurface {
+    public:
+        using FileDocumentSurface::FileDocumentSurface;
+        void Run(std::function<void()> f)
+        {
+            Paint([f = std::move(f)](QPainter&) { f(); });
+        }
+    };
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("kit.pdf");
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        std::atomic<bool> released{false};
+        {
+            Probe pdf(file, DocumentFormat::Pdf, 100, SquarePage(200, 100));
+            pdf.SetPagesAtOnce(atOnce);
+            for (int page = 1; page <= 3; ++page) {
+                pdf.Line(0, 0, 100, 100);
+                pdf.Run([&, page] {
+                    {
+                        const std::lock_guard<std::mutex> hold(lock);
+                        threads.insert(std::this_thread::get_id());
+                    }
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                    while (page == 1 && !released && std::chrono::steady_clock::now() < until)
+                        std::this_thread::yield(); // the first page is still being painted
+                });
+                pdf.EndDoc();
+            }
+            released = true;
+            pdf.Finish();
+        }
+        EXPECT_EQ(PdfPages(file), 3);
+        if (atOnce && RoomForPagesAtOnce(AvailableMemoryBytes()))
+            EXPECT_GE(threads.size(), 2u);
+        else if (atOnce)
+            EXPECT_EQ(threads.size(), 1u); // too little memory to spare for threads a page
+        else
+            EXPECT_EQ(threads.size(), 1u);
+        EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+    }
 }
 
 // A page that cannot be painted (a step that throws) fails the whole PDF, whether
