@@ -1,5 +1,7 @@
 #include "platform/PdfDeflate.h"
 
+#include "platform/RasterMemory.h"
+
 #include <zlib.h>
 
 #include <dlfcn.h>
@@ -112,8 +114,11 @@ bool DeflateKept(Kept& k)
             ok[i] = 0; // the stream fails as zlib's would; a helper thread must not throw
         }
     };
-    const unsigned threads = static_cast<unsigned>(
-        std::min<std::size_t>({pieces, kMostThreads, std::max(1u, std::thread::hardware_concurrency())}));
+    // Helper threads only with memory to spare: under a tight address-space limit their
+    // stacks and allocator arenas are what runs out (RoomForPagesAtOnce).
+    const unsigned cores = RoomForPagesAtOnce(AvailableMemoryBytes()) ? std::thread::hardware_concurrency() : 1;
+    const unsigned threads =
+        static_cast<unsigned>(std::min<std::size_t>({pieces, kMostThreads, std::max(1u, cores)}));
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < pieces; i = next++)
@@ -135,8 +140,16 @@ bool DeflateKept(Kept& k)
     work();
     for (std::thread& h : helpers)
         h.join();
-    if (std::find(ok.begin(), ok.end(), 0) != ok.end())
-        return false;
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
+        // Out of memory for the pieces: the whole stream in one, as zlib alone makes it.
+        out.assign(1, {});
+        try {
+            if (!DeflatePiece(k.in, 0, k.in.size(), k.level, true, out[0]))
+                return false;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
     // RFC 1950: deflate with a 32 KB window, and the level class zlib itself writes.
     constexpr unsigned char kMethodAndWindow = 0x78;
     const int level = k.level < 0 ? 6 : k.level; // Z_DEFAULT_COMPRESSION is 6
