@@ -15,7 +15,7 @@ QString NumberedFileName(const QString& name, int number)
 void DocumentSurface::EndDoc()
 {
     FlushPending();
-    if (steps_.empty())
+    if (steps_.empty() && !SheetBegun())
         return;
     std::vector<PaintStep> sheet;
     sheet.swap(steps_);

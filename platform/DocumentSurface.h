@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace sn {
@@ -29,10 +30,15 @@ public:
 
     // Documents sent so far.
     int DocumentCount() const { return documents_; }
-    bool HasOpenDocument() const { return !steps_.empty(); }
+    bool HasOpenDocument() const { return !steps_.empty() || SheetBegun(); }
 
 protected:
     void Paint(PaintStep step) override { steps_.push_back(std::move(step)); }
+    // Whether the open sheet has already gone out in part (a surface that paints a
+    // sheet's steps as they come): EndDoc then sends it even with no step kept.
+    virtual bool SheetBegun() const { return false; }
+    // The open sheet's steps kept so far, handed out (to be painted before its end).
+    std::vector<PaintStep> TakeKeptSteps() { return std::exchange(steps_, {}); }
     // Writes one finished sheet, the `number`th (from 1), or hands it on to be
     // written; throws on failure.
     virtual void SendDocument(int number, std::vector<PaintStep> steps) = 0;

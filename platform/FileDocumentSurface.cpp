@@ -50,35 +50,66 @@ void SetUpPdf(QPdfWriter& pdf, int dpi, const QPageSize& page)
     pdf.setCreator(QStringLiteral("soranowa-render"));
 }
 
-// One page as a PDF of its own into `out`, painter and writer on the calling thread
-// from beginning to end; throws when it cannot be painted.
-void PaintPdfDocument(QByteArray& out, int dpi, const QPageSize& page, const std::vector<PaintStep>& steps)
-{
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    SetUpPdf(pdf, dpi, page);
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        throw std::runtime_error("the page's PDF cannot begin");
-    PreparePainter(painter);
-    try {
-        for (const PaintStep& step : steps)
-            step(painter);
-    } catch (...) {
-        painter.end();
-        throw;
-    }
-    const PdfDeflateScope fastPage;
-    if (!painter.end())
-        throw std::runtime_error("the page's PDF cannot end");
-}
-
 std::runtime_error UnfinishedPdf(const QString& path)
 {
     return std::runtime_error(OutputError(path, QStringLiteral("PDF を仕上げられません")).toStdString());
 }
 } // namespace
+
+// A page's own PDF in memory. The writer and painter are made, used and ended on the
+// page's thread only (the toolkit's font engines belong to a thread); the tasks
+// never throw, a failure is kept here.
+struct FileDocumentSurface::PdfPage {
+    QByteArray document;
+    std::unique_ptr<QBuffer> buffer;
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<QPainter> painter;
+    bool failed = false;
+    bool ended = false;
+
+    void Begin(int dpi, const QPageSize& page)
+    {
+        try {
+            buffer = std::make_unique<QBuffer>(&document);
+            buffer->open(QIODevice::WriteOnly);
+            writer = std::make_unique<QPdfWriter>(buffer.get());
+            SetUpPdf(*writer, dpi, page);
+            painter = std::make_unique<QPainter>();
+            failed = !painter->begin(writer.get());
+            if (!failed)
+                PreparePainter(*painter);
+        } catch (...) {
+            failed = true;
+        }
+    }
+    void Run(const PaintStep& step)
+    {
+        if (failed)
+            return;
+        try {
+            step(*painter);
+        } catch (...) {
+            failed = true; // a step that cannot be painted fails the page, and the file
+        }
+    }
+    // Ends the document (kept) or drops it; the writer goes on this thread.
+    void End(bool keep)
+    {
+        try {
+            if (painter && painter->isActive()) {
+                const PdfDeflateScope fastPage;
+                ended = painter->end() && keep && !failed;
+            }
+        } catch (...) {
+            ended = false;
+        }
+        painter.reset();
+        writer.reset();
+        buffer.reset();
+        if (!keep)
+            QByteArray().swap(document);
+    }
+};
 
 QPageSize SquarePage(int sidePixels, int dpi)
 {
@@ -137,7 +168,9 @@ void FileDocumentSurface::Finish()
             throw UnfinishedPdf(path_);
         }
     }
-    if (!pageDocuments_.empty()) {
+    if (openPage_)
+        DropOpenPdfPage(); // a sheet never ended is not in the file
+    if (!pdfPages_.empty()) {
         const bool joined = JoinPdfPages();
         if (!pdfOut_->Ok()) {
             const std::runtime_error error = WriteError(*pdfOut_);
@@ -174,6 +207,8 @@ void FileDocumentSurface::Abandon()
 void FileDocumentSurface::DropPdfPages()
 {
     droppingPages_ = true;
+    if (openPage_)
+        DropOpenPdfPage();
     for (auto& thread : pageThreads_) {
         try {
             thread->Wait();
@@ -182,7 +217,8 @@ void FileDocumentSurface::DropPdfPages()
         }
     }
     pageThreads_.clear();
-    pageDocuments_.clear();
+    pdfPages_.clear();
+    droppedPages_.clear();
     droppingPages_ = false;
 }
 
@@ -193,22 +229,25 @@ bool FileDocumentSurface::JoinPdfPages()
         try {
             thread->Wait();
         } catch (...) {
-            painted = false; // a page that could not be painted fails the whole file
+            painted = false;
         }
     }
     pageThreads_.clear();
+    droppedPages_.clear();
+    std::vector<const QByteArray*> documents;
+    for (const auto& page : pdfPages_) {
+        painted = painted && page->ended; // a page that could not be painted fails the whole file
+        documents.push_back(&page->document);
+    }
     bool joined = false;
-    if (painted && pageDocuments_.size() == 1) {
+    if (painted && documents.size() == 1) {
         // A page alone is already the file, byte for byte what one writer makes.
-        joined = pdfOut_->Write(pageDocuments_.front()->constData(), static_cast<std::size_t>(pageDocuments_.front()->size()));
+        joined = pdfOut_->Write(documents.front()->constData(), static_cast<std::size_t>(documents.front()->size()));
     } else if (painted) {
-        std::vector<const QByteArray*> documents;
-        for (const auto& document : pageDocuments_)
-            documents.push_back(document.get());
         OutputFile& out = *pdfOut_;
         joined = !JoinPdfDocuments(documents, [&out](const void* data, std::size_t size) { return out.Write(data, size); });
     }
-    pageDocuments_.clear();
+    pdfPages_.clear();
     return joined;
 }
 
@@ -225,7 +264,15 @@ void FileDocumentSurface::SendDocument(int number, std::vector<PaintStep> steps)
         if (const auto problem = DocumentTooLarge(AvailableMemoryBytes()))
             throw std::runtime_error(problem->toStdString());
     if (format_ == DocumentFormat::Pdf) {
-        SendPdfPage(std::move(steps));
+        if (openPage_) {
+            EndPdfPage(); // its steps have gone to its thread as they came
+        } else if (PaintsPagesAtOnce()) {
+            BeginPdfPage();
+            openSteps_ = std::move(steps);
+            EndPdfPage();
+        } else {
+            SendPdfPage(std::move(steps));
+        }
         if (afterSheet_)
             afterSheet_(number);
         return;
@@ -241,14 +288,69 @@ void FileDocumentSurface::SendDocument(int number, std::vector<PaintStep> steps)
         afterSheet_(number);
 }
 
-void FileDocumentSurface::SendPdfPageAtOnce(std::vector<PaintStep> steps)
+bool FileDocumentSurface::PaintsPagesAtOnce()
 {
+    if (!atOnce_)
+        atOnce_ = pagesAtOnce_ && !pdfPainter_ && RoomForPagesAtOnce(AvailableMemoryBytes());
+    return *atOnce_;
+}
+
+void FileDocumentSurface::Paint(PaintStep step)
+{
+    if (!openPage_) {
+        DocumentSurface::Paint(std::move(step));
+        return;
+    }
+    // A batch goes when it is this long or this old: a post costs the drawing thread a
+    // wake-up of the page's, too dear for each of a sheet's hundreds of texts.
+    constexpr std::size_t kBatchSteps = 64;
+    constexpr auto kBatchAge = std::chrono::milliseconds(1);
+    const auto now = std::chrono::steady_clock::now();
+    if (openSteps_.empty())
+        openStepsSince_ = now;
+    openSteps_.push_back(std::move(step));
+    if (openSteps_.size() >= kBatchSteps || now - openStepsSince_ >= kBatchAge)
+        PostPdfSteps();
+}
+
+void FileDocumentSurface::PaintRun(PaintStep step, std::size_t operations)
+{
+    // The Milky Way's run is of 100 000 dots and more on a 600 dpi disc, tens of
+    // milliseconds of the PDF writer's time, then spent while the labels are placed;
+    // the largest other runs are of about a thousand stars or lines, and such a sheet
+    // is painted fastest once complete (begun early, the 600 dpi kit took 11 % longer).
+    constexpr std::size_t kPaintedWhileDrawn = 10000;
+    if (!openPage_ && operations >= kPaintedWhileDrawn && format_ == DocumentFormat::Pdf && PaintsPagesAtOnce()) {
+        BeginPdfPage();
+        openSteps_ = TakeKeptSteps();
+    }
+    Paint(std::move(step));
+    if (openPage_ && operations >= kPaintedWhileDrawn)
+        PostPdfSteps();
+}
+
+void FileDocumentSurface::PostPdfSteps()
+{
+    if (openSteps_.empty())
+        return;
+    openThread_->Post([page = openPage_, dropping = &droppingPages_, steps = std::move(openSteps_)] {
+        for (const PaintStep& step : steps)
+            if (!dropping->load())
+                page->Run(step);
+    });
+    openSteps_.clear();
+}
+
+void FileDocumentSurface::BeginPdfPage()
+{
+    // Refused before anything is painted or written, while the message can still help.
+    if (const auto problem = DocumentTooLarge(AvailableMemoryBytes()))
+        throw std::runtime_error(problem->toStdString());
     if (!pdfOut_) {
         pending_.push_back(OpenOutput(path_)); // a target refused before any page is painted
         pdfOut_ = pending_.back().get();
         files_ << path_;
     }
-    pageDocuments_.push_back(std::make_unique<QByteArray>());
     // A thread that has painted a page and is free again takes the next: its fonts
     // are loaded and its caches warm (the southern disc of a 600 dpi kit with every
     // layer, measured: 26-28 ms there, up to 44 ms on a fresh thread). Else a new
@@ -268,20 +370,40 @@ void FileDocumentSurface::SendPdfPageAtOnce(std::vector<PaintStep> steps)
         }
     }
     if (!thread)
-        thread = pageThreads_[(pageDocuments_.size() - 1) % pageThreads_.size()].get();
-    thread->Post([out = pageDocuments_.back().get(), dpi = dpi_, page = pageSize_, dropping = &droppingPages_,
-                 steps = std::move(steps)] {
-        if (!dropping->load())
-            PaintPdfDocument(*out, dpi, page, steps);
-    });
+        thread = pageThreads_[pdfPages_.size() % pageThreads_.size()].get();
+    pdfPages_.push_back(std::make_unique<PdfPage>());
+    openPage_ = pdfPages_.back().get();
+    openThread_ = thread;
+    thread->Post([page = openPage_, dpi = dpi_, size = pageSize_] { page->Begin(dpi, size); });
+}
+
+void FileDocumentSurface::EndPdfPage()
+{
+    PostPdfSteps();
+    openThread_->Post([page = openPage_, dropping = &droppingPages_] { page->End(!dropping->load()); });
+    openPage_ = nullptr;
+    openThread_ = nullptr;
+}
+
+void FileDocumentSurface::DropOpenPdfPage()
+{
+    openSteps_.clear();
+    openThread_->Post([page = openPage_] { page->End(false); });
+    droppedPages_.push_back(std::move(pdfPages_.back())); // the open page is the last
+    pdfPages_.pop_back();
+    openPage_ = nullptr;
+    openThread_ = nullptr;
+}
+
+void FileDocumentSurface::AbortDoc()
+{
+    DocumentSurface::AbortDoc();
+    if (openPage_)
+        DropOpenPdfPage();
 }
 
 void FileDocumentSurface::SendPdfPage(std::vector<PaintStep> steps)
 {
-    if (!pdfPainter_ && (pdfOut_ || (pagesAtOnce_ && RoomForPagesAtOnce(AvailableMemoryBytes())))) {
-        SendPdfPageAtOnce(std::move(steps));
-        return;
-    }
     const bool first = !pdfPainter_;
     if (first) {
         pending_.push_back(OpenOutput(path_));

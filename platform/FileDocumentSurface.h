@@ -1,10 +1,11 @@
 // Print-ready files, one per sheet or one page per sheet, drawn as the printer draws:
 // device pixels at `dpi`, twips per pixel = 1440 / dpi.
-//   Pdf: one file, one page per document, pages of `pageSize` (full page). A file of
-//   several pages has each painted on a thread of its own as soon as it is sent, into
-//   a document of its own in memory, and the documents joined in order at Finish
-//   (SetPagesAtOnce(false), or less memory to spare than RoomForPagesAtOnce asks: one
-//   thread paints them all into the file, one after another).
+//   Pdf: one file, one page per document, pages of `pageSize` (full page). Each page
+//   is painted on a thread of its own while its sheet is drawn, step by step as the
+//   steps come, into a document of its own in memory; the documents are joined in
+//   order at Finish, and a sheet aborted drops its document (SetPagesAtOnce(false), or
+//   less memory to spare than RoomForPagesAtOnce asks: each sheet is kept until it is
+//   complete and one thread paints them all into the file, one after another).
 //   Svg, Png, Bmp: one file per document, "<stem>-1.svg", "<stem>-2.svg", ...
 //   (raster files on a white paper ground).
 #pragma once
@@ -12,14 +13,15 @@
 #include "core/PageArea.h"
 #include "platform/DocumentSurface.h"
 
-#include <QByteArray>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -58,9 +60,18 @@ public:
 
     double TwipsPerPixelX() const override;
     double TwipsPerPixelY() const override;
+    // Also drops the page being painted for the sheet.
+    void AbortDoc() override;
 
 protected:
     void SendDocument(int number, std::vector<PaintStep> steps) override;
+    // When pages are painted side by side, a sheet with a run of very many operations
+    // (the Milky Way's dots) has its page painted while it is drawn: from that run on,
+    // its steps go to the page's thread in batches as they come. Any other sheet goes
+    // whole at its end.
+    void Paint(PaintStep step) override;
+    void PaintRun(PaintStep step, std::size_t operations) override;
+    bool SheetBegun() const override { return openPage_ != nullptr; }
 
 private:
     QSize PagePixels() const;
@@ -68,8 +79,18 @@ private:
     void SendPdfPage(std::vector<PaintStep> steps);
     // Ends the PDF's painter on its thread: whether it could finish the file.
     bool EndPdf();
-    // The page goes to a thread of its own (pagesAtOnce_).
-    void SendPdfPageAtOnce(std::vector<PaintStep> steps);
+    // One page of a PDF painted side by side with the others (pagesAtOnce_).
+    struct PdfPage;
+    // Whether this job's PDF pages are painted side by side; decided at its first step.
+    bool PaintsPagesAtOnce();
+    // A page for the sheet begun now, on a thread of its own (the file opened first).
+    void BeginPdfPage();
+    // The open page's steps kept so far go to its thread.
+    void PostPdfSteps();
+    // The open page's last step has come: it is ended on its thread.
+    void EndPdfPage();
+    // The open page is dropped (its sheet aborted or never ended).
+    void DropOpenPdfPage();
     // Waits for every page and writes the file: whether all were painted and joined.
     bool JoinPdfPages();
     // Waits for the pages still being painted and drops them.
@@ -89,10 +110,16 @@ private:
     std::unique_ptr<QPainter> pdfPainter_;
     std::unique_ptr<SerialThread> pdfThread_; // paints pdf_ from its first page to its end
     bool pagesAtOnce_ = true;
-    OutputFile* pdfOut_ = nullptr; // the PDF's file among pending_, once a page is sent
+    std::optional<bool> atOnce_;   // PaintsPagesAtOnce, once decided
+    OutputFile* pdfOut_ = nullptr; // the PDF's file among pending_, once a page is begun
     std::vector<std::unique_ptr<SerialThread>> pageThreads_;
-    std::vector<std::unique_ptr<QByteArray>> pageDocuments_; // each page's own PDF, in page order
-    std::atomic<bool> droppingPages_{false}; // pages not yet begun are skipped
+    std::vector<std::unique_ptr<PdfPage>> pdfPages_;     // the sheets' pages, in page order
+    std::vector<std::unique_ptr<PdfPage>> droppedPages_; // kept until their threads are done
+    PdfPage* openPage_ = nullptr;       // the page of the sheet being drawn
+    SerialThread* openThread_ = nullptr; // the thread painting it
+    std::vector<PaintStep> openSteps_;   // its steps not yet handed over
+    std::chrono::steady_clock::time_point openStepsSince_;
+    std::atomic<bool> droppingPages_{false}; // steps not yet painted are skipped
 };
 
 // A page whose side is `sidePixels` at `dpi`: the sheet's square at true size.

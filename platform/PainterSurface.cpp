@@ -398,23 +398,29 @@ void PainterSurface::FlushPending()
     switch (run_) {
     case Run::None:
         return;
-    case Run::Dots:
+    case Run::Dots: {
+        const std::size_t n = dots_.size();
         // A vector page's squares are merged where the page is painted (PaintDots): a
         // PDF page on a thread of its own, beside the drawing of the next sheet.
-        Paint([c = runColour_, w = runState_.drawWidth, dots = std::move(dots_)](QPainter& p) {
-            PaintDots(p, c, w, dots);
-        });
+        PaintRun([c = runColour_, w = runState_.drawWidth, dots = std::move(dots_)](
+                     QPainter& p) { PaintDots(p, c, w, dots); },
+                 n);
         break;
-    case Run::Circles:
-        Paint([s = runState_, c = runColour_, circles = std::move(circles_)](QPainter& p) {
-            PaintCircles(p, s, c, circles);
-        });
+    }
+    case Run::Circles: {
+        const std::size_t n = circles_.size();
+        PaintRun([s = runState_, c = runColour_, circles = std::move(circles_)](
+                     QPainter& p) { PaintCircles(p, s, c, circles); },
+                 n);
         break;
-    case Run::Lines:
-        Paint([s = runState_, c = runColour_, lines = std::move(lines_)](QPainter& p) {
-            PaintLines(p, s, c, lines);
-        });
+    }
+    case Run::Lines: {
+        const std::size_t n = lines_.size();
+        PaintRun([s = runState_, c = runColour_, lines = std::move(lines_)](
+                     QPainter& p) { PaintLines(p, s, c, lines); },
+                 n);
         break;
+    }
     }
     DiscardPending();
 }

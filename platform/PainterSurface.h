@@ -62,6 +62,12 @@ public:
 protected:
     // Runs or keeps one step.
     virtual void Paint(PaintStep step) = 0;
+    // The same, for the step of a run of `operations` dots, circles or lines.
+    virtual void PaintRun(PaintStep step, std::size_t operations)
+    {
+        (void)operations;
+        Paint(std::move(step));
+    }
     PenState State() const;
     // Operations of one kind and one drawing state issued one after another are painted
     // as one step: dots of one colour and width (the Milky Way alone sets a quarter of a

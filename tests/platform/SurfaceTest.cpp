@@ -5,6 +5,7 @@
 #include "platform/PreviewSurface.h"
 #include "platform/PrinterSurface.h"
 #include "platform/RasterMemory.h"
+#include "tests/platform/PdfPages.h"
 #include "tests/platform/PixelProbe.h"
 
 #include <QDir>
@@ -309,6 +310,36 @@ TEST(FileDocumentSurface, PdfGetsOnePagePerCompletedSheet)
     ASSERT_EQ(sheet.size(), QSize(200, 200));
     EXPECT_EQ(sheet.pixelColor(50, 100), Qt::black);
     EXPECT_EQ(sheet.pixelColor(5, 5), Qt::white);
+}
+
+// A sheet aborted is not in the PDF, whether its page waited for its end (a few dots)
+// or was being painted while drawn (a run of dots as long as the Milky Way's).
+TEST(FileDocumentSurface, AnAbortedSheetIsNotInThePdf)
+{
+    constexpr int kSide = 4498, kDpi = 600, kRasterDpi = 20;
+    for (const int dots : {10, 20000}) {
+        SCOPED_TRACE(dots);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("kit.pdf");
+        {
+            FileDocumentSurface pdf(file, DocumentFormat::Pdf, kDpi, SquarePage(kSide, kDpi));
+            pdf.Circle(2245, 2245, 1890);
+            pdf.EndDoc();
+            for (int i = 0; i < dots; ++i)
+                pdf.PSet(i % 4000, 2 * (i / 4000)); // rows along the top edge
+            pdf.Line(0, 4000, 4000, 4000);
+            pdf.AbortDoc();
+            pdf.Circle(2245, 2245, 1000);
+            pdf.EndDoc();
+            pdf.Finish();
+        }
+        ASSERT_EQ(PdfPages(file), 2);
+        for (const QImage& page : test::RasterPages(file, kRasterDpi, 2, true)) {
+            ASSERT_FALSE(page.isNull());
+            EXPECT_EQ(page.pixelColor(60, 0), QColor(Qt::white));   // no dots
+            EXPECT_EQ(page.pixelColor(60, 133), QColor(Qt::white)); // no line
+        }
+    }
 }
 
 // Pages at once: a page sent while the one before is still being painted goes to a

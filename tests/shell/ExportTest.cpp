@@ -9,6 +9,7 @@
 #include "shell/output/ExportSheets.h"
 #include "shell/gui/Export.h"
 #include "tests/platform/PdfPages.h"
+#include "disc/MilkyWayRandom.h"
 #include "shell/output/ExportSheets.h"
 
 #include <QApplication>
@@ -363,55 +364,62 @@ TEST(Export, AFailedJobPutsNoSheetInPlace)
 
 // A kit's pages painted side by side and joined are the pages one painter makes one
 // after another: as many, of the same sizes, the same pixels at 150 dpi and the same
-// text, and a file poppler reads without a complaint.
+// text, and a file poppler reads without a complaint. With the Milky Way (a run of
+// 100 000 dots) its discs are painted while they are drawn; its spray seeded alike.
 TEST(Export, PagesPaintedSideBySideJoinIntoTheKitOnePainterMakes)
 {
     constexpr int kRasterDpi = 150;
     constexpr int kKitPages = 5; // the guide, both versions' disc and cover
-    QTemporaryDir dir;
-    PanelModel panel = InitialPanel(2026);
-    panel.combo3.selected = 0; // 北海道
-    panel.combo4.selected = 0;
-    panel.check8 = panel.check9 = panel.check5 = panel.checkKumitate = true;
-    RenderSettings s;
-    CaptureRenderSettings(panel, s);
-    const Places places = LoadPlaces();
-    QString files[2];
-    for (const bool atOnce : {false, true}) {
-        RenderContext ctx;
-        SheetExport job;
-        job.path = files[atOnce] = dir.filePath(atOnce ? "side-by-side.pdf" : "one-after-another.pdf");
-        job.dpi = kExportVectorDpi;
-        job.paper = PaperNamed("A4");
-        job.pagesAtOnce = atOnce;
-        const SheetFiles written = ExportSheets(panel, s, places, ctx, job);
-        ASSERT_FALSE(written.error) << *written.error;
-    }
-    const auto run = [](const QString& tool, const QStringList& args) {
-        QProcess p;
-        p.start(tool, args);
-        p.waitForFinished(60000);
-        EXPECT_TRUE(p.readAllStandardError().isEmpty()) << tool.toStdString() << " " << args.join(' ').toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
-    static const QRegularExpression pageLines(QStringLiteral("^(Pages|Page +\\d+ size):.*$"),
-                                              QRegularExpression::MultilineOption);
-    QStringList pages[2], texts[2];
-    for (int i = 0; i < 2; ++i) {
-        for (auto m = pageLines.globalMatch(run("pdfinfo", {"-f", "1", "-l", "99", files[i]})); m.hasNext();)
-            pages[i] << m.next().captured(0);
-        texts[i] << run("pdftotext", {files[i], "-"});
-    }
-    EXPECT_EQ(pages[1], pages[0]);
-    EXPECT_EQ(pages[0].size(), 1 + kKitPages) << pages[0].join('\n').toStdString();
-    EXPECT_EQ(texts[1], texts[0]);
-    EXPECT_TRUE(texts[0].front().contains(QStringLiteral("作り方"))) << texts[0].front().toStdString();
-    const std::vector<QImage> serial = RasterPages(files[0], kRasterDpi, kKitPages, false);
-    const std::vector<QImage> joined = RasterPages(files[1], kRasterDpi, kKitPages, false);
-    for (int page = 0; page < kKitPages; ++page) {
-        SCOPED_TRACE(page + 1);
-        ASSERT_FALSE(serial[page].isNull());
-        EXPECT_TRUE(joined[page] == serial[page]);
+    constexpr std::uint64_t kSpraySeed = 24;
+    for (const bool milkyWay : {false, true}) {
+        SCOPED_TRACE(milkyWay);
+        QTemporaryDir dir;
+        PanelModel panel = InitialPanel(2026);
+        panel.combo3.selected = 0; // 北海道
+        panel.combo4.selected = 0;
+        panel.check8 = panel.check9 = panel.check5 = panel.checkKumitate = true;
+        RenderSettings s;
+        CaptureRenderSettings(panel, s);
+        s.showMilkyWay = milkyWay;
+        const Places places = LoadPlaces();
+        QString files[2];
+        for (const bool atOnce : {false, true}) {
+            RenderContext ctx;
+            SheetExport job;
+            job.path = files[atOnce] = dir.filePath(atOnce ? "side-by-side.pdf" : "one-after-another.pdf");
+            job.dpi = kExportVectorDpi;
+            job.paper = PaperNamed("A4");
+            job.pagesAtOnce = atOnce;
+            SeedMilkyWayRandomForTest(kSpraySeed);
+            const SheetFiles written = ExportSheets(panel, s, places, ctx, job);
+            ASSERT_FALSE(written.error) << *written.error;
+        }
+        const auto run = [](const QString& tool, const QStringList& args) {
+            QProcess p;
+            p.start(tool, args);
+            p.waitForFinished(60000);
+            EXPECT_TRUE(p.readAllStandardError().isEmpty()) << tool.toStdString() << " " << args.join(' ').toStdString();
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        static const QRegularExpression pageLines(QStringLiteral("^(Pages|Page +\\d+ size):.*$"),
+                                                  QRegularExpression::MultilineOption);
+        QStringList pages[2], texts[2];
+        for (int i = 0; i < 2; ++i) {
+            for (auto m = pageLines.globalMatch(run("pdfinfo", {"-f", "1", "-l", "99", files[i]})); m.hasNext();)
+                pages[i] << m.next().captured(0);
+            texts[i] << run("pdftotext", {files[i], "-"});
+        }
+        EXPECT_EQ(pages[1], pages[0]);
+        EXPECT_EQ(pages[0].size(), 1 + kKitPages) << pages[0].join('\n').toStdString();
+        EXPECT_EQ(texts[1], texts[0]);
+        EXPECT_TRUE(texts[0].front().contains(QStringLiteral("作り方"))) << texts[0].front().toStdString();
+        const std::vector<QImage> serial = RasterPages(files[0], kRasterDpi, kKitPages, false);
+        const std::vector<QImage> joined = RasterPages(files[1], kRasterDpi, kKitPages, false);
+        for (int page = 0; page < kKitPages; ++page) {
+            SCOPED_TRACE(page + 1);
+            ASSERT_FALSE(serial[page].isNull());
+            EXPECT_TRUE(joined[page] == serial[page]);
+        }
     }
 }
 
