@@ -835,9 +835,11 @@ private:
         st.leader = e.leader;
         st.leaderFrom = e.from;
         st.leaderTo = e.to;
-        st.quads = Quads(i, c);
-        st.box = BoundsOf(st.quads);
         const double dx = static_cast<double>(c.dx), dy = static_cast<double>(c.dy);
+        st.quads.clear();
+        for (const Quad& q : ruleQuads_[i])
+            st.quads.push_back(Moved(q, dx, dy)); // as Evaluate moved them
+        st.box = BoundsOf(st.quads);
         st.caps = {Moved(ruleCaps_[i][0], dx, dy), Moved(ruleCaps_[i][1], dx, dy)};
         st.reach = Joined(st.box, st.caps, HasCaps(i));
         placedGrid_.Insert(static_cast<int>(i << 8) | (st.version & 0xFF), st.reach.minX, st.reach.maxX, st.reach.minY,
