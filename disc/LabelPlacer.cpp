@@ -210,6 +210,62 @@ private:
     std::vector<std::vector<int>> lists_;
 };
 
+// A Grid of items that never change, built in two passes into one array of ids by
+// cell (each cell's in the order they were added): a sheet's dots, lines and figure
+// stars are thousands of small inserts otherwise.
+class StaticGrid {
+public:
+    StaticGrid(double x0, double y0, double side, int cells) : x0_(x0), y0_(y0), n_(cells), cell_(side / cells) {}
+
+    void Insert(int id, double minX, double maxX, double minY, double maxY)
+    {
+        items_.push_back({id, Index(minX - x0_), Index(maxX - x0_), Index(minY - y0_), Index(maxY - y0_)});
+    }
+    void Build()
+    {
+        offsets_.assign(static_cast<std::size_t>(n_) * n_ + 1, 0);
+        for (const Item& it : items_)
+            for (int j = it.j0; j <= it.j1; ++j)
+                for (int i = it.i0; i <= it.i1; ++i)
+                    ++offsets_[j * n_ + i + 1];
+        for (std::size_t c = 1; c < offsets_.size(); ++c)
+            offsets_[c] += offsets_[c - 1];
+        ids_.resize(offsets_.back());
+        std::vector<std::uint32_t> at(offsets_.begin(), offsets_.end() - 1);
+        for (const Item& it : items_)
+            for (int j = it.j0; j <= it.j1; ++j)
+                for (int i = it.i0; i <= it.i1; ++i)
+                    ids_[at[j * n_ + i]++] = it.id;
+        items_.clear();
+        items_.shrink_to_fit();
+    }
+    template <class F> void Visit(double minX, double maxX, double minY, double maxY, F f) const
+    {
+        const int i0 = Index(minX - x0_), i1 = Index(maxX - x0_), j0 = Index(minY - y0_), j1 = Index(maxY - y0_);
+        for (int j = j0; j <= j1; ++j)
+            for (std::uint32_t k = offsets_[j * n_ + i0], e = offsets_[j * n_ + i1 + 1]; k < e; ++k)
+                f(ids_[k]);
+    }
+
+private:
+    struct Item {
+        int id, i0, i1, j0, j1;
+    };
+    int Index(double v) const
+    {
+        if (!(v > 0))
+            return 0;
+        const double k = v / cell_;
+        return k >= n_ - 1 ? n_ - 1 : static_cast<int>(k);
+    }
+    double x0_, y0_;
+    int n_;
+    double cell_;
+    std::vector<Item> items_;
+    std::vector<std::uint32_t> offsets_; // of each cell's ids, row by row
+    std::vector<int> ids_;
+};
+
 constexpr int kGridCells = 48; // a side; a cell holds a few labels' worth of the disc
 constexpr int kRingSteps = 2;  // rings a half cell height apart
 constexpr int kSlides = 3;     // slides each way along a side
@@ -314,8 +370,8 @@ public:
     Placer(const std::vector<LabelRequest>& labels, const LabelField& field)
         : labels_(labels), field_(field), c_(field.clearance),
           grid_(field.centre.x - field.edgeRadius, field.centre.y - field.edgeRadius, 2 * field.edgeRadius, kGridCells),
-          placedGrid_(grid_), leaderGrid_(grid_), lineGrid_(grid_), state_(labels.size()),
-          starGrid_(field.centre.x - field.edgeRadius, field.centre.y - field.edgeRadius, 2 * field.edgeRadius, kGridCells)
+          placedGrid_(field.centre.x - field.edgeRadius, field.centre.y - field.edgeRadius, 2 * field.edgeRadius, kGridCells),
+          leaderGrid_(placedGrid_), lineGrid_(grid_), state_(labels.size()), starGrid_(grid_)
     {
         for (std::size_t i = 0; i < field.marks.size(); ++i)
             InsertDisc(grid_, Item(kMark, i), field.marks[i]);
@@ -337,6 +393,9 @@ public:
             const P& p = field.figureStars[k].at;
             starGrid_.Insert(static_cast<int>(k), p.x, p.x, p.y, p.y);
         }
+        grid_.Build();
+        lineGrid_.Build();
+        starGrid_.Build();
         areas_.resize(labels.size());
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const LabelRequest& l = labels[i];
@@ -443,7 +502,7 @@ private:
         P from{}, to{};
     };
 
-    static void InsertDisc(Grid& g, int id, const InkDisc& d)
+    static void InsertDisc(StaticGrid& g, int id, const InkDisc& d)
     {
         g.Insert(id, d.c.x - d.r, d.c.x + d.r, d.c.y - d.r, d.c.y + d.r);
     }
@@ -776,9 +835,11 @@ private:
         st.leader = e.leader;
         st.leaderFrom = e.from;
         st.leaderTo = e.to;
-        st.quads = Quads(i, c);
-        st.box = BoundsOf(st.quads);
         const double dx = static_cast<double>(c.dx), dy = static_cast<double>(c.dy);
+        st.quads.clear();
+        for (const Quad& q : ruleQuads_[i])
+            st.quads.push_back(Moved(q, dx, dy)); // as Evaluate moved them
+        st.box = BoundsOf(st.quads);
         st.caps = {Moved(ruleCaps_[i][0], dx, dy), Moved(ruleCaps_[i][1], dx, dy)};
         st.reach = Joined(st.box, st.caps, HasCaps(i));
         placedGrid_.Insert(static_cast<int>(i << 8) | (st.version & 0xFF), st.reach.minX, st.reach.maxX, st.reach.minY,
@@ -1075,10 +1136,11 @@ private:
     const std::vector<LabelRequest>& labels_;
     const LabelField& field_;
     double c_;
-    Grid grid_, placedGrid_, leaderGrid_;
-    Grid lineGrid_; // apart from the dots: most candidates never look at lines
+    StaticGrid grid_;                // marks and faint dots
+    Grid placedGrid_, leaderGrid_;
+    StaticGrid lineGrid_; // apart from the dots: most candidates never look at lines
     std::vector<State> state_;
-    Grid starGrid_;            // the figures' stars
+    StaticGrid starGrid_;      // the figures' stars
     std::vector<Area> areas_;  // of the labels that name figures
     std::vector<std::vector<Quad>> ruleQuads_; // each label's glyph boxes where the rules put it
     std::vector<Bounds> ruleBoxes_;            // and their bounds
