@@ -116,7 +116,8 @@ bool DeflateKept(Kept& k)
     };
     // Helper threads only with memory to spare: under a tight address-space limit their
     // stacks and allocator arenas are what runs out (RoomForPagesAtOnce).
-    const unsigned cores = RoomForPagesAtOnce(AvailableMemoryBytes()) ? std::thread::hardware_concurrency() : 1;
+    const unsigned cores =
+        pieces > 1 && RoomForPagesAtOnce(AvailableMemoryBytes()) ? std::thread::hardware_concurrency() : 1;
     const unsigned threads =
         static_cast<unsigned>(std::min<std::size_t>({pieces, kMostThreads, std::max(1u, cores)}));
     std::atomic<std::size_t> next{0};
