@@ -410,7 +410,7 @@ public:
                     a.x0 = std::min(a.x0, f.at.x), a.x1 = std::max(a.x1, f.at.x);
                     a.y0 = std::min(a.y0, f.at.y), a.y1 = std::max(a.y1, f.at.y);
                 }
-            const Bounds b = BoundsOf(Quads(i, {0, 0, 0}));
+            const Bounds& b = ruleBoxes_[i];
             a.centre = {(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2};
         }
     }
