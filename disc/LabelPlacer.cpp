@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <tuple>
 
@@ -33,13 +34,13 @@ struct Quad {
 
 bool Inside(const Quad& q, P p);
 
-Quad MakeQuad(const InkBox& b, double dx, double dy)
+Quad MakeQuad(const InkBox& b)
 {
     Quad q{};
     q.minX = q.minY = std::numeric_limits<double>::infinity();
     q.maxX = q.maxY = -std::numeric_limits<double>::infinity();
     for (int i = 0; i < 4; ++i) {
-        q.p[i] = {b[i].x + dx, b[i].y + dy};
+        q.p[i] = {b[i].x, b[i].y};
         q.minX = std::min(q.minX, q.p[i].x), q.maxX = std::max(q.maxX, q.p[i].x);
         q.minY = std::min(q.minY, q.p[i].y), q.maxY = std::max(q.maxY, q.p[i].y);
     }
@@ -56,6 +57,22 @@ Quad MakeQuad(const InkBox& b, double dx, double dy)
     if (!(q.inner > 0) || !Inside(q, q.centre))
         q.inner = 0;
     return q;
+}
+
+// The quad moved by (dx, dy), its circles with it.
+inline void MoveInto(Quad& m, const Quad& q, double dx, double dy)
+{
+    for (int c = 0; c < 4; ++c)
+        m.p[c] = {q.p[c].x + dx, q.p[c].y + dy};
+    m.minX = q.minX + dx, m.maxX = q.maxX + dx, m.minY = q.minY + dy, m.maxY = q.maxY + dy;
+    m.centre = {q.centre.x + dx, q.centre.y + dy};
+    m.outer = q.outer, m.inner = q.inner;
+}
+inline Quad Moved(const Quad& q, double dx, double dy)
+{
+    Quad m;
+    MoveInto(m, q, dx, dy);
+    return m;
 }
 
 // Points on an edge count as inside: the tests err towards "too near".
@@ -124,15 +141,24 @@ bool ApartAlongAnEdge(const Quad& u, const Quad& v, double gap)
     return false;
 }
 
+// What the circles of two shapes decide of their distance being below `gap`, their
+// centres `d` apart: apart beyond the outer circles, near within the inner ones (which
+// lie inside the shapes); else nothing.
+inline std::optional<bool> ByCircles(double d, double outer, double inner, double gap)
+{
+    if (d >= outer + gap)
+        return false;
+    if (d - inner < gap)
+        return true;
+    return std::nullopt;
+}
+
 bool QuadsWithin(const Quad& u, const Quad& v, double gap)
 {
     if (BoundsApart(u, v, gap))
         return false;
-    const double d = Len(Sub(u.centre, v.centre));
-    if (d >= u.outer + v.outer + gap)
-        return false; // farther apart than their outer circles
-    if (d - u.inner - v.inner < gap)
-        return true; // the inner circles, inside both, are nearer than the gap
+    if (const auto near = ByCircles(Len(Sub(u.centre, v.centre)), u.outer + v.outer, u.inner + v.inner, gap))
+        return *near;
     if (ApartAlongAnEdge(u, v, gap))
         return false;
     if (Inside(u, v.p[0]) || Inside(v, u.p[0]))
@@ -148,11 +174,8 @@ bool QuadNearDisc(const Quad& q, const InkDisc& d, double gap)
     const double reach = d.r + gap;
     if (d.c.x + reach < q.minX || d.c.x - reach > q.maxX || d.c.y + reach < q.minY || d.c.y - reach > q.maxY)
         return false;
-    const double c = Len(Sub(d.c, q.centre));
-    if (c >= q.outer + reach)
-        return false;
-    if (c - q.inner < reach)
-        return true;
+    if (const auto near = ByCircles(Len(Sub(d.c, q.centre)), q.outer, q.inner, reach))
+        return *near;
     return QuadPoint(q, d.c) < reach;
 }
 
@@ -162,11 +185,8 @@ bool QuadNearSegment(const Quad& q, const InkSegment& s, double gap)
     if (std::max(s.a.x, s.b.x) + reach < q.minX || std::min(s.a.x, s.b.x) - reach > q.maxX ||
         std::max(s.a.y, s.b.y) + reach < q.minY || std::min(s.a.y, s.b.y) - reach > q.maxY)
         return false;
-    const double c = PointSegment(q.centre, s.a, s.b);
-    if (c >= q.outer + reach)
-        return false;
-    if (c - q.inner < reach)
-        return true;
+    if (const auto near = ByCircles(PointSegment(q.centre, s.a, s.b), q.outer, q.inner, reach))
+        return *near;
     return QuadSegment(q, s.a, s.b) < reach;
 }
 
@@ -385,9 +405,10 @@ public:
         markBase_ = field.faintDots.size() + field.lines.size() + labels.size();
         seen_.assign(markBase_ + field.marks.size(), 0);
         for (std::size_t i = 0; i < labels.size(); ++i) {
-            ruleQuads_.push_back(Quads(i, {0, 0, 0}));
+            ruleQuads_.push_back(RuleQuads(i));
             ruleBoxes_.push_back(BoundsOf(ruleQuads_.back()));
             ruleCaps_.push_back(Caps(i));
+            ruleReaches_.push_back(Joined(ruleBoxes_.back(), ruleCaps_.back(), HasCaps(i)));
         }
         for (std::size_t k = 0; k < field.figureStars.size(); ++k) {
             const P& p = field.figureStars[k].at;
@@ -425,9 +446,7 @@ public:
         }
         // A label clear where the rules put it, of everything and of every other
         // label there too, stays: a sheet without collisions is drawn as ever.
-        std::vector<Bounds> ruleReach(n);
-        for (std::size_t i = 0; i < n; ++i)
-            ruleReach[i] = Joined(ruleBoxes_[i], ruleCaps_[i], HasCaps(i));
+        const std::vector<Bounds>& ruleReach = ruleReaches_;
         for (std::size_t i = 0; i < n; ++i) {
             bool clear = true;
             for (std::size_t j = 0; j < n && clear; ++j)
@@ -515,11 +534,11 @@ private:
         return {l.keep ? 1 : 0, l.keep ? static_cast<double>(l.ink.size()) : l.importance, l.ink.size()};
     }
 
-    std::vector<Quad> Quads(std::size_t i, const Candidate& c) const
+    std::vector<Quad> RuleQuads(std::size_t i) const
     {
         std::vector<Quad> q;
         for (const InkGlyph& g : labels_[i].ink)
-            q.push_back(MakeQuad(g.box, static_cast<double>(c.dx), static_cast<double>(c.dy)));
+            q.push_back(MakeQuad(g.box));
         return q;
     }
 
@@ -568,21 +587,13 @@ private:
             const P a = g.p[order[0]], b = g.p[order[1]];
             const P d{sign * l.wordGap * l.along.x, sign * l.wordGap * l.along.y};
             InkBox box{InkCorner{a.x, a.y}, InkCorner{b.x, b.y}, InkCorner{b.x + d.x, b.y + d.y}, InkCorner{a.x + d.x, a.y + d.y}};
-            return MakeQuad(box, 0, 0);
+            return MakeQuad(box);
         };
         caps = {cap(q[first], -1), cap(q[last], 1)};
         return caps;
     }
     bool HasCaps(std::size_t i) const { return labels_[i].wordGap > 0 && !labels_[i].ink.empty(); }
-    static Quad Moved(const Quad& q, double dx, double dy)
-    {
-        Quad m = q;
-        for (P& p : m.p)
-            p = {p.x + dx, p.y + dy};
-        m.minX += dx, m.maxX += dx, m.minY += dy, m.maxY += dy;
-        m.centre = {m.centre.x + dx, m.centre.y + dy};
-        return m;
-    }
+    static Bounds Shifted(const Bounds& b, double dx, double dy) { return {b.minX + dx, b.maxX + dx, b.minY + dy, b.maxY + dy}; }
     static Bounds Joined(Bounds b, const std::array<Quad, 2>& caps, bool with)
     {
         if (with)
@@ -649,14 +660,8 @@ private:
         const double dx = static_cast<double>(cand.dx), dy = static_cast<double>(cand.dy);
         std::vector<Quad>& quads = scratch_;
         quads.resize(at.size());
-        for (std::size_t k = 0; k < at.size(); ++k) {
-            Quad& q = quads[k];
-            for (int c = 0; c < 4; ++c)
-                q.p[c] = {at[k].p[c].x + dx, at[k].p[c].y + dy};
-            q.minX = at[k].minX + dx, q.maxX = at[k].maxX + dx, q.minY = at[k].minY + dy, q.maxY = at[k].maxY + dy;
-            q.centre = {at[k].centre.x + dx, at[k].centre.y + dy};
-            q.outer = at[k].outer, q.inner = at[k].inner;
-        }
+        for (std::size_t k = 0; k < at.size(); ++k)
+            MoveInto(quads[k], at[k], dx, dy);
         Eval e;
         if (quads.empty())
             return e;
@@ -694,7 +699,7 @@ private:
         std::array<Quad, 2> caps{};
         if (capped)
             caps = {Moved(ruleCaps_[i][0], dx, dy), Moved(ruleCaps_[i][1], dx, dy)};
-        const Bounds reach = Joined(box_, caps, capped);
+        const Bounds reach = Shifted(ruleReaches_[i], dx, dy);
         placedGrid_.Visit(reach.minX - pad, reach.maxX + pad, reach.minY - pad, reach.maxY + pad, [&](int id) {
             if (e.hard && Stops(collect))
                 return;
@@ -839,9 +844,9 @@ private:
         st.quads.clear();
         for (const Quad& q : ruleQuads_[i])
             st.quads.push_back(Moved(q, dx, dy)); // as Evaluate moved them
-        st.box = BoundsOf(st.quads);
+        st.box = Shifted(ruleBoxes_[i], dx, dy);
         st.caps = {Moved(ruleCaps_[i][0], dx, dy), Moved(ruleCaps_[i][1], dx, dy)};
-        st.reach = Joined(st.box, st.caps, HasCaps(i));
+        st.reach = Shifted(ruleReaches_[i], dx, dy);
         placedGrid_.Insert(static_cast<int>(i << 8) | (st.version & 0xFF), st.reach.minX, st.reach.maxX, st.reach.minY,
                            st.reach.maxY);
         if (e.leader)
@@ -1145,6 +1150,7 @@ private:
     std::vector<std::vector<Quad>> ruleQuads_; // each label's glyph boxes where the rules put it
     std::vector<Bounds> ruleBoxes_;            // and their bounds
     std::vector<std::array<Quad, 2>> ruleCaps_; // and the blanks before and after
+    std::vector<Bounds> ruleReaches_;           // and the bounds of both
     std::vector<unsigned> seen_; // faint dots, lines, labels, marks
     std::size_t markBase_ = 0;
     unsigned stamp_ = 0;
@@ -1170,9 +1176,9 @@ std::vector<LabelPlace> PlaceLabels(const std::vector<LabelRequest>& labels, con
 }
 
 
-bool BoxesWithin(const InkBox& a, const InkBox& b, double gap) { return QuadsWithin(MakeQuad(a, 0, 0), MakeQuad(b, 0, 0), gap); }
-bool BoxNearDisc(const InkBox& a, const InkDisc& d, double gap) { return QuadNearDisc(MakeQuad(a, 0, 0), d, gap); }
-bool BoxNearSegment(const InkBox& a, const InkSegment& s, double gap) { return QuadNearSegment(MakeQuad(a, 0, 0), s, gap); }
+bool BoxesWithin(const InkBox& a, const InkBox& b, double gap) { return QuadsWithin(MakeQuad(a), MakeQuad(b), gap); }
+bool BoxNearDisc(const InkBox& a, const InkDisc& d, double gap) { return QuadNearDisc(MakeQuad(a), d, gap); }
+bool BoxNearSegment(const InkBox& a, const InkSegment& s, double gap) { return QuadNearSegment(MakeQuad(a), s, gap); }
 
 bool InkWithin(const std::vector<InkGlyph>& a, const std::vector<InkGlyph>& b, double gap)
 {
