@@ -89,7 +89,9 @@ void DrawDiscSheet(const RenderSettings& s, const SkyData& sky, RenderContext& c
         DrawFigures(s, ctx, stars, sky.figures);
     DrawStars(s, ctx, stars);
 
-    // Every label of the sheet is placed before the first is drawn.
+    // Every label of the sheet is placed before the first is drawn: tens of
+    // milliseconds in which what is drawn so far can be painted.
+    surf.Pausing();
     std::vector<DiscText> names;
     if (s.showConstellationNames)
         names = NameTexts(s, ctx, isAllSky, sky.names, stars, sky.stars);
