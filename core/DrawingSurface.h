@@ -130,9 +130,6 @@ public:
     virtual void AbortDoc() {}
     // Printer: the name the next document goes out under (the print job's title).
     virtual void NameDocument(const std::string& /*name*/) {}
-    // Nothing is drawn on the sheet for a while (its labels are being placed): a
-    // surface that paints sheets elsewhere may start on what it has.
-    virtual void Pausing() {}
 
     virtual double TwipsPerPixelX() const = 0;
     virtual double TwipsPerPixelY() const = 0;

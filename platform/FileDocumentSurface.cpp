@@ -444,18 +444,6 @@ void FileDocumentSurface::PaintRun(PaintStep step, std::size_t operations)
         PostPdfSteps();
 }
 
-void FileDocumentSurface::Pausing()
-{
-    if (format_ != DocumentFormat::Pdf || !PaintsPagesAtOnce())
-        return;
-    FlushPending();
-    if (!openPage_) {
-        BeginPdfPage();
-        openSteps_ = TakeKeptSteps();
-    }
-    PostPdfSteps();
-}
-
 void FileDocumentSurface::PostPdfSteps()
 {
     if (openSteps_.empty())

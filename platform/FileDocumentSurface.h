@@ -75,8 +75,6 @@ protected:
     // whole at its end.
     void Paint(PaintStep step) override;
     void PaintRun(PaintStep step, std::size_t operations) override;
-    // A PDF sheet's page begins to be painted with the steps drawn so far.
-    void Pausing() override;
     bool SheetBegun() const override { return openPage_ != nullptr; }
     // A part's pages join this file's in order; afterSheet is told of each in turn.
     void SpliceSheets(DrawingSurface& part) override;

@@ -318,7 +318,12 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
                 },
                 [&] { return AllSkyMilkyWayNumbers(s, scale, true, sky); }, &sheet);
             version.Draw(true, *printer, sheet, ctx);
-            later.Finish();
+            try {
+                later.Finish();
+            } catch (...) {
+                ctx = southern; // as drawn after, even should it fail
+                throw;
+            }
             ctx = southern;
         } else if (panel.check8 || panel.check9) {
             version.Draw(panel.check8, *printer, sheet, ctx);

@@ -34,8 +34,9 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$job
 # libraries are suppressed (tests/tsan.supp); ours, between the drawing threads and
 # the pages', are not. A test that starts a process (poppler's tools, a forked writer)
 # leaves the sanitizer's view of locks unreliable after it, so only tests that start
-# none run here: the render tests (the versions side by side, a part drawn again, a
-# failing one), the page threads and deflate, and 600 dpi kits of soranowa-render.
+# none run here: the pipeline's and the kit's render tests (the versions side by side,
+# a part drawn again, a failing one), the page threads and deflate, and 600 dpi kits
+# of soranowa-render.
 tsan="$root/build-tsan"
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $launcher \
     -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
@@ -44,7 +45,7 @@ ninja -C "$tsan" -j "$jobs" soranowa-render test_render test_platform >/dev/null
 # allocator_may_return_null=1: the memory tests ask for more than there is.
 export TSAN_OPTIONS="halt_on_error=1:exitcode=66:allocator_may_return_null=1:suppressions=$root/tests/tsan.supp"
 export QT_QPA_PLATFORM=offscreen SORANOWA_DATA_DIR="$root"
-"$tsan/tests/test_render"
+"$tsan/tests/test_render" --gtest_filter='LaterPart.*:RenderSheets.*:Kit.*'
 "$tsan/tests/platform/test_platform" --gtest_filter='SerialThread.*:PdfDeflate.*'
 kit=$(mktemp -d)
 trap 'rm -rf "$kit"' EXIT
