@@ -1,6 +1,11 @@
 // The preview picture: a raster image in memory that keeps what is drawn on it (the
 // window shows this image and repaints from it). 15 twips per pixel, like the screen
 // the layout was made for. The background is the system window colour.
+//
+// Its steps are painted on a painting thread of the process, in the order drawn and
+// by one painter, while the drawing goes on (the layers and the label placer no
+// longer wait for the raster); every reader of the image, and everything that
+// resizes, clears or ends it, first waits until all drawn so far is painted.
 #pragma once
 
 #include "platform/PainterSurface.h"
@@ -10,7 +15,10 @@
 #include <QSize>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace sn {
 
@@ -23,6 +31,12 @@ class PreviewSurface : public PainterSurface {
 public:
     PreviewSurface();
     ~PreviewSurface() override;
+    PreviewSurface(const PreviewSurface&) = delete;
+    PreviewSurface& operator=(const PreviewSurface&) = delete;
+
+    // Whether steps go to the painting thread (the default) or are painted at once on
+    // the drawing thread; both give the same pixels. Set before anything is drawn.
+    void SetPaintedBeside(bool beside) { beside_ = beside; }
 
     // New size in pixels; the present image stays at the top-left, new area is background.
     void ResizePicture(int width, int height);
@@ -47,8 +61,9 @@ public:
     // A picture whose image could not be had (memory) is not written: the message says so.
     bool SaveBmp(const QString& path, QString* error = nullptr) const;
     bool SavePng(const QString& path, QString* error = nullptr) const;
-    // The image could not be made in memory: what was drawn since is lost.
-    bool PictureLost() const { return lost_; }
+    // The image could not be made in memory (or painting it ran out of memory): what
+    // was drawn since is lost.
+    bool PictureLost() const;
     QColor Background() const { return background_; }
 
     void Cls() override;
@@ -58,23 +73,38 @@ public:
 
 protected:
     void Paint(PaintStep step) override;
+    void PaintRun(PaintStep step, std::size_t operations) override;
 
 private:
     // True, with the message for `path`, when the image could not be had.
     bool Lost(const QString& path, QString* error) const;
+    // Every step drawn so far painted and the painters ended: the images are finished
+    // and no other thread touches them.
     void EndPainting() const;
+    // The kept steps go to be painted.
+    void HandOver() const;
+    // Runs `task` on the painting thread after what is posted there, or at once when
+    // this picture is painted where it is drawn.
+    void OnPainter(std::function<void()> task) const;
     // The image, made (all background) the first time it is drawn on or read.
     QImage& Made() const;
     QSize size_;
     // Nothing drawn since the picture was made or cleared: it is all background.
     bool blank_ = true;
-    bool lost_ = false;
+    mutable bool lost_ = false;
     mutable QImage image_;
-    mutable std::unique_ptr<QPainter> painter_;
     double ratio_ = 1;
-    // The sharp copy and its painter, null when there is none or it could not be had.
+    // The sharp copy, null when there is none or it could not be had.
     mutable QImage screen_;
-    mutable std::unique_ptr<QPainter> screenPainter_;
+    // The painters of both images; between the first step and EndPainting only the
+    // thread that paints touches them and the images.
+    struct Painters;
+    mutable std::unique_ptr<Painters> painters_;
+    mutable bool painting_ = false;
+    bool beside_ = true;
+    // Steps drawn and not yet handed over, and when the first of them was drawn.
+    mutable std::vector<PaintStep> kept_;
+    std::chrono::steady_clock::time_point keptSince_;
     // A sharp copy made and kept in step with image_ (false once memory refused it).
     bool ScreenCopied() const { return ratio_ > 1 && !screen_.isNull(); }
     QImage& MadeScreen() const;

@@ -120,9 +120,9 @@ SkyData ReadSkyData(const RenderSettings& s)
 {
     SkyData sky;
     sky.series = ReadShownPlanetSeries(s);
-    sky.stars = ParseSkyRecords(ReadStarFile());
+    sky.stars = ReadStarRecords();
     if (s.showMilkyWay)
-        sky.milkyWay = ParseSkyRecords(ReadMilkyWayFile());
+        sky.milkyWay = ReadMilkyWayRecords();
     if (ShowsFigures(s))
         sky.figures = ReadFigureFile(s.edoEra);
     if (s.showConstellationNames)
