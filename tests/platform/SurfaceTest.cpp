@@ -391,6 +391,29 @@ TEST(FileDocumentSurface, PagesAtOnceGoToThreadsOfTheirOwnElseAllToOne)
     }
 }
 
+// Only a PDF whose pages go side by side draws a later part at the same time: one
+// after another (--all-places, a kit on every core already; too little memory to
+// spare) and a file a sheet draw their versions in turn.
+TEST(FileDocumentSurface, OnlyAPdfOfPagesSideBySideForksAPart)
+{
+    const bool room = RoomForPagesAtOnce(AvailableMemoryBytes());
+    const struct {
+        DocumentFormat format;
+        bool atOnce;
+        bool forks;
+    } cases[] = {{DocumentFormat::Pdf, true, room},
+                 {DocumentFormat::Pdf, false, false},
+                 {DocumentFormat::Png, true, false},
+                 {DocumentFormat::Svg, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.format) << " at once " << c.atOnce);
+        QTemporaryDir dir;
+        FileDocumentSurface files(dir.filePath("kit"), c.format, 100, SquarePage(200, 100));
+        files.SetPagesAtOnce(c.atOnce);
+        EXPECT_EQ(files.ForkLaterPart() != nullptr, c.forks);
+    }
+}
+
 // A page that cannot be painted (a step that throws) fails the whole PDF, whether
 // the pages are painted side by side or one after another: the message of an
 // unfinished PDF, the older file as it was, nothing else left beside it.
