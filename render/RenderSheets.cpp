@@ -200,9 +200,9 @@ std::optional<std::string> RunVersions(const PanelModel& panel, const RenderSett
 bool AnyVersionTicked(const PanelModel& panel) { return panel.check8 || panel.check9; }
 
 std::optional<std::string> PreviewCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
-                                          DrawingSurface& picture, RenderContext& ctx)
+                                          DrawingSurface& picture, RenderContext& ctx, const SkyData* sky)
 {
-    return RunVersions(panel, s, places, picture, false, ctx, nullptr);
+    return RunVersions(panel, s, places, picture, false, ctx, sky);
 }
 
 std::optional<std::string> PrintCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
