@@ -9,6 +9,7 @@
 #include "core/Color.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,24 +57,38 @@ struct InkGlyph {
 // ink is apart.
 std::vector<InkGlyph> TextCellBoxes(const TextRun& run);
 
+// The drawing state a surface holds: what an operation draws with unless it says.
+struct DrawingState {
+    Color foreColor = kBlack;
+    int drawWidth = 1;
+    int drawStyle = kSolid;
+    int fillStyle = kFillTransparent;
+    Color fillColor = kBlack;
+    bool operator==(const DrawingState&) const = default;
+};
+
 class DrawingSurface {
 public:
     virtual ~DrawingSurface() = default;
 
-    // State.
-    Color ForeColor() const { return foreColor_; }
-    void SetForeColor(Color c) { foreColor_ = c; }
-    int DrawWidth() const { return drawWidth_; }
-    void SetDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
-    int DrawStyle() const { return drawStyle_; }
-    void SetDrawStyle(int s) { drawStyle_ = s; }
-    int FillStyle() const { return fillStyle_; }
-    void SetFillStyle(int s) { fillStyle_ = s; }
-    Color FillColor() const { return fillColor_; }
-    void SetFillColor(Color c) { fillColor_ = c; }
+    // State. Every read notes the fields read before they were set since StartFrom:
+    // those alone carry over from the state a part of a document started in.
+    Color ForeColor() const { return Read(kForeColorField, state_.foreColor); }
+    void SetForeColor(Color c) { Wrote(kForeColorField).foreColor = c; }
+    int DrawWidth() const { return Read(kDrawWidthField, state_.drawWidth); }
+    void SetDrawWidth(int w) { Wrote(kDrawWidthField).drawWidth = w < 1 ? 1 : w; }
+    int DrawStyle() const { return Read(kDrawStyleField, state_.drawStyle); }
+    void SetDrawStyle(int s) { Wrote(kDrawStyleField).drawStyle = s; }
+    int FillStyle() const { return Read(kFillStyleField, state_.fillStyle); }
+    void SetFillStyle(int s) { Wrote(kFillStyleField).fillStyle = s; }
+    Color FillColor() const { return Read(kFillColorField, state_.fillColor); }
+    void SetFillColor(Color c) { Wrote(kFillColorField).fillColor = c; }
+    // The whole state, read or set at once (each field noted as above).
+    DrawingState State() const { return {ForeColor(), DrawWidth(), DrawStyle(), FillStyle(), FillColor()}; }
+    void SetState(const DrawingState& s);
 
     // A dotted pen wider than one pixel draws solid.
-    bool PenIsDotted() const { return drawStyle_ == kDot && drawWidth_ <= 1; }
+    bool PenIsDotted() const { return DrawStyle() == kDot && DrawWidth() <= 1; }
 
     // Operations. A missing colour means ForeColor. Aspect = vertical / horizontal
     // radius; r is the larger semi-axis.
@@ -107,19 +122,61 @@ public:
     virtual void AbortDoc() {}
     // Printer: the name the next document goes out under (the print job's title).
     virtual void NameDocument(const std::string& /*name*/) {}
+    // Nothing is drawn on the sheet for a while (its labels are being placed): a
+    // surface that paints sheets elsewhere may start on what it has.
+    virtual void Pausing() {}
 
     virtual double TwipsPerPixelX() const = 0;
     virtual double TwipsPerPixelY() const = 0;
 
+    // A later part of this surface's document, drawn meanwhile on another thread: a
+    // surface of its own, in this one's state, whose sheets SpliceLaterPart puts in
+    // their place. None (the default) where parts are drawn one after the other.
+    virtual std::unique_ptr<DrawingSurface> ForkLaterPart() { return nullptr; }
+    // The sheets of `part` (ForkLaterPart's, its last sheet ended) follow the sheets
+    // ended here so far, its labels left out follow these, and this surface goes on
+    // in the state the part ended in. Throws what the surface's end of a sheet throws.
+    void SpliceLaterPart(DrawingSurface& part);
+    // From another thread: the part's drawing is no longer wanted. A surface that can
+    // stops at its next step by throwing; its sheets are never spliced.
+    virtual void CallOff() {}
+
+    // The state is `start` from now, and the reads of fields not yet set are noted
+    // from here (a part begins so, in the state its surface was forked in).
+    void StartFrom(const DrawingState& start);
+    // Whether what was drawn since StartFrom is what would have been drawn started
+    // from `other`: every field read before it was set holds the same value there.
+    bool DrawsAlikeFrom(const DrawingState& other) const;
+
 protected:
-    // Before a render sets them: black pen, 1 pixel, solid, transparent fill.
-    Color foreColor_ = kBlack;
-    int drawWidth_ = 1;
-    int drawStyle_ = kSolid;
-    int fillStyle_ = kFillTransparent;
-    Color fillColor_ = kBlack;
+    // A part's sheets and what else of it this surface keeps, in their place.
+    virtual void SpliceSheets(DrawingSurface& part) { (void)part; }
 
 private:
+    enum Field : unsigned {
+        kForeColorField = 1,
+        kDrawWidthField = 2,
+        kDrawStyleField = 4,
+        kFillStyleField = 8,
+        kFillColorField = 16,
+    };
+    template <class T>
+    const T& Read(Field f, const T& value) const
+    {
+        if (!(written_ & f))
+            inherited_ |= f;
+        return value;
+    }
+    DrawingState& Wrote(Field f)
+    {
+        written_ |= f;
+        return state_;
+    }
+    // Before a render sets them: black pen, 1 pixel, solid, transparent fill.
+    DrawingState state_;
+    DrawingState start_;
+    unsigned written_ = 0;
+    mutable unsigned inherited_ = 0;
     std::vector<std::string> labelsLeftOut_;
 };
 

@@ -55,6 +55,9 @@ using PlanetMarkSet = std::array<std::vector<PlanetMark>, 4>; // in kPlanets ord
 
 void DrawDateRing(const RenderSettings& s, RenderContext& ctx, bool isAllSky, int margin);
 void DrawMilkyWay(const RenderSettings& s, RenderContext& ctx, const DiscPointArray& points);
+// The random numbers DrawMilkyWay takes for `points` at ctx's radius and target, the
+// dots dropped at the rim included.
+std::uint64_t MilkyWayNumbersTaken(const RenderContext& ctx, const DiscPointArray& points);
 void DrawRaLines(const RenderSettings& s, RenderContext& ctx, bool isAllSky);
 void DrawDecCircles(const RenderSettings& s, RenderContext& ctx, bool isAllSky);
 void DrawEquator(const RenderSettings& s, RenderContext& ctx, bool isAllSky);

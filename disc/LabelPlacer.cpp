@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -191,21 +193,36 @@ bool QuadNearSegment(const Quad& q, const InkSegment& s, double gap)
 }
 
 // Items by the square cells their bounds meet, so that a candidate looks only at its
-// neighbourhood. Items outside the grid go to its border cells.
+// neighbourhood. Items outside the grid go to its border cells. Each row keeps a bit
+// for each cell holding any item, so that the many empty cells cost no look (the
+// placed labels and leaders are few, a candidate's bounds meet a dozen cells).
 class Grid {
 public:
-    Grid(double x0, double y0, double side, int cells) : x0_(x0), y0_(y0), n_(cells), cell_(side / cells), lists_(cells * cells) {}
+    static constexpr int kMaxCells = 64; // a side: one bit a cell in a row's word
+
+    Grid(double x0, double y0, double side, int cells)
+        : x0_(x0), y0_(y0), n_(std::min(cells, kMaxCells)), cell_(side / n_), lists_(n_ * n_), rows_(n_, 0)
+    {
+    }
 
     void Insert(int id, double minX, double maxX, double minY, double maxY)
     {
-        ForCells(minX, maxX, minY, maxY, [&](std::vector<int>& l) { l.push_back(id); });
+        const int i0 = Index(minX - x0_), i1 = Index(maxX - x0_), j0 = Index(minY - y0_), j1 = Index(maxY - y0_);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                lists_[j * n_ + i].push_back(id);
+                rows_[j] |= std::uint64_t{1} << i;
+            }
     }
+    // f(id) for the items of the cells the bounds meet, row by row, each row's cells
+    // from the left: an item meeting several of them comes once for each.
     template <class F> void Visit(double minX, double maxX, double minY, double maxY, F f) const
     {
         const int i0 = Index(minX - x0_), i1 = Index(maxX - x0_), j0 = Index(minY - y0_), j1 = Index(maxY - y0_);
+        const std::uint64_t span = (i1 - i0 + 1 == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (i1 - i0 + 1)) - 1)) << i0;
         for (int j = j0; j <= j1; ++j)
-            for (int i = i0; i <= i1; ++i)
-                for (int id : lists_[j * n_ + i])
+            for (std::uint64_t cells = rows_[j] & span; cells != 0; cells &= cells - 1)
+                for (int id : lists_[j * n_ + std::countr_zero(cells)])
                     f(id);
     }
 
@@ -217,17 +234,11 @@ private:
         const double k = v / cell_;
         return k >= n_ - 1 ? n_ - 1 : static_cast<int>(k);
     }
-    template <class F> void ForCells(double minX, double maxX, double minY, double maxY, F f)
-    {
-        const int i0 = Index(minX - x0_), i1 = Index(maxX - x0_), j0 = Index(minY - y0_), j1 = Index(maxY - y0_);
-        for (int j = j0; j <= j1; ++j)
-            for (int i = i0; i <= i1; ++i)
-                f(lists_[j * n_ + i]);
-    }
     double x0_, y0_;
     int n_;
     double cell_;
     std::vector<std::vector<int>> lists_;
+    std::vector<std::uint64_t> rows_; // bit i: cell i of the row holds an item
 };
 
 // A Grid of items that never change, built in two passes into one array of ids by
@@ -287,6 +298,7 @@ private:
 };
 
 constexpr int kGridCells = 48; // a side; a cell holds a few labels' worth of the disc
+static_assert(kGridCells <= Grid::kMaxCells);
 constexpr int kRingSteps = 2;  // rings a half cell height apart
 constexpr int kSlides = 3;     // slides each way along a side
 const double kC45 = std::cos(kPi / 4);

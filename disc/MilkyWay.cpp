@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace sn {
 
@@ -24,27 +25,61 @@ constexpr double kCentreStretch = 0.5;  // limit of g at the disc centre
 constexpr std::int64_t kMaxDotsPerPoint = std::numeric_limits<std::int16_t>::max();
 } // namespace
 
+namespace {
+
+// The spray round one outline point: its rounded place, stretch and dot count.
+struct Spray {
+    std::int32_t c, e;
+    double g;
+    std::int64_t n;
+};
+
+double DotsPerPoint(const RenderContext& ctx) { return ctx.toPrinter ? kPrinterDensity : kPreviewDensity; }
+
+// None for a point at or beyond the rim: nothing of it lies on the disc.
+std::optional<Spray> SprayOf(const DiscPoint& point, std::int32_t R, double a)
+{
+    const std::int32_t c = RoundToInt32(point.x);
+    const std::int32_t e = RoundToInt32(point.y);
+    const std::int64_t f = RoundHalfEven(std::sqrt(static_cast<double>(c) * c + static_cast<double>(e) * e));
+    double g = kCentreStretch;
+    if (f != 0) {
+        const double sz = std::sin(f / static_cast<double>(R) * kPi);
+        g = f / (static_cast<double>(2 * static_cast<std::int64_t>(R)) * sz / kPi);
+    }
+    if (!(g > 0) || !std::isfinite(g))
+        return std::nullopt;
+    const double dots = std::floor(std::pow(g, kDensityExponent) * a);
+    const std::int64_t n = dots > kMaxDotsPerPoint ? kMaxDotsPerPoint : static_cast<std::int64_t>(dots);
+    return Spray{c, e, g, n};
+}
+
+// Each dot takes two numbers, an angle and a distance.
+constexpr std::uint64_t kNumbersPerDot = 2;
+
+} // namespace
+
+std::uint64_t MilkyWayNumbersTaken(const RenderContext& ctx, const DiscPointArray& points)
+{
+    std::uint64_t taken = 0;
+    for (const DiscPoint& point : points)
+        if (const auto spray = SprayOf(point, ctx.discRadius, DotsPerPoint(ctx)))
+            taken += kNumbersPerDot * static_cast<std::uint64_t>(spray->n);
+    return taken;
+}
+
 void DrawMilkyWay(const RenderSettings& s, RenderContext& ctx, const DiscPointArray& points)
 {
     DrawingSurface& surf = *ctx.surface;
     surf.SetDrawWidth(ctx.toPrinter ? s.milkyWayDotWidth : 1);
-    const double a = ctx.toPrinter ? kPrinterDensity : kPreviewDensity;
     const std::int32_t R = ctx.discRadius;
     const std::int64_t R2 = static_cast<std::int64_t>(R) * R;
 
     for (const DiscPoint& point : points) {
-        const std::int32_t c = RoundToInt32(point.x);
-        const std::int32_t e = RoundToInt32(point.y);
-        const std::int64_t f = RoundHalfEven(std::sqrt(static_cast<double>(c) * c + static_cast<double>(e) * e));
-        double g = kCentreStretch;
-        if (f != 0) {
-            const double sz = std::sin(f / static_cast<double>(R) * kPi);
-            g = f / (static_cast<double>(2 * static_cast<std::int64_t>(R)) * sz / kPi);
-        }
-        if (!(g > 0) || !std::isfinite(g))
-            continue; // at or beyond the rim: nothing of it lies on the disc
-        const double dots = std::floor(std::pow(g, kDensityExponent) * a);
-        const std::int64_t n = dots > kMaxDotsPerPoint ? kMaxDotsPerPoint : static_cast<std::int64_t>(dots);
+        const auto spray = SprayOf(point, R, DotsPerPoint(ctx));
+        if (!spray)
+            continue;
+        const auto [c, e, g, n] = *spray;
         for (std::int64_t k = 0; k < n; ++k) {
             const double u1 = MilkyWayRandom();
             const double u2 = MilkyWayRandom();

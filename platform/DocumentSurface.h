@@ -39,6 +39,8 @@ protected:
     virtual bool SheetBegun() const { return false; }
     // The open sheet's steps kept so far, handed out (to be painted before its end).
     std::vector<PaintStep> TakeKeptSteps() { return std::exchange(steps_, {}); }
+    // One more document sent (a part's, spliced in): its number.
+    int CountDocument() { return ++documents_; }
     // Writes one finished sheet, the `number`th (from 1), or hands it on to be
     // written; throws on failure.
     virtual void SendDocument(int number, std::vector<PaintStep> steps) = 0;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -66,6 +67,7 @@ struct FileDocumentSurface::PdfPage {
     std::unique_ptr<QPainter> painter;
     bool failed = false;
     bool ended = false;
+    std::atomic<bool> dropped{false}; // steps not yet painted are skipped
 
     void Begin(int dpi, const QPageSize& page)
     {
@@ -84,7 +86,7 @@ struct FileDocumentSurface::PdfPage {
     }
     void Run(const PaintStep& step)
     {
-        if (failed)
+        if (failed || dropped)
             return;
         try {
             step(*painter);
@@ -206,7 +208,8 @@ void FileDocumentSurface::Abandon()
 
 void FileDocumentSurface::DropPdfPages()
 {
-    droppingPages_ = true;
+    for (const auto& page : pdfPages_)
+        page->dropped = true;
     if (openPage_)
         DropOpenPdfPage();
     for (auto& thread : pageThreads_) {
@@ -219,7 +222,6 @@ void FileDocumentSurface::DropPdfPages()
     pageThreads_.clear();
     pdfPages_.clear();
     droppedPages_.clear();
-    droppingPages_ = false;
 }
 
 bool FileDocumentSurface::JoinPdfPages()
@@ -257,8 +259,61 @@ QSize FileDocumentSurface::PagePixels() const
     return {static_cast<int>(std::lround(inches.width() * dpi_)), static_cast<int>(std::lround(inches.height() * dpi_))};
 }
 
+void FileDocumentSurface::OpenPdfOutput()
+{
+    if (pdfOut_)
+        return;
+    pending_.push_back(OpenOutput(path_));
+    pdfOut_ = pending_.back().get();
+    files_ << path_;
+}
+
+std::unique_ptr<DrawingSurface> FileDocumentSurface::ForkLaterPart()
+{
+    // One painter for the whole file paints its pages in order, and a job on every
+    // core has none to spare: only pages painted each on its own can be spliced.
+    if (format_ != DocumentFormat::Pdf || !PaintsPagesAtOnce())
+        return nullptr;
+    auto part = std::make_unique<FileDocumentSurface>(path_, format_, dpi_, pageSize_);
+    part->isPart_ = true;
+    part->atOnce_ = true;
+    part->StartFrom(State());
+    return part;
+}
+
+void FileDocumentSurface::SpliceSheets(DrawingSurface& other)
+{
+    auto& part = dynamic_cast<FileDocumentSurface&>(other);
+    if (HasOpenDocument() || part.HasOpenDocument())
+        throw std::logic_error("a part is spliced between sheets");
+    if (!part.pdfPages_.empty())
+        OpenPdfOutput();
+    const auto append = [](auto& to, auto& from) {
+        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        from.clear();
+    };
+    append(pdfPages_, part.pdfPages_);
+    append(pageThreads_, part.pageThreads_);
+    append(droppedPages_, part.droppedPages_);
+    // Told in their turn, as though drawn here: a caller's progress and its stop.
+    for (int i = 0; i < part.DocumentCount(); ++i) {
+        const int number = CountDocument();
+        if (afterSheet_)
+            afterSheet_(number);
+    }
+}
+
+void FileDocumentSurface::CallOff() { calledOff_ = true; }
+
+void FileDocumentSurface::StopWhenCalledOff() const
+{
+    if (calledOff_)
+        throw std::runtime_error("描画を取りやめました");
+}
+
 void FileDocumentSurface::SendDocument(int number, std::vector<PaintStep> steps)
 {
+    StopWhenCalledOff();
     // Refused before anything is drawn or written, while the message can still help.
     if (format_ == DocumentFormat::Pdf || format_ == DocumentFormat::Svg)
         if (const auto problem = DocumentTooLarge(AvailableMemoryBytes()))
@@ -297,6 +352,7 @@ bool FileDocumentSurface::PaintsPagesAtOnce()
 
 void FileDocumentSurface::Paint(PaintStep step)
 {
+    StopWhenCalledOff();
     if (!openPage_) {
         DocumentSurface::Paint(std::move(step));
         return;
@@ -329,14 +385,25 @@ void FileDocumentSurface::PaintRun(PaintStep step, std::size_t operations)
         PostPdfSteps();
 }
 
+void FileDocumentSurface::Pausing()
+{
+    if (format_ != DocumentFormat::Pdf || !PaintsPagesAtOnce())
+        return;
+    FlushPending();
+    if (!openPage_) {
+        BeginPdfPage();
+        openSteps_ = TakeKeptSteps();
+    }
+    PostPdfSteps();
+}
+
 void FileDocumentSurface::PostPdfSteps()
 {
     if (openSteps_.empty())
         return;
-    openThread_->Post([page = openPage_, dropping = &droppingPages_, steps = std::move(openSteps_)] {
+    openThread_->Post([page = openPage_, steps = std::move(openSteps_)] {
         for (const PaintStep& step : steps)
-            if (!dropping->load())
-                page->Run(step);
+            page->Run(step);
     });
     openSteps_.clear();
 }
@@ -346,11 +413,8 @@ void FileDocumentSurface::BeginPdfPage()
     // Refused before anything is painted or written, while the message can still help.
     if (const auto problem = DocumentTooLarge(AvailableMemoryBytes()))
         throw std::runtime_error(problem->toStdString());
-    if (!pdfOut_) {
-        pending_.push_back(OpenOutput(path_)); // a target refused before any page is painted
-        pdfOut_ = pending_.back().get();
-        files_ << path_;
-    }
+    if (!isPart_)
+        OpenPdfOutput(); // a target refused before any page is painted
     // A thread that has painted a page and is free again takes the next: its fonts
     // are loaded and its caches warm (the southern disc of a 600 dpi kit with every
     // layer, measured: 26-28 ms there, up to 44 ms on a fresh thread). Else a new
@@ -380,7 +444,7 @@ void FileDocumentSurface::BeginPdfPage()
 void FileDocumentSurface::EndPdfPage()
 {
     PostPdfSteps();
-    openThread_->Post([page = openPage_, dropping = &droppingPages_] { page->End(!dropping->load()); });
+    openThread_->Post([page = openPage_] { page->End(!page->dropped); });
     openPage_ = nullptr;
     openThread_ = nullptr;
 }

@@ -62,6 +62,10 @@ public:
     double TwipsPerPixelY() const override;
     // Also drops the page being painted for the sheet.
     void AbortDoc() override;
+    // A PDF whose pages are painted side by side forks parts: their pages are painted
+    // on threads of their own too, and spliced into the file's page order.
+    std::unique_ptr<DrawingSurface> ForkLaterPart() override;
+    void CallOff() override;
 
 protected:
     void SendDocument(int number, std::vector<PaintStep> steps) override;
@@ -71,10 +75,18 @@ protected:
     // whole at its end.
     void Paint(PaintStep step) override;
     void PaintRun(PaintStep step, std::size_t operations) override;
+    // A PDF sheet's page begins to be painted with the steps drawn so far.
+    void Pausing() override;
     bool SheetBegun() const override { return openPage_ != nullptr; }
+    // A part's pages join this file's in order; afterSheet is told of each in turn.
+    void SpliceSheets(DrawingSurface& part) override;
 
 private:
     QSize PagePixels() const;
+    // The PDF's output, opened with the first page painted here or spliced in.
+    void OpenPdfOutput();
+    // A part called off stops drawing at its next step.
+    void StopWhenCalledOff() const;
     // The page goes to the PDF's painting thread; the next sheet is drawn meanwhile.
     void SendPdfPage(std::vector<PaintStep> steps);
     // Ends the PDF's painter on its thread: whether it could finish the file.
@@ -119,7 +131,8 @@ private:
     SerialThread* openThread_ = nullptr; // the thread painting it
     std::vector<PaintStep> openSteps_;   // its steps not yet handed over
     std::chrono::steady_clock::time_point openStepsSince_;
-    std::atomic<bool> droppingPages_{false}; // steps not yet painted are skipped
+    bool isPart_ = false;                // a later part: its pages go into the forking file
+    std::atomic<bool> calledOff_{false};
 };
 
 // A page whose side is `sidePixels` at `dpi`: the sheet's square at true size.

@@ -44,8 +44,6 @@ QPen MakePen(const PenState& s, Color c)
 
 } // namespace
 
-PenState PainterSurface::State() const { return {foreColor_, drawWidth_, drawStyle_, fillStyle_, fillColor_}; }
-
 void PreparePainter(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -433,11 +431,17 @@ void PainterSurface::DiscardPending()
     lines_.clear();
 }
 
+PenState PainterSurface::Shown() const
+{
+    const int fill = FillStyle();
+    return {ForeColor(), DrawWidth(), DrawStyle(), fill, fill == kFillSolid ? FillColor() : kBlack};
+}
+
 void PainterSurface::NoteState(Color pen)
 {
     Note(pen);
-    if (fillStyle_ == kFillSolid)
-        Note(fillColor_);
+    if (FillStyle() == kFillSolid)
+        Note(FillColor());
 }
 
 void PainterSurface::Continue(Run kind, const PenState& state, Color colour)
@@ -455,20 +459,20 @@ void PainterSurface::Continue(Run kind, const PenState& state, Color colour)
 void PainterSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,
                             std::optional<double> aspect)
 {
-    NoteState(c.value_or(foreColor_));
+    NoteState(c.value_or(ForeColor()));
     if (!arc && !aspect) {
-        Continue(Run::Circles, State(), c.value_or(foreColor_));
+        Continue(Run::Circles, Shown(), c.value_or(ForeColor()));
         circles_.push_back({x, y, r});
         return;
     }
     FlushPending();
-    Paint([s = State(), x, y, r, c, arc, aspect](QPainter& p) { PaintCircle(p, s, x, y, r, c, arc, aspect); });
+    Paint([s = Shown(), x, y, r, c, arc, aspect](QPainter& p) { PaintCircle(p, s, x, y, r, c, arc, aspect); });
 }
 
 void PainterSurface::Line(double x1, double y1, double x2, double y2, std::optional<Color> c)
 {
-    Note(c.value_or(foreColor_));
-    Continue(Run::Lines, State(), c.value_or(foreColor_));
+    Note(c.value_or(ForeColor()));
+    Continue(Run::Lines, Shown(), c.value_or(ForeColor()));
     lines_.push_back({x1, y1, x2, y2});
 }
 
@@ -476,13 +480,13 @@ void PainterSurface::FilledBox(double x1, double y1, double dx, double dy, Color
 {
     Note(c);
     FlushPending();
-    Paint([s = State(), x1, y1, dx, dy, c](QPainter& p) { PaintFilledBox(p, s, x1, y1, dx, dy, c); });
+    Paint([s = Shown(), x1, y1, dx, dy, c](QPainter& p) { PaintFilledBox(p, s, x1, y1, dx, dy, c); });
 }
 
 void PainterSurface::PSet(double x, double y, std::optional<Color> c)
 {
-    Note(c.value_or(foreColor_));
-    Continue(Run::Dots, State(), c.value_or(foreColor_));
+    Note(c.value_or(ForeColor()));
+    Continue(Run::Dots, Shown(), c.value_or(ForeColor()));
     dots_.push_back({x, y});
 }
 
@@ -492,9 +496,9 @@ void PainterSurface::TextOut(const TextRun& run)
 {
     if (run.text.empty())
         return;
-    Note(foreColor_);
+    Note(ForeColor());
     FlushPending();
-    PaintTextRun([s = State(), run](QPainter& p) { PaintText(p, s, run); }, run);
+    PaintTextRun([s = Shown(), run](QPainter& p) { PaintText(p, s, run); }, run);
 }
 
 void PainterSurface::SetCutOut(double cx, double cy, double r, const std::vector<Dot>& hole)

@@ -21,14 +21,7 @@ class QPainter;
 namespace sn {
 
 // The drawing state a step was issued with.
-struct PenState {
-    Color foreColor = kBlack;
-    int drawWidth = 1;
-    int drawStyle = kSolid;
-    int fillStyle = kFillTransparent;
-    Color fillColor = kBlack;
-    bool operator==(const PenState&) const = default;
-};
+using PenState = DrawingState;
 
 using PaintStep = std::function<void(QPainter&)>;
 
@@ -76,7 +69,6 @@ protected:
     }
     // The same, for a step that sets or clears the cut-out's clip.
     virtual void PaintClip(PaintStep step) { Paint(std::move(step)); }
-    PenState State() const;
     // Operations of one kind and one drawing state issued one after another are painted
     // as one step: dots of one colour and width (the Milky Way alone sets a quarter of a
     // million on the four sheets of a 600 dpi print), whole circles (the stars, a
@@ -91,6 +83,9 @@ protected:
     void ForgetSheetColours() { sheetIsGrey_ = true; }
 
 private:
+    // The state as an operation shows it: no fill colour without a fill, so that one
+    // left over from before neither splits a run nor carries into a later part.
+    PenState Shown() const;
     enum class Run { None, Dots, Circles, Lines };
     void Note(Color c) { sheetIsGrey_ = sheetIsGrey_ && RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c); }
     // The colours an operation in the present state draws with: `pen` and the fill.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace sn {
 
@@ -25,14 +26,14 @@ std::string Pt(double x, double y) { return TraceNumber(x) + " " + TraceNumber(y
 
 std::string RecordingSurface::Pen() const
 {
-    return " width=" + std::to_string(drawWidth_) + " style=" + (PenIsDotted() ? "dot" : "solid");
+    return " width=" + std::to_string(DrawWidth()) + " style=" + (PenIsDotted() ? "dot" : "solid");
 }
 
 void RecordingSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,
                               std::optional<double> aspect)
 {
-    std::string l = "circle " + Pt(x, y) + " " + TraceNumber(r) + " color=" + ColorToHex(c.value_or(foreColor_)) +
-                    Pen() + " fill=" + (fillStyle_ == kFillSolid ? ColorToHex(fillColor_) : std::string("none"));
+    std::string l = "circle " + Pt(x, y) + " " + TraceNumber(r) + " color=" + ColorToHex(c.value_or(ForeColor())) +
+                    Pen() + " fill=" + (FillStyle() == kFillSolid ? ColorToHex(FillColor()) : std::string("none"));
     if (arc)
         l += " arc=" + TraceNumber(arc->start) + "," + TraceNumber(arc->end);
     if (aspect)
@@ -42,7 +43,7 @@ void RecordingSurface::Circle(double x, double y, double r, std::optional<Color>
 
 void RecordingSurface::Line(double x1, double y1, double x2, double y2, std::optional<Color> c)
 {
-    lines_.push_back("line " + Pt(x1, y1) + " " + Pt(x2, y2) + " color=" + ColorToHex(c.value_or(foreColor_)) +
+    lines_.push_back("line " + Pt(x1, y1) + " " + Pt(x2, y2) + " color=" + ColorToHex(c.value_or(ForeColor())) +
                      Pen());
 }
 
@@ -53,15 +54,15 @@ void RecordingSurface::FilledBox(double x1, double y1, double dx, double dy, Col
 
 void RecordingSurface::PSet(double x, double y, std::optional<Color> c)
 {
-    lines_.push_back("pset " + Pt(x, y) + " color=" + ColorToHex(c.value_or(foreColor_)) +
-                     " width=" + std::to_string(drawWidth_));
+    lines_.push_back("pset " + Pt(x, y) + " color=" + ColorToHex(c.value_or(ForeColor())) +
+                     " width=" + std::to_string(DrawWidth()));
 }
 
 void RecordingSurface::TextOut(const TextRun& r)
 {
     lines_.push_back("text " + Pt(r.x, r.y) + " size=" + std::to_string(r.size) + " h=" + std::to_string(r.height) +
                      " w=" + std::to_string(r.width) + " esc=" + std::to_string(r.escapement) + " face=\"" +
-                     r.faceName + "\" color=" + ColorToHex(foreColor_) + " \"" + r.text + "\"");
+                     r.faceName + "\" color=" + ColorToHex(ForeColor()) + " \"" + r.text + "\"");
 }
 
 std::vector<InkGlyph> RecordingSurface::TextInk(const TextRun& run) const
@@ -78,6 +79,23 @@ void RecordingSurface::LeaveOutLabel(const std::string& text)
 void RecordingSurface::Cls() { lines_.push_back("cls"); }
 void RecordingSurface::EndDoc() { lines_.push_back("enddoc"); }
 void RecordingSurface::AbortDoc() { lines_.push_back("abortdoc"); }
+
+std::unique_ptr<DrawingSurface> RecordingSurface::ForkLaterPart()
+{
+    if (!partsAtOnce_)
+        return nullptr;
+    auto part = std::make_unique<RecordingSurface>(tpp_);
+    part->inkMeasure_ = inkMeasure_;
+    part->StartFrom(State());
+    return part;
+}
+
+void RecordingSurface::SpliceSheets(DrawingSurface& part)
+{
+    auto& lines = dynamic_cast<RecordingSurface&>(part).lines_;
+    lines_.insert(lines_.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    lines.clear();
+}
 
 std::vector<std::string> RecordingSurface::LinesOf(const std::string& kind) const
 {

@@ -46,17 +46,28 @@ public:
     double TwipsPerPixelX() const override { return tpp_; }
     double TwipsPerPixelY() const override { return tpp_; }
 
+    // Whether a later part of the render may be drawn meanwhile, on a recording of its
+    // own (with the same ink measure) whose lines are spliced in at its place: the
+    // trace of what a PDF kit draws at once. Off unless set; a part is a plain
+    // recording, whatever this one adds.
+    void SetPartsAtOnce(bool atOnce) { partsAtOnce_ = atOnce; }
+    std::unique_ptr<DrawingSurface> ForkLaterPart() override;
+
     const std::vector<std::string>& Lines() const { return lines_; }
     // Lines that start with `kind` ("circle", "line", ...).
     std::vector<std::string> LinesOf(const std::string& kind) const;
     std::string Text() const; // all lines joined by '\n', with a final '\n'
     void Clear() { lines_.clear(); }
 
+protected:
+    void SpliceSheets(DrawingSurface& part) override;
+
 private:
     std::string Pen() const;
     double tpp_;
     std::vector<std::string> lines_;
     InkMeasure inkMeasure_;
+    bool partsAtOnce_ = false;
 };
 
 // A real number as traces write it: up to six decimals, trailing zeros dropped.

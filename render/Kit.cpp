@@ -64,11 +64,7 @@ std::string WholeNumber(int n) { return std::to_string(n); }
 
 void OffsetSurface::Sync()
 {
-    inner_.SetForeColor(ForeColor());
-    inner_.SetDrawWidth(DrawWidth());
-    inner_.SetDrawStyle(DrawStyle());
-    inner_.SetFillStyle(FillStyle());
-    inner_.SetFillColor(FillColor());
+    inner_.SetState(State());
 }
 
 void OffsetSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,

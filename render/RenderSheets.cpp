@@ -6,6 +6,7 @@
 #include "cover/CoverLayers.h"
 #include "data/Catalogue.h"
 #include "disc/DiscLayers.h"
+#include "render/LaterPart.h"
 
 #include <exception>
 #include <new>
@@ -88,7 +89,9 @@ void DrawDiscSheet(const RenderSettings& s, const SkyData& sky, RenderContext& c
         DrawFigures(s, ctx, stars, sky.figures);
     DrawStars(s, ctx, stars);
 
-    // Every label of the sheet is placed before the first is drawn.
+    // Every label of the sheet is placed before the first is drawn: tens of
+    // milliseconds in which what is drawn so far can be painted.
+    surf.Pausing();
     std::vector<DiscText> names;
     if (s.showConstellationNames)
         names = NameTexts(s, ctx, isAllSky, sky.names, stars, sky.stars);
@@ -164,6 +167,16 @@ void RenderSheets(const RenderSettings& s, const Places& places, const SkyData& 
     }
 }
 
+std::uint64_t AllSkyMilkyWayNumbers(const RenderSettings& s, const Scale& scale, bool toPrinter, const SkyData& sky)
+{
+    if (!s.showMilkyWay)
+        return 0;
+    RenderContext allSky;
+    allSky.toPrinter = toPrinter;
+    allSky.discRadius = scale.discRadius;
+    return MilkyWayNumbersTaken(allSky, ProjectRecords(true, scale.discRadius, sky.milkyWay));
+}
+
 namespace {
 
 std::optional<std::string> RunVersions(const PanelModel& panel, const RenderSettings& s, const Places& places,
@@ -183,10 +196,27 @@ std::optional<std::string> RunVersions(const PanelModel& panel, const RenderSett
     try {
         if (AnyVersionTicked(panel) && !given)
             read = ReadSkyData(s);
-        if (panel.check8)
+        const SkyData& sky = given ? *given : read;
+        if (panel.check8 && panel.check9) {
+            // The southern version, whose labels take the longest to place, is drawn
+            // beside the all-sky one; its sheets follow the all-sky sheets.
+            RenderContext southern;
+            LaterPart later(
+                surface,
+                [&](PartTarget& on) {
+                    southern = SheetContext(on.surface, scale, toPrinter, false);
+                    RenderSheets(s, places, sky, southern);
+                },
+                [&] { return AllSkyMilkyWayNumbers(s, scale, toPrinter, sky); });
             draw(true);
-        if (panel.check9)
+            later.Finish();
+            ctx = southern;
+            ctx.surface = &surface;
+        } else if (panel.check8) {
+            draw(true);
+        } else if (panel.check9) {
             draw(false);
+        }
     } catch (const std::bad_alloc&) {
         throw; // the front end words it with the memory it has
     } catch (const std::exception& e) {

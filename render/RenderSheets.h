@@ -78,6 +78,10 @@ void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& p
 void RenderSheets(const RenderSettings& s, const Places& places, RenderContext& ctx);
 void RenderSheets(const RenderSettings& s, const Places& places, const SkyData& sky, RenderContext& ctx);
 
+// The Milky Way's random numbers the all-sky disc at `scale` takes: what a southern
+// version drawn beside it skips.
+std::uint64_t AllSkyMilkyWayNumbers(const RenderSettings& s, const Scale& scale, bool toPrinter, const SkyData& sky);
+
 inline constexpr const char* kNoMunicipalityMessage = "市町村を選んでください";
 inline constexpr const char* kNoPrinterMessage = "プリンタがありません";
 

@@ -13,11 +13,7 @@ constexpr double kTenthsPerRadian = 1800 / kPi;
 TurningSurface::TurningSurface(DrawingSurface& inner, double centerX, double centerY, double turn)
     : inner_(inner), cx_(centerX), cy_(centerY), turn_(turn), cos_(std::cos(turn)), sin_(std::sin(turn))
 {
-    foreColor_ = inner.ForeColor();
-    drawWidth_ = inner.DrawWidth();
-    drawStyle_ = inner.DrawStyle();
-    fillStyle_ = inner.FillStyle();
-    fillColor_ = inner.FillColor();
+    SetState(inner.State());
 }
 
 TurningSurface::Point TurningSurface::Turn(double x, double y) const
@@ -29,11 +25,7 @@ TurningSurface::Point TurningSurface::Turn(double x, double y) const
 
 void TurningSurface::Sync()
 {
-    inner_.SetForeColor(foreColor_);
-    inner_.SetDrawWidth(drawWidth_);
-    inner_.SetDrawStyle(drawStyle_);
-    inner_.SetFillStyle(fillStyle_);
-    inner_.SetFillColor(fillColor_);
+    inner_.SetState(State());
 }
 
 void TurningSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,

@@ -366,13 +366,19 @@ TEST(Export, AFailedJobPutsNoSheetInPlace)
 // after another: as many, of the same sizes, the same pixels at 150 dpi and the same
 // text, and a file poppler reads without a complaint. With the Milky Way (a run of
 // 100 000 dots) its discs are painted while they are drawn; its spray seeded alike.
+// The sheets at true size have the southern version drawn beside the all-sky one.
 TEST(Export, PagesPaintedSideBySideJoinIntoTheKitOnePainterMakes)
 {
     constexpr int kRasterDpi = 150;
-    constexpr int kKitPages = 5; // the guide, both versions' disc and cover
     constexpr std::uint64_t kSpraySeed = 24;
-    for (const bool milkyWay : {false, true}) {
+    const struct {
+        bool milkyWay;
+        const char* paper;
+    } cases[] = {{false, "A4"}, {true, "A4"}, {true, nullptr}};
+    for (const auto [milkyWay, paper] : cases) {
         SCOPED_TRACE(milkyWay);
+        SCOPED_TRACE(paper ? paper : "true size");
+        const int kKitPages = paper ? 5 : 4; // the guide on paper, both versions' disc and cover
         QTemporaryDir dir;
         PanelModel panel = InitialPanel(2026);
         panel.combo3.selected = 0; // 北海道
@@ -388,7 +394,7 @@ TEST(Export, PagesPaintedSideBySideJoinIntoTheKitOnePainterMakes)
             SheetExport job;
             job.path = files[atOnce] = dir.filePath(atOnce ? "side-by-side.pdf" : "one-after-another.pdf");
             job.dpi = kExportVectorDpi;
-            job.paper = PaperNamed("A4");
+            job.paper = paper ? PaperNamed(paper) : nullptr;
             job.pagesAtOnce = atOnce;
             SeedMilkyWayRandomForTest(kSpraySeed);
             const SheetFiles written = ExportSheets(panel, s, places, ctx, job);
@@ -412,7 +418,8 @@ TEST(Export, PagesPaintedSideBySideJoinIntoTheKitOnePainterMakes)
         EXPECT_EQ(pages[1], pages[0]);
         EXPECT_EQ(pages[0].size(), 1 + kKitPages) << pages[0].join('\n').toStdString();
         EXPECT_EQ(texts[1], texts[0]);
-        EXPECT_TRUE(texts[0].front().contains(QStringLiteral("作り方"))) << texts[0].front().toStdString();
+        if (paper)
+            EXPECT_TRUE(texts[0].front().contains(QStringLiteral("作り方"))) << texts[0].front().toStdString();
         const std::vector<QImage> serial = RasterPages(files[0], kRasterDpi, kKitPages, false);
         const std::vector<QImage> joined = RasterPages(files[1], kRasterDpi, kKitPages, false);
         for (int page = 0; page < kKitPages; ++page) {
@@ -420,6 +427,59 @@ TEST(Export, PagesPaintedSideBySideJoinIntoTheKitOnePainterMakes)
             ASSERT_FALSE(serial[page].isNull());
             EXPECT_TRUE(joined[page] == serial[page]);
         }
+    }
+}
+
+} // namespace sn::test
+
+namespace sn::test {
+
+// A PDF kit stopped by its caller (the progress window's 中止) while the southern
+// version is drawn beside the all-sky one, or once its sheets are spliced in, leaves
+// the older file as it was and nothing else; each sheet is told once, in order.
+TEST(Export, AKitStoppedWhileItsVersionsAreDrawnLeavesTheOlderFile)
+{
+    constexpr int kKitSheets = 4;
+    PanelModel panel = InitialPanel(2026);
+    panel.combo3.selected = 0;
+    panel.combo4.selected = 0;
+    panel.check8 = panel.check9 = panel.check5 = true;
+    RenderSettings s;
+    CaptureRenderSettings(panel, s);
+    s.showMilkyWay = s.showConstellationNames = true;
+    const Places places = LoadPlaces();
+    for (int stopAt = 1; stopAt <= kKitSheets + 1; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("早見盤.pdf"));
+        {
+            QFile older(path);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("older kit");
+        }
+        std::vector<int> told;
+        SheetExport job;
+        job.path = path;
+        job.dpi = kExportVectorDpi;
+        job.afterSheet = [&](int sheet) {
+            told.push_back(sheet);
+            if (sheet == stopAt)
+                throw std::runtime_error("中止");
+        };
+        RenderContext ctx;
+        const SheetFiles written = ExportSheets(panel, s, places, ctx, job);
+        const std::vector<int> all = {1, 2, 3, 4};
+        EXPECT_EQ(told, std::vector<int>(all.begin(), all.begin() + std::min(stopAt, kKitSheets)));
+        QFile kit(path);
+        ASSERT_TRUE(kit.open(QIODevice::ReadOnly));
+        if (stopAt > kKitSheets) {
+            ASSERT_FALSE(written.error) << *written.error;
+            EXPECT_EQ(ReadPdfInfo(path).pages, kKitSheets);
+            continue;
+        }
+        EXPECT_EQ(written.error, std::optional<std::string>("中止"));
+        EXPECT_EQ(kit.readAll(), QByteArray("older kit"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
     }
 }
 
