@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -99,19 +98,7 @@ bool WriteBandedPalettePng(const QImage& image, const ByteSink& sink, int bands,
         fits[k] = IndexColours(image, starts[k], starts[k + 1], palettes[k],
                                indices.data() + static_cast<std::size_t>(starts[k]) * static_cast<std::size_t>(w));
     };
-    std::vector<std::thread> helpers;
-    std::vector<std::size_t> here{0}; // the bands this thread indexes
-    for (std::size_t k = 1; k < palettes.size(); ++k) {
-        try {
-            helpers.emplace_back(index, k);
-        } catch (const std::system_error&) {
-            here.push_back(k); // no thread to spare: indexed here
-        }
-    }
-    for (const std::size_t k : here)
-        index(k);
-    for (std::thread& t : helpers)
-        t.join();
+    RunSideBySide(palettes.size(), index);
     if (std::find(fits.begin(), fits.end(), 0) != fits.end())
         return false;
     // Each band's indices into the picture's palette.

@@ -487,6 +487,26 @@ bool WritePalettePng(ByteSink sink, int width, int height, int dpmX, int dpmY, c
     return png.Finish();
 }
 
+void RunSideBySide(std::size_t n, const std::function<void(std::size_t)>& task)
+{
+    std::vector<std::thread> helpers;
+    std::vector<std::size_t> here; // the tasks this thread runs
+    for (std::size_t i = 0; i < n; ++i) {
+        try {
+            if (i == 0)
+                here.push_back(i);
+            else
+                helpers.emplace_back(task, i);
+        } catch (const std::system_error&) {
+            here.push_back(i); // no thread to spare: run here
+        }
+    }
+    for (const std::size_t i : here)
+        task(i);
+    for (std::thread& t : helpers)
+        t.join();
+}
+
 bool WritePalettePngInSlices(ByteSink sink, int width, int height, int dpmX, int dpmY, const std::vector<QRgb>& palette,
                              const std::vector<int>& starts, const std::function<void(int, std::uint8_t*)>& indexRow)
 {
@@ -502,19 +522,7 @@ bool WritePalettePngInSlices(ByteSink sink, int width, int height, int dpmX, int
     auto deflateSlice = [&](std::size_t i) {
         DeflateSlice(starts[i], starts[i + 1], static_cast<std::size_t>(width), true, i == n - 1, indexRow, slices[i]);
     };
-    std::vector<std::thread> helpers;
-    std::vector<std::size_t> here{0}; // the slices this thread deflates
-    for (std::size_t i = 1; i < n; ++i) {
-        try {
-            helpers.emplace_back(deflateSlice, i);
-        } catch (const std::system_error&) {
-            here.push_back(i); // no thread to spare: deflated here
-        }
-    }
-    for (const std::size_t i : here)
-        deflateSlice(i);
-    for (std::thread& t : helpers)
-        t.join();
+    RunSideBySide(n, deflateSlice);
     uLong adler = 1;
     return WriteSlices(sink, slices, adler) && WriteTrailer(sink, adler);
 }
