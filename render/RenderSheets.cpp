@@ -93,9 +93,7 @@ void DrawDiscSheet(const RenderSettings& s, const SkyData& sky, RenderContext& c
         DrawFigures(s, ctx, stars, sky.figures);
     DrawStars(s, ctx, stars);
 
-    // Every label of the sheet is placed before the first is drawn: tens of
-    // milliseconds in which what is drawn so far can be painted.
-    surf.Pausing();
+    // Every label of the sheet is placed before the first is drawn.
     std::vector<DiscText> names;
     if (s.showConstellationNames)
         names = NameTexts(s, ctx, isAllSky, sky.names, stars, sky.stars);
@@ -244,9 +242,19 @@ std::optional<std::string> RunVersions(const PanelModel& panel, const RenderSett
                 },
                 [&] { return AllSkyMilkyWayNumbers(s, scale, toPrinter, sky); });
             draw(true);
-            later.Finish();
-            ctx = southern;
-            ctx.surface = &surface;
+            // The context is the southern version's from here, as drawn after, even
+            // should it fail.
+            const auto southernOnSurface = [&] {
+                ctx = southern;
+                ctx.surface = &surface;
+            };
+            try {
+                later.Finish();
+            } catch (...) {
+                southernOnSurface();
+                throw;
+            }
+            southernOnSurface();
         } else if (panel.check8) {
             draw(true);
         } else if (panel.check9) {
