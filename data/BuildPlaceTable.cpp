@@ -5,6 +5,8 @@
 #include "data/Places.h"
 #include "data/TextColumns.h"
 
+#include <algorithm>
+
 namespace sn {
 
 namespace {
@@ -43,9 +45,11 @@ private:
 
 PlaceTable BuildPlaceTable(const PlaceTextGrid& raw)
 {
+    // Row 0 of every slot, and as many rows as a prefecture counts (cells of the grid
+    // not read are the table's empty cells).
     PlaceTable table(kPrefectureSlots);
     for (auto& rows : table)
-        rows.resize(kRowSlots);
+        rows.resize(1);
     for (int p = 1; p <= kPrefectureCount && p < static_cast<int>(raw.size()); ++p) {
         const auto& rows = raw[p];
         if (rows.empty())
@@ -57,14 +61,15 @@ PlaceTable BuildPlaceTable(const PlaceTextGrid& raw)
             n = kMaxMunicipalities + 1;
         }
         // Row 0 of the last group can keep its own field 4 (when the file does not
-        // end with prefecture 47); a count that large would read past the grid.
-        if (n > kMaxMunicipalities || n >= static_cast<int>(rows.size()))
+        // end with prefecture 47); a count that large would reach past the grid.
+        if (n > kMaxMunicipalities)
             throw DataError(DataFilePath("IDOKEIDO.DAT").string(), 0,
                             "都道府県 " + std::to_string(p) + " の市町村数 " + rows[0].extraText + " が上限 " +
                                 std::to_string(kMaxMunicipalities) + " を超えています");
+        table[p].resize(static_cast<std::size_t>(std::max(n, 0)) + 1);
         table[p][0].name = rows[0].name;
         table[p][0].extraText = rows[0].extraText;
-        for (int m = 1; m <= n; ++m) {
+        for (int m = 1; m <= n && m < static_cast<int>(rows.size()); ++m) {
             const PlaceTextEntry& cell = rows[m];
             if (cell.name.empty() && cell.coordText.empty() && cell.extraText.empty())
                 continue; // not read (or blank): the table's empty cell, coordinates 0

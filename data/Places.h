@@ -30,7 +30,9 @@ struct PlaceEntry {
     double longitude = 0; // decimal degrees east
 };
 
-// Both grids are 49 x 401 cells, indexed [prefecture][row].
+// Both grids have 49 prefecture slots, indexed [prefecture][row]: row 0, then the rows
+// of the municipalities the file holds (at most 400). The look-ups below never read
+// past a slot's rows.
 using PlaceTextGrid = std::vector<std::vector<PlaceTextEntry>>;
 using PlaceTable = std::vector<std::vector<PlaceEntry>>;
 

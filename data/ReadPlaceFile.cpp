@@ -6,10 +6,12 @@ namespace sn {
 
 PlaceTextGrid ReadPlaceFields(FieldReader& in, const std::vector<bool>& wanted)
 {
-    // Each row made empty in place: copying one empty row into every slot costs more.
+    // Every prefecture slot has its row 0; a group's rows are made as they are read
+    // (1 963 cells for the file's 1 916 municipalities, not 49 x 401: a one-place
+    // render spent 2 ms making and touching the empty ones).
     PlaceTextGrid grid(kPrefectureSlots);
     for (auto& rows : grid)
-        rows.resize(kRowSlots);
+        rows.resize(1);
     in.SkipLine(); // title line
     if (in.AtEnd())
         in.Fail("市町村の行がありません (空のファイルか、表題の行しかありません)");
@@ -28,9 +30,12 @@ PlaceTextGrid ReadPlaceFields(FieldReader& in, const std::vector<bool>& wanted)
         }
         if (i > kMaxMunicipalities)
             in.Fail("都道府県 " + std::to_string(p) + " の市町村の数が上限 " + std::to_string(kMaxMunicipalities) + " を超えています");
+        std::vector<PlaceTextEntry>& rows = grid[static_cast<std::size_t>(p)];
+        if (rows.size() <= static_cast<std::size_t>(i))
+            rows.resize(static_cast<std::size_t>(i) + 1);
         // A prefecture's own row always; its municipalities when they are wanted.
         if (i == 0 || wanted.empty() || wanted[static_cast<std::size_t>(p)]) {
-            PlaceTextEntry& cell = grid[p][i];
+            PlaceTextEntry& cell = rows[static_cast<std::size_t>(i)];
             cell.name = FieldReader::Decode(f[2]);
             cell.reading = FieldReader::Decode(f[3]);
             cell.extraText = cell.reading;

@@ -492,7 +492,7 @@ void PainterSurface::TextOut(const TextRun& run)
         return;
     Note(ForeColor());
     FlushPending();
-    Paint([s = Shown(), run](QPainter& p) { PaintText(p, s, run); });
+    PaintTextRun([s = Shown(), run](QPainter& p) { PaintText(p, s, run); }, run);
 }
 
 void PainterSurface::SetCutOut(double cx, double cy, double r, const std::vector<Dot>& hole)
@@ -506,13 +506,13 @@ void PainterSurface::SetCutOut(double cx, double cy, double r, const std::vector
     QPainterPath cut;
     cut.addPolygon(opening);
     cut.closeSubpath();
-    Paint([path = sheet.subtracted(cut)](QPainter& p) { p.setClipPath(path); });
+    PaintClip([path = sheet.subtracted(cut)](QPainter& p) { p.setClipPath(path); });
 }
 
 void PainterSurface::ClearCutOut()
 {
     FlushPending();
-    Paint([](QPainter& p) { p.setClipping(false); });
+    PaintClip([](QPainter& p) { p.setClipping(false); });
 }
 
 } // namespace sn

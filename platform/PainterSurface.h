@@ -61,6 +61,14 @@ protected:
         (void)operations;
         Paint(std::move(step));
     }
+    // The same, for the step that draws `run`.
+    virtual void PaintTextRun(PaintStep step, const TextRun& run)
+    {
+        (void)run;
+        Paint(std::move(step));
+    }
+    // The same, for a step that sets or clears the cut-out's clip.
+    virtual void PaintClip(PaintStep step) { Paint(std::move(step)); }
     // Operations of one kind and one drawing state issued one after another are painted
     // as one step: dots of one colour and width (the Milky Way alone sets a quarter of a
     // million on the four sheets of a 600 dpi print), whole circles (the stars, a

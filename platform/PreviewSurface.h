@@ -2,10 +2,13 @@
 // window shows this image and repaints from it). 15 twips per pixel, like the screen
 // the layout was made for. The background is the system window colour.
 //
-// Its steps are painted on a painting thread of the process, in the order drawn and
-// by one painter, while the drawing goes on (the layers and the label placer no
-// longer wait for the raster); every reader of the image, and everything that
-// resizes, clears or ends it, first waits until all drawn so far is painted.
+// Its steps are painted by painting threads of the process while the drawing goes on
+// (the layers and the label placer no longer wait for the raster): a picture of some
+// height in horizontal bands side by side, each band's steps in the order drawn on a
+// painter clipped to its rows (a text only by the bands its cells reach; the sharp
+// copy whole on a thread of its own), else by one painter. Every reader of the image,
+// and everything that resizes, clears or ends it, first waits until all drawn so far
+// is painted. The pixels are those of painting at once on one painter.
 #pragma once
 
 #include "platform/PainterSurface.h"
@@ -16,6 +19,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,7 +38,7 @@ public:
     PreviewSurface(const PreviewSurface&) = delete;
     PreviewSurface& operator=(const PreviewSurface&) = delete;
 
-    // Whether steps go to the painting thread (the default) or are painted at once on
+    // Whether steps go to the painting threads (the default) or are painted at once on
     // the drawing thread; both give the same pixels. Set before anything is drawn.
     void SetPaintedBeside(bool beside) { beside_ = beside; }
 
@@ -74,6 +78,8 @@ public:
 protected:
     void Paint(PaintStep step) override;
     void PaintRun(PaintStep step, std::size_t operations) override;
+    void PaintTextRun(PaintStep step, const TextRun& run) override;
+    void PaintClip(PaintStep step) override;
 
 private:
     // True, with the message for `path`, when the image could not be had.
@@ -83,9 +89,15 @@ private:
     void EndPainting() const;
     // The kept steps go to be painted.
     void HandOver() const;
-    // Runs `task` on the painting thread after what is posted there, or at once when
-    // this picture is painted where it is drawn.
-    void OnPainter(std::function<void()> task) const;
+    // Painting begun on the picture; false when there is no image to paint on.
+    bool Painting();
+    void BeginBands();
+    // Keeps `step`, which paints rows [top, bottom) at most, for the next batch.
+    void Keep(PaintStep step, std::int64_t top, std::int64_t bottom);
+    struct Band;
+    // Runs `task` on `band`'s thread after what is posted there, or at once when the
+    // band is painted where it is drawn.
+    static void OnPainter(Band& band, std::function<void()> task);
     // The image, made (all background) the first time it is drawn on or read.
     QImage& Made() const;
     QSize size_;
@@ -96,14 +108,19 @@ private:
     double ratio_ = 1;
     // The sharp copy, null when there is none or it could not be had.
     mutable QImage screen_;
-    // The painters of both images; between the first step and EndPainting only the
-    // thread that paints touches them and the images.
-    struct Painters;
-    mutable std::unique_ptr<Painters> painters_;
+    // The bands being painted and their painters; between the first step and
+    // EndPainting only the threads that paint touch them and the images.
+    mutable std::vector<std::unique_ptr<Band>> bands_;
     mutable bool painting_ = false;
     bool beside_ = true;
+    // A clip was set since the picture was cleared or resized: one band.
+    bool oneBand_ = false;
     // Steps drawn and not yet handed over, and when the first of them was drawn.
-    mutable std::vector<PaintStep> kept_;
+    struct KeptStep {
+        PaintStep step;
+        std::int64_t top, bottom; // the rows it may paint
+    };
+    mutable std::vector<KeptStep> kept_;
     std::chrono::steady_clock::time_point keptSince_;
     // A sharp copy made and kept in step with image_ (false once memory refused it).
     bool ScreenCopied() const { return ratio_ > 1 && !screen_.isNull(); }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -88,6 +90,100 @@ bool WriteHead(const ByteSink& sink, int width, int height, std::uint8_t colourT
            WriteChunk(sink, "pHYs", phys, sizeof phys);
 }
 
+// One slice of a PNG's rows deflated on its own: a raw deflate stream ended on a byte
+// boundary (a sync flush) or, for the picture's last slice, finished; slices joined in
+// order are one deflate stream, the zlib stream round it taking their checksums
+// combined.
+struct DeflatedSlice {
+    std::vector<std::uint8_t> deflated;
+    uLong adler = 1; // adler32 of nothing
+    std::size_t inBytes = 0;
+    bool ok = true;
+};
+
+// Writes a row's `samples` bytes at the pointer given (and may write one byte past them).
+using RowFill = std::function<void(int y, std::uint8_t* samples)>;
+
+bool PumpSlice(z_stream& z, int flush, std::vector<std::uint8_t>& buffer, std::vector<std::uint8_t>& out)
+{
+    for (;;) {
+        z.next_out = buffer.data();
+        z.avail_out = static_cast<uInt>(buffer.size());
+        const int r = deflate(&z, flush);
+        if (r == Z_STREAM_ERROR)
+            return false;
+        out.insert(out.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
+        if (flush == Z_FINISH ? r == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0))
+            return true;
+    }
+}
+
+// Rows [first, end), each its filter byte and `samples` bytes from `fill`, deflated into
+// `out`. Rows of one byte a pixel (grey, palette indices) have runs of one colour as
+// runs of one byte (kPalettePngStrategy); RGB rows are deflated as PngRowEncoder's.
+void DeflateSlice(int first, int end, std::size_t samples, bool bytePixels, bool finish, const RowFill& fill,
+                  DeflatedSlice& out)
+{
+    z_stream z{};
+    constexpr int kRawDeflate = -kPngWindowBits;
+    if (deflateInit2(&z, kPngDeflateLevel, Z_DEFLATED, kRawDeflate, bytePixels ? kPalettePngMemLevel : kPngDeflateMemLevel,
+                     bytePixels ? kPalettePngStrategy : Z_DEFAULT_STRATEGY) != Z_OK) {
+        out.ok = false;
+        return;
+    }
+    std::vector<std::uint8_t> row(1 + samples + 1);
+    std::vector<std::uint8_t> buffer(kIdatChunkBytes);
+    for (int y = first; y < end && out.ok; ++y) {
+        row[0] = kPngFilterNone;
+        fill(y, row.data() + 1);
+        out.adler = adler32(out.adler, row.data(), static_cast<uInt>(1 + samples));
+        out.inBytes += 1 + samples;
+        z.next_in = row.data();
+        z.avail_in = static_cast<uInt>(1 + samples);
+        out.ok = PumpSlice(z, finish && y == end - 1 ? Z_FINISH : Z_NO_FLUSH, buffer, out.deflated);
+    }
+    if (out.ok && !finish)
+        out.ok = PumpSlice(z, Z_SYNC_FLUSH, buffer, out.deflated);
+    deflateEnd(&z);
+}
+
+// Deflate with a 32 KiB window (CINFO 7), no preset dictionary, the check bits making
+// the pair a multiple of 31: the zlib stream's head, in the first IDAT.
+constexpr std::uint8_t kZlibHeader[2] = {0x78, 0x01};
+
+// The slices' bytes as IDAT chunks, in order, their checksums combined into `adler`.
+bool WriteSlices(const ByteSink& sink, const std::vector<DeflatedSlice>& slices, uLong& adler)
+{
+    for (const DeflatedSlice& slice : slices) {
+        if (!slice.ok)
+            return false;
+        adler = adler32_combine(adler, slice.adler, static_cast<z_off_t>(slice.inBytes));
+        for (std::size_t at = 0; at < slice.deflated.size(); at += kIdatChunkBytes) {
+            const std::size_t size = std::min(kIdatChunkBytes, slice.deflated.size() - at);
+            if (!WriteChunk(sink, "IDAT", slice.deflated.data() + at, size))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The zlib stream's checksum in the last IDAT, and the end of the file.
+bool WriteTrailer(const ByteSink& sink, uLong adler)
+{
+    std::uint8_t trailer[4];
+    Put32Big(trailer, static_cast<std::uint32_t>(adler));
+    return WriteChunk(sink, "IDAT", trailer, sizeof trailer) && WriteChunk(sink, "IEND", nullptr, 0);
+}
+
+std::vector<std::uint8_t> PaletteBytes(const std::vector<QRgb>& palette)
+{
+    std::vector<std::uint8_t> plte;
+    for (const QRgb c : palette)
+        plte.insert(plte.end(), {static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                                 static_cast<std::uint8_t>(qBlue(c))});
+    return plte;
+}
+
 class PngRows : public RowEncoder {
 public:
     // RGB rows through PutRow, or with a palette (1 to 256 colours) rows of indices
@@ -107,10 +203,7 @@ public:
         if (!WriteHead(sink_, width_, rowsLeft_, palette_ ? kColourTypePalette : kColourTypeRgb, dpmX, dpmY))
             return false;
         if (palette_) {
-            std::vector<std::uint8_t> plte;
-            for (const QRgb c : *palette_)
-                plte.insert(plte.end(), {static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
-                                         static_cast<std::uint8_t>(qBlue(c))});
+            const std::vector<std::uint8_t> plte = PaletteBytes(*palette_);
             if (!Chunk("PLTE", plte.data(), plte.size()))
                 return false;
         }
@@ -219,9 +312,6 @@ public:
 
     bool Start(int dpmX, int dpmY)
     {
-        // Deflate with a 32 KiB window (CINFO 7), no preset dictionary, the check bits
-        // making the pair a multiple of 31.
-        constexpr std::uint8_t kZlibHeader[2] = {0x78, 0x01};
         return WriteHead(sink_, width_, rowsLeft_, grey_ ? kColourTypeGrey : kColourTypeRgb, dpmX, dpmY) &&
                WriteChunk(sink_, "IDAT", kZlibHeader, 2);
     }
@@ -263,22 +353,12 @@ public:
 
     bool Finish() override
     {
-        ok_ = ok_ && rowsLeft_ == 0 && WriteSlices();
-        if (ok_) {
-            std::uint8_t trailer[4];
-            Put32Big(trailer, static_cast<std::uint32_t>(adler_));
-            ok_ = WriteChunk(sink_, "IDAT", trailer, sizeof trailer) && WriteChunk(sink_, "IEND", nullptr, 0);
-        }
+        ok_ = ok_ && rowsLeft_ == 0 && WriteSlices() && WriteTrailer(sink_, adler_);
         return ok_;
     }
 
 private:
-    struct Slice {
-        std::vector<std::uint8_t> deflated;
-        uLong adler = 1; // adler32 of nothing
-        std::size_t inBytes = 0;
-        bool ok = true;
-    };
+    using Slice = DeflatedSlice;
 
     void Wait()
     {
@@ -291,41 +371,17 @@ private:
     bool WriteSlices()
     {
         Wait();
-        for (const Slice& slice : slices_) {
-            if (!slice.ok)
-                return false;
-            adler_ = adler32_combine(adler_, slice.adler, static_cast<z_off_t>(slice.inBytes));
-            for (std::size_t at = 0; at < slice.deflated.size(); at += kIdatChunkBytes) {
-                const std::size_t size = std::min(kIdatChunkBytes, slice.deflated.size() - at);
-                if (!WriteChunk(sink_, "IDAT", slice.deflated.data() + at, size))
-                    return false;
-            }
-        }
+        const bool ok = sn::WriteSlices(sink_, slices_, adler_);
         slices_.clear();
-        return true;
+        return ok;
     }
 
     // Rows [first, end) of `band`, each its filter byte and samples, deflated into `out`.
     void Deflate(const QImage& band, int first, int end, bool finish, Slice& out) const
     {
-        z_stream z{};
-        // Grey rows are one byte a pixel, runs of one colour runs of one byte, as a
-        // palette's (kPalettePngStrategy); RGB rows as PngRowEncoder deflates them.
-        constexpr int kRawDeflate = -kPngWindowBits;
-        if (deflateInit2(&z, kPngDeflateLevel, Z_DEFLATED, kRawDeflate,
-                         grey_ ? kPalettePngMemLevel : kPngDeflateMemLevel,
-                         grey_ ? kPalettePngStrategy : Z_DEFAULT_STRATEGY) != Z_OK) {
-            out.ok = false;
-            return;
-        }
         const std::size_t samples = static_cast<std::size_t>(width_) * (grey_ ? 1 : kBytesPerPixel);
-        // One byte more than a row: RGB pixels are stored four bytes at a time.
-        std::vector<std::uint8_t> row(1 + samples + 1);
-        std::vector<std::uint8_t> buffer(kIdatChunkBytes);
-        for (int y = first; y < end && out.ok; ++y) {
+        DeflateSlice(first, end, samples, grey_, finish, [&](int y, std::uint8_t* o) {
             const QRgb* px = reinterpret_cast<const QRgb*>(band.constScanLine(y));
-            std::uint8_t* o = row.data();
-            *o++ = kPngFilterNone;
             if (grey_) {
                 for (const QRgb* const stop = px + width_; px != stop; ++px)
                     *o++ = static_cast<std::uint8_t>(qGreen(*px));
@@ -333,29 +389,7 @@ private:
                 for (const QRgb* const stop = px + width_; px != stop; ++px, o += kBytesPerPixel)
                     qToLittleEndian<quint32>(qbswap<quint32>(*px) >> 8, o);
             }
-            out.adler = adler32(out.adler, row.data(), static_cast<uInt>(1 + samples));
-            out.inBytes += 1 + samples;
-            z.next_in = row.data();
-            z.avail_in = static_cast<uInt>(1 + samples);
-            out.ok = Pump(z, finish && y == end - 1 ? Z_FINISH : Z_NO_FLUSH, buffer, out.deflated);
-        }
-        if (out.ok && !finish)
-            out.ok = Pump(z, Z_SYNC_FLUSH, buffer, out.deflated);
-        deflateEnd(&z);
-    }
-
-    static bool Pump(z_stream& z, int flush, std::vector<std::uint8_t>& buffer, std::vector<std::uint8_t>& out)
-    {
-        for (;;) {
-            z.next_out = buffer.data();
-            z.avail_out = static_cast<uInt>(buffer.size());
-            const int r = deflate(&z, flush);
-            if (r == Z_STREAM_ERROR)
-                return false;
-            out.insert(out.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
-            if (flush == Z_FINISH ? r == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0))
-                return true;
-        }
+        }, out);
     }
 
     ByteSink sink_;
@@ -451,6 +485,46 @@ bool WritePalettePng(ByteSink sink, int width, int height, int dpmX, int dpmY, c
         if (!png.PutIndexRow(indices + static_cast<std::size_t>(y) * width))
             return false;
     return png.Finish();
+}
+
+void RunSideBySide(std::size_t n, const std::function<void(std::size_t)>& task)
+{
+    std::vector<std::thread> helpers;
+    std::vector<std::size_t> here; // the tasks this thread runs
+    for (std::size_t i = 0; i < n; ++i) {
+        try {
+            if (i == 0)
+                here.push_back(i);
+            else
+                helpers.emplace_back(task, i);
+        } catch (const std::system_error&) {
+            here.push_back(i); // no thread to spare: run here
+        }
+    }
+    for (const std::size_t i : here)
+        task(i);
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+bool WritePalettePngInSlices(ByteSink sink, int width, int height, int dpmX, int dpmY, const std::vector<QRgb>& palette,
+                             const std::vector<int>& starts, const std::function<void(int, std::uint8_t*)>& indexRow)
+{
+    if (width <= 0 || height <= 0 || palette.empty() || palette.size() > kPngPaletteColours || starts.size() < 2 ||
+        starts.front() != 0 || starts.back() != height || !std::is_sorted(starts.begin(), starts.end()))
+        return false;
+    const std::vector<std::uint8_t> plte = PaletteBytes(palette);
+    if (!WriteHead(sink, width, height, kColourTypePalette, dpmX, dpmY) ||
+        !WriteChunk(sink, "PLTE", plte.data(), plte.size()) || !WriteChunk(sink, "IDAT", kZlibHeader, 2))
+        return false;
+    const std::size_t n = starts.size() - 1;
+    std::vector<DeflatedSlice> slices(n);
+    auto deflateSlice = [&](std::size_t i) {
+        DeflateSlice(starts[i], starts[i + 1], static_cast<std::size_t>(width), true, i == n - 1, indexRow, slices[i]);
+    };
+    RunSideBySide(n, deflateSlice);
+    uLong adler = 1;
+    return WriteSlices(sink, slices, adler) && WriteTrailer(sink, adler);
 }
 
 std::unique_ptr<RowEncoder> PngBandEncoder(ByteSink sink, int width, int height, int dpmX, int dpmY, bool grey,

@@ -94,8 +94,10 @@ bool AnyVersionTicked(const PanelModel& panel);
 // (PictureSide of PreviewScale). They return the message of a failed render (nothing
 // is shown here), or nothing; with no municipality chosen they draw nothing and return
 // kNoMunicipalityMessage. `ctx` is left as the last version was drawn.
+// With `sky` the preview draws from it instead of reading the files (read beforehand,
+// while the toolkit starts).
 std::optional<std::string> PreviewCommand(const PanelModel& panel, const RenderSettings& s, const Places& places,
-                                          DrawingSurface& picture, RenderContext& ctx);
+                                          DrawingSurface& picture, RenderContext& ctx, const SkyData* sky = nullptr);
 // `printer` null: nothing is drawn and kNoPrinterMessage returned.
 // With `sky` the print command draws from it instead of reading the files (a command
 // of many places reads them once).

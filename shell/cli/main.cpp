@@ -32,8 +32,10 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -259,8 +261,9 @@ int WriteAssembled(const Job& job)
                                        }));
 }
 
-// The preview command's picture as the window shows it, or its trace.
-int WritePreview(const Job& job)
+// The preview command's picture as the window shows it, or its trace; from `sky`
+// when it holds the catalogues read.
+int WritePreview(const Job& job, std::future<SkyData> sky)
 {
     RenderContext ctx;
     if (IsTrace(job.opt)) {
@@ -277,7 +280,17 @@ int WritePreview(const Job& job)
             return *refused;
         picture.ResizePicture(side, side);
     }
-    if (auto err = PreviewCommand(job.panel, job.settings, job.places, picture, ctx))
+    std::optional<SkyData> read;
+    if (sky.valid()) {
+        try {
+            read = sky.get();
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            // The command reads the files again and tells what is wrong with them.
+        }
+    }
+    if (auto err = PreviewCommand(job.panel, job.settings, job.places, picture, ctx, read ? &*read : nullptr))
         return Fail(*err);
     return SavePicture(picture, *job.opt.format, job.output);
 }
@@ -426,12 +439,22 @@ int Run(int argc, char** argv)
                               [&] { return StartPainting(opt, argc, argv); });
     }
 
+    CaptureRenderSettings(job.panel, job.settings);
+    // The preview picture's catalogues are read while the toolkit starts.
+    std::future<SkyData> sky;
+    if (!opt.at && opt.target == Target::Preview && !IsTrace(opt) && AnyVersionTicked(job.panel) &&
+        job.panel.combo4.selected >= 0) {
+        try {
+            sky = std::async(std::launch::async, [s = job.settings] { return ReadSkyData(s); });
+        } catch (const std::system_error&) {
+            // no thread to spare: the command reads them
+        }
+    }
     if (const auto status = StartPainting(opt, argc, argv))
         return *status;
-    CaptureRenderSettings(job.panel, job.settings);
     if (opt.at)
         return WriteAssembled(job);
-    return opt.target == Target::Preview ? WritePreview(job) : WritePrinted(job);
+    return opt.target == Target::Preview ? WritePreview(job, std::move(sky)) : WritePrinted(job);
 }
 
 } // namespace

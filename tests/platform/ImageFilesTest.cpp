@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace sn {
 
 namespace {
@@ -37,6 +40,32 @@ QByteArray Bytes(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The palette of a PNG's bytes, as RGB triples (empty when it has none).
+QByteArray Plte(const QByteArray& png)
+{
+    const qsizetype at = png.indexOf("PLTE");
+    if (at < 4)
+        return {};
+    const auto length = qFromBigEndian<quint32>(png.constData() + at - 4);
+    return png.mid(at + 4, length);
+}
+
+// The colours of an image in the order first met, row by row, as RGB triples.
+QByteArray FirstMet(const QImage& img)
+{
+    QByteArray order;
+    std::vector<QRgb> seen;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y) & 0xffffff;
+            if (std::find(seen.begin(), seen.end(), c) == seen.end()) {
+                seen.push_back(c);
+                order.append(static_cast<char>(qRed(c))).append(static_cast<char>(qGreen(c))).append(static_cast<char>(qBlue(c)));
+            }
+        }
+    return order;
 }
 } // namespace
 
@@ -70,15 +99,17 @@ TEST(ImageFiles, PngTakesAPaletteWhenThePictureFitsOne)
     constexpr int kPngColourTypeAt = 8 + 8 + 9; // signature, IHDR's length and type, then 9 bytes in
     constexpr char kRgb = 2, kPalette = 3;
     // Antialiased black on the window colour, as a preview is.
-    QImage sheet(301, 203, QImage::Format_RGB32);
-    sheet.fill(QColor(240, 240, 240));
-    {
+    const auto sheetOf = [](int height) {
+        QImage sheet(301, height, QImage::Format_RGB32);
+        sheet.fill(QColor(240, 240, 240));
         QPainter p(&sheet);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::black, 2));
-        p.drawEllipse(QPointF(150.3, 101.7), 97.2, 88.9);
-        p.drawLine(QPointF(3.5, 7.25), QPointF(290.75, 180.5));
-    }
+        p.drawEllipse(QPointF(150.3, height / 2.0 + 0.2), 97.2, height / 2.0 - 12.6);
+        p.drawLine(QPointF(3.5, 7.25), QPointF(290.75, height - 22.5));
+        return sheet;
+    };
+    const QImage sheet = sheetOf(203);
     // n distinct colours, each one in a run of a few pixels (and the run starting the
     // next row continues the last colour of the row before).
     const auto colours = [](int n) {
@@ -87,6 +118,25 @@ TEST(ImageFiles, PngTakesAPaletteWhenThePictureFitsOne)
             const int k = (i / 3) % n;
             img.setPixel(i % img.width(), i / img.width(), qRgb(k % 256, k / 256, 200));
         }
+        return img;
+    };
+    // A picture tall enough to be written in bands side by side, each quarter of its
+    // rows with 63 colours of its own, met in an order of its own, and the window
+    // colour shared by all (253 colours); `more` colours of its own in the last row.
+    const auto quarters = [](int more) {
+        QImage img(97, 601, QImage::Format_RGB32);
+        img.fill(QColor(240, 240, 240));
+        constexpr int kOwn = 63;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int quarter = y * 4 / img.height();
+                const int k = (y * img.width() + x) / 3 % kOwn;
+                const int own = quarter % 2 ? kOwn - 1 - k : k;
+                if (x % 11 != 0)
+                    img.setPixel(x, y, qRgb(own, 255 - own, kOwn * quarter + own));
+            }
+        for (int i = 0; i < more; ++i)
+            img.setPixel(i, img.height() - 1, qRgb(1, 2, i));
         return img;
     };
     struct Case {
@@ -100,6 +150,10 @@ TEST(ImageFiles, PngTakesAPaletteWhenThePictureFitsOne)
         {"256 colours", colours(256), kPalette},
         {"257 colours", colours(257), kRgb},
         {"every channel varying", Sample(), kRgb},
+        {"a tall sheet, in bands", sheetOf(709), kPalette},
+        {"253 colours met a quarter of the rows at a time", quarters(0), kPalette},
+        {"256 colours, the last three in the last row", quarters(3), kPalette},
+        {"257 colours, the last four in the last row", quarters(4), kRgb},
     };
     QTemporaryDir dir;
     const QString file = dir.filePath("a.png");
@@ -111,6 +165,8 @@ TEST(ImageFiles, PngTakesAPaletteWhenThePictureFitsOne)
         const QByteArray bytes = Bytes(file);
         ASSERT_GT(bytes.size(), kPngColourTypeAt) << c.name;
         EXPECT_EQ(bytes[kPngColourTypeAt], c.colourType) << c.name;
+        // The colours in the order first met, row by row, whatever pieces wrote them.
+        EXPECT_EQ(Plte(bytes), c.colourType == kPalette ? FirstMet(img) : QByteArray()) << c.name;
         const QImage back(file);
         EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), img) << c.name;
         EXPECT_EQ(back.dotsPerMeterX(), kDotsPerMetre600Dpi) << c.name;

@@ -5,6 +5,7 @@
 #include "data/Places.h"
 #include "disc/MilkyWayRandom.h"
 #include "platform/PreviewSurface.h"
+#include "render/AssembledView.h"
 #include "render/PanelPlaces.h"
 #include "render/RenderSheets.h"
 
@@ -105,6 +106,35 @@ TEST_F(PaintingThread, GivesThePixelsOfPaintingWhereDrawn)
             EXPECT_EQ(Differing(beside.screen, atOnce.screen), 0);
         }
     }
+}
+
+// The assembled wheel (the disc turned, the cover cut out along its window): what is
+// drawn once the cut-out's clip is set is painted as at once too.
+TEST_F(PaintingThread, TheCutOutCoverGivesThePixelsOfPaintingWhereDrawn)
+{
+    PanelModel panel = InitialPanel(2026);
+    FillPanelPlaces(panel, *places_);
+    RenderSettings s;
+    CaptureRenderSettings(panel, s);
+    constexpr double kTurn = 1.25; // radians, any
+    auto draw = [&](bool beside) {
+        PreviewSurface picture;
+        picture.SetPaintedBeside(beside);
+        const Scale scale = PreviewScale(s.radiusCm);
+        picture.ResizePicture(PictureSide(scale), PictureSide(scale));
+        RenderContext ctx = SheetContext(picture, scale, false, true);
+        DrawTurnedDisc(s, ctx, kTurn);
+        std::vector<Dot> hole;
+        for (const PagePoint& p : CoverOpening(s, ctx, *places_))
+            hole.push_back({p.x, p.y});
+        picture.SetCutOut(ctx.centerX, ctx.centerY, ctx.discRadius, hole);
+        DrawCutCover(s, ctx, *places_);
+        picture.ClearCutOut();
+        picture.Line(0, 0, ctx.centerX * 2, ctx.centerY * 2); // after the clip is cleared
+        return picture.Image().copy();
+    };
+    const QImage beside = draw(true), atOnce = draw(false);
+    EXPECT_EQ(Differing(beside, atOnce), 0);
 }
 
 // Every reader in the middle of a drawing gets what is drawn so far, and the drawing
