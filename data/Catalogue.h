@@ -2,7 +2,8 @@
 // Every reader opens DATA/<file>, reads it to the end and throws DataError (file,
 // line, problem) for a missing file, more records than the capacity, a star number
 // outside 0..1050 or a number too large for its 16-bit field. Malformed text inside
-// a field is no error: it converts by the leading-number rule.
+// a field is no error: it converts by the leading-number rule. What a file gave is
+// kept while the file is unchanged (data/KeptReads.h).
 #pragma once
 
 #include "data/Records.h"
@@ -20,6 +21,9 @@ FigureLines ReadFigureFile(bool edoEra); // SEIZA.DAT or SEISHUKU.DAT, capacity 
 NameArray ReadNameFile(bool edoEra);     // NAME.DAT or HOSHIMEI.DAT, capacity 200
 
 SkyArray ParseSkyRecords(const SkyTextArray& text);
+// ParseSkyRecords of KOSEI.DAT and of MILKYWAY.DAT.
+SkyArray ReadStarRecords();
+SkyArray ReadMilkyWayRecords();
 
 // sDDMM -> radians: sign from character 1 (+ or blank north, - south), degrees from
 // 2-3, rounded minutes from 4-5.

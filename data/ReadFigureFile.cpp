@@ -1,6 +1,7 @@
 #include "data/Catalogue.h"
 #include "core/Numeric.h"
 #include "data/StreamReaders.h"
+#include "data/KeptReads.h"
 
 #include <cmath>
 
@@ -57,8 +58,12 @@ FigureLines ReadFigureFields(FieldReader& in)
 
 FigureLines ReadFigureFile(bool edoEra)
 {
-    FieldReader in(edoEra ? "SEISHUKU.DAT" : "SEIZA.DAT");
-    return ReadFigureFields(in);
+    static KeptReads<FigureLines> kept;
+    const char* const name = edoEra ? "SEISHUKU.DAT" : "SEIZA.DAT";
+    return kept.Get(name, [name] {
+        FieldReader in(name);
+        return ReadFigureFields(in);
+    });
 }
 
 } // namespace sn

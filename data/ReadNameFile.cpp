@@ -1,5 +1,6 @@
 #include "data/Catalogue.h"
 #include "data/StreamReaders.h"
+#include "data/KeptReads.h"
 
 #include <utility>
 
@@ -32,8 +33,12 @@ NameArray ReadNameFields(FieldReader& in)
 
 NameArray ReadNameFile(bool edoEra)
 {
-    FieldReader in(edoEra ? "HOSHIMEI.DAT" : "NAME.DAT");
-    return ReadNameFields(in);
+    static KeptReads<NameArray> kept;
+    const char* const name = edoEra ? "HOSHIMEI.DAT" : "NAME.DAT";
+    return kept.Get(name, [name] {
+        FieldReader in(name);
+        return ReadNameFields(in);
+    });
 }
 
 } // namespace sn

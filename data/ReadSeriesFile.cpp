@@ -1,6 +1,7 @@
 #include "data/SeriesFiles.h"
 
 #include "data/StreamReaders.h"
+#include "data/KeptReads.h"
 
 #include <array>
 #include <cmath>
@@ -57,8 +58,12 @@ SeriesTerms ReadSeriesFields(FieldReader& in)
 
 SeriesTerms ReadSeriesFile(const std::string& planet, const std::string& component)
 {
-    FieldReader in(planet + component + ".DAT");
-    return ReadSeriesFields(in);
+    static KeptReads<SeriesTerms> kept;
+    const std::string name = planet + component + ".DAT";
+    return kept.Get(name, [&name] {
+        FieldReader in(name);
+        return ReadSeriesFields(in);
+    });
 }
 
 PlanetSeriesTerms ReadPlanetSeries(const std::string& planet)

@@ -1,5 +1,6 @@
 #include "core/DataError.h"
 #include "data/Catalogue.h"
+#include "data/KeptReads.h"
 #include "data/StreamReaders.h"
 #include "data/TextColumns.h"
 
@@ -10,6 +11,8 @@ namespace sn {
 namespace {
 constexpr std::size_t kRaWidth = 6;  // HHMMSS
 constexpr std::size_t kDecWidth = 5; // sDDMM
+const char* const kStarFile = "KOSEI.DAT";
+const char* const kMilkyWayFile = "MILKYWAY.DAT";
 } // namespace
 
 SkyTextArray ReadStarFields(FieldReader& in)
@@ -38,8 +41,17 @@ SkyTextArray ReadStarFields(FieldReader& in)
 
 SkyTextArray ReadStarFile()
 {
-    FieldReader in("KOSEI.DAT");
-    return ReadStarFields(in);
+    static KeptReads<SkyTextArray> kept;
+    return kept.Get(kStarFile, [] {
+        FieldReader in(kStarFile);
+        return ReadStarFields(in);
+    });
+}
+
+SkyArray ReadStarRecords()
+{
+    static KeptReads<SkyArray> kept;
+    return kept.Get(kStarFile, [] { return ParseSkyRecords(ReadStarFile()); });
 }
 
 SkyTextArray ReadMilkyWayFields(FieldReader& in)
@@ -58,8 +70,17 @@ SkyTextArray ReadMilkyWayFields(FieldReader& in)
 
 SkyTextArray ReadMilkyWayFile()
 {
-    FieldReader in("MILKYWAY.DAT");
-    return ReadMilkyWayFields(in);
+    static KeptReads<SkyTextArray> kept;
+    return kept.Get(kMilkyWayFile, [] {
+        FieldReader in(kMilkyWayFile);
+        return ReadMilkyWayFields(in);
+    });
+}
+
+SkyArray ReadMilkyWayRecords()
+{
+    static KeptReads<SkyArray> kept;
+    return kept.Get(kMilkyWayFile, [] { return ParseSkyRecords(ReadMilkyWayFile()); });
 }
 
 } // namespace sn

@@ -9,11 +9,7 @@
 #include "render/LaterPart.h"
 
 #include <exception>
-#include <future>
 #include <new>
-#include <system_error>
-#include <tuple>
-#include <utility>
 
 namespace sn {
 
@@ -122,48 +118,17 @@ void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& p
         DrawSouthernCover(s, ctx, places, ctx.margin);
 }
 
-namespace {
-// `read` on a thread of its own, or when the result is asked for if the system gives
-// no thread.
-template <class Read>
-auto Beside(Read read)
-{
-    try {
-        return std::async(std::launch::async, read);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, read);
-    }
-}
-} // namespace
-
 SkyData ReadSkyData(const RenderSettings& s)
 {
-    // Read side by side in three parts, a preview's 1.3 ms of reading in the time of
-    // its longest part; a file that cannot be read is told as when they are read one
-    // after another: the first of the series, the stars, the Milky Way, the figures
-    // and the names.
-    auto series = Beside([&s] { return ReadShownPlanetSeries(s); });
-    auto lines = Beside([&s] {
-        std::pair<FigureLines, NameArray> read;
-        if (ShowsFigures(s))
-            read.first = ReadFigureFile(s.edoEra);
-        if (s.showConstellationNames)
-            read.second = ReadNameFile(s.edoEra);
-        return read;
-    });
     SkyData sky;
-    std::exception_ptr starsFailed;
-    try {
-        sky.stars = ParseSkyRecords(ReadStarFile());
-        if (s.showMilkyWay)
-            sky.milkyWay = ParseSkyRecords(ReadMilkyWayFile());
-    } catch (...) {
-        starsFailed = std::current_exception();
-    }
-    sky.series = series.get();
-    if (starsFailed)
-        std::rethrow_exception(starsFailed);
-    std::tie(sky.figures, sky.names) = lines.get();
+    sky.series = ReadShownPlanetSeries(s);
+    sky.stars = ReadStarRecords();
+    if (s.showMilkyWay)
+        sky.milkyWay = ReadMilkyWayRecords();
+    if (ShowsFigures(s))
+        sky.figures = ReadFigureFile(s.edoEra);
+    if (s.showConstellationNames)
+        sky.names = ReadNameFile(s.edoEra);
     return sky;
 }
 

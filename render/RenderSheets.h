@@ -53,7 +53,8 @@ PlanetSeriesSet ReadShownPlanetSeries(const RenderSettings& s);
 
 // Every data file the disc draws from, read and parsed once per command: both versions
 // draw the same records, and no file is read twice. What a layer that is not shown
-// needs is not read (a bad file of it fails no render).
+// needs is not read (a bad file of it fails no render). A file unchanged since an
+// earlier command is not parsed again (data/KeptReads.h).
 struct SkyData {
     SkyArray stars;
     SkyArray milkyWay;
