@@ -85,6 +85,14 @@ public:
     void SetFillColor(Color c) { Wrote(kFillColorField).fillColor = c; }
     // The whole state, read or set at once (each field noted as above).
     DrawingState State() const { return {ForeColor(), DrawWidth(), DrawStyle(), FillStyle(), FillColor()}; }
+    // The state as an operation shows it: no fill colour without a fill (black then),
+    // so that one left over from before neither splits a run of operations nor
+    // carries into a later part.
+    DrawingState Shown() const
+    {
+        const int fill = FillStyle();
+        return {ForeColor(), DrawWidth(), DrawStyle(), fill, fill == kFillSolid ? FillColor() : kBlack};
+    }
     void SetState(const DrawingState& s);
 
     // A dotted pen wider than one pixel draws solid.
@@ -122,9 +130,6 @@ public:
     virtual void AbortDoc() {}
     // Printer: the name the next document goes out under (the print job's title).
     virtual void NameDocument(const std::string& /*name*/) {}
-    // Nothing is drawn on the sheet for a while (its labels are being placed): a
-    // surface that paints sheets elsewhere may start on what it has.
-    virtual void Pausing() {}
 
     virtual double TwipsPerPixelX() const = 0;
     virtual double TwipsPerPixelY() const = 0;

@@ -219,6 +219,8 @@ public:
     template <class F> void Visit(double minX, double maxX, double minY, double maxY, F f) const
     {
         const int i0 = Index(minX - x0_), i1 = Index(maxX - x0_), j0 = Index(minY - y0_), j1 = Index(maxY - y0_);
+        if (i1 < i0)
+            return; // bounds of nothing (a label without ink)
         const std::uint64_t span = (i1 - i0 + 1 == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (i1 - i0 + 1)) - 1)) << i0;
         for (int j = j0; j <= j1; ++j)
             for (std::uint64_t cells = rows_[j] & span; cells != 0; cells &= cells - 1)

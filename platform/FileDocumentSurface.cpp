@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -54,6 +56,63 @@ void SetUpPdf(QPdfWriter& pdf, int dpi, const QPageSize& page)
 std::runtime_error UnfinishedPdf(const QString& path)
 {
     return std::runtime_error(OutputError(path, QStringLiteral("PDF を仕上げられません")).toStdString());
+}
+
+// The threads pages are painted on, kept from one job to the next and never ended:
+// a thread that has painted a page has its fonts loaded and its caches warm (the
+// southern disc of a 600 dpi kit with every layer, measured: 26-28 ms there, up to
+// 44 ms on a fresh thread), and ending one costs some 0.5 ms of the toolkit's and
+// the fonts' thread data at the end of every job (side by side, more). The
+// program's one toolkit application outlives every job.
+struct PageThreadPool {
+    std::mutex lock;
+    std::vector<SerialThread*> threads; // never deleted
+    std::map<const SerialThread*, int> openPages; // a page still being drawn waits for its steps there
+    std::size_t next = 0;
+};
+
+PageThreadPool& PageThreads()
+{
+    static auto* pool = new PageThreadPool; // never destroyed: its threads run until the process ends
+    return *pool;
+}
+
+// The first step of a page, `task`, posted to the first thread free (the one that
+// has painted longest) and holding no page still being drawn (of a version drawn at
+// the same time), else to a new one, as many as there are cores; beyond that the
+// pages share them in turn. The thread, or null when none could be made.
+SerialThread* PostToPageThread(std::function<void()> task)
+{
+    PageThreadPool& pool = PageThreads();
+    const std::lock_guard<std::mutex> hold(pool.lock);
+    SerialThread* thread = nullptr;
+    for (SerialThread* t : pool.threads)
+        if (!thread && pool.openPages[t] == 0 && t->Idle())
+            thread = t;
+    if (!thread && pool.threads.size() < std::max(1u, std::thread::hardware_concurrency())) {
+        try {
+            auto made = std::make_unique<SerialThread>();
+            pool.threads.push_back(made.get());
+            thread = made.release();
+        } catch (const std::system_error&) {
+            // the threads begun so far take this page too
+        }
+    }
+    if (!thread && !pool.threads.empty())
+        thread = pool.threads[pool.next++ % pool.threads.size()];
+    if (thread) {
+        thread->Post(std::move(task)); // no longer free: taken before another can take it
+        ++pool.openPages[thread];
+    }
+    return thread;
+}
+
+// The page open on `thread` has its last step posted.
+void ClosePageOn(const SerialThread* thread)
+{
+    PageThreadPool& pool = PageThreads();
+    const std::lock_guard<std::mutex> hold(pool.lock);
+    --pool.openPages[thread];
 }
 } // namespace
 
@@ -385,18 +444,6 @@ void FileDocumentSurface::PaintRun(PaintStep step, std::size_t operations)
         PostPdfSteps();
 }
 
-void FileDocumentSurface::Pausing()
-{
-    if (format_ != DocumentFormat::Pdf || !PaintsPagesAtOnce())
-        return;
-    FlushPending();
-    if (!openPage_) {
-        BeginPdfPage();
-        openSteps_ = TakeKeptSteps();
-    }
-    PostPdfSteps();
-}
-
 void FileDocumentSurface::PostPdfSteps()
 {
     if (openSteps_.empty())
@@ -415,36 +462,23 @@ void FileDocumentSurface::BeginPdfPage()
         throw std::runtime_error(problem->toStdString());
     if (!isPart_)
         OpenPdfOutput(); // a target refused before any page is painted
-    // A thread that has painted a page and is free again takes the next: its fonts
-    // are loaded and its caches warm (the southern disc of a 600 dpi kit with every
-    // layer, measured: 26-28 ms there, up to 44 ms on a fresh thread). Else a new
-    // thread, as many as there are cores; beyond that the pages share them in turn.
-    SerialThread* thread = nullptr;
-    for (const auto& t : pageThreads_)
-        if (!thread && t->Idle())
-            thread = t.get();
-    if (!thread && pageThreads_.size() < std::max(1u, std::thread::hardware_concurrency())) {
-        try {
-            pageThreads_.push_back(std::make_unique<SerialThread>());
-            thread = pageThreads_.back().get();
-        } catch (const std::system_error&) {
-            if (pageThreads_.empty())
-                throw UnfinishedPdf(path_);
-            // the threads begun so far take this page too
-        }
-    }
+    auto page = std::make_unique<PdfPage>();
+    SerialThread* thread =
+        PostToPageThread([page = page.get(), dpi = dpi_, size = pageSize_] { page->Begin(dpi, size); });
     if (!thread)
-        thread = pageThreads_[pdfPages_.size() % pageThreads_.size()].get();
-    pdfPages_.push_back(std::make_unique<PdfPage>());
+        throw UnfinishedPdf(path_);
+    if (std::find(pageThreads_.begin(), pageThreads_.end(), thread) == pageThreads_.end())
+        pageThreads_.push_back(thread);
+    pdfPages_.push_back(std::move(page));
     openPage_ = pdfPages_.back().get();
     openThread_ = thread;
-    thread->Post([page = openPage_, dpi = dpi_, size = pageSize_] { page->Begin(dpi, size); });
 }
 
 void FileDocumentSurface::EndPdfPage()
 {
     PostPdfSteps();
     openThread_->Post([page = openPage_] { page->End(!page->dropped); });
+    ClosePageOn(openThread_);
     openPage_ = nullptr;
     openThread_ = nullptr;
 }
@@ -453,6 +487,7 @@ void FileDocumentSurface::DropOpenPdfPage()
 {
     openSteps_.clear();
     openThread_->Post([page = openPage_] { page->End(false); });
+    ClosePageOn(openThread_);
     droppedPages_.push_back(std::move(pdfPages_.back())); // the open page is the last
     pdfPages_.pop_back();
     openPage_ = nullptr;

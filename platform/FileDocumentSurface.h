@@ -75,8 +75,6 @@ protected:
     // whole at its end.
     void Paint(PaintStep step) override;
     void PaintRun(PaintStep step, std::size_t operations) override;
-    // A PDF sheet's page begins to be painted with the steps drawn so far.
-    void Pausing() override;
     bool SheetBegun() const override { return openPage_ != nullptr; }
     // A part's pages join this file's in order; afterSheet is told of each in turn.
     void SpliceSheets(DrawingSurface& part) override;
@@ -124,7 +122,7 @@ private:
     bool pagesAtOnce_ = true;
     std::optional<bool> atOnce_;   // PaintsPagesAtOnce, once decided
     OutputFile* pdfOut_ = nullptr; // the PDF's file among pending_, once a page is begun
-    std::vector<std::unique_ptr<SerialThread>> pageThreads_;
+    std::vector<SerialThread*> pageThreads_; // of the pool, that this job's pages were posted to
     std::vector<std::unique_ptr<PdfPage>> pdfPages_;     // the sheets' pages, in page order
     std::vector<std::unique_ptr<PdfPage>> droppedPages_; // kept until their threads are done
     PdfPage* openPage_ = nullptr;       // the page of the sheet being drawn

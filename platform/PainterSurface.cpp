@@ -431,12 +431,6 @@ void PainterSurface::DiscardPending()
     lines_.clear();
 }
 
-PenState PainterSurface::Shown() const
-{
-    const int fill = FillStyle();
-    return {ForeColor(), DrawWidth(), DrawStyle(), fill, fill == kFillSolid ? FillColor() : kBlack};
-}
-
 void PainterSurface::NoteState(Color pen)
 {
     Note(pen);

@@ -83,9 +83,6 @@ protected:
     void ForgetSheetColours() { sheetIsGrey_ = true; }
 
 private:
-    // The state as an operation shows it: no fill colour without a fill, so that one
-    // left over from before neither splits a run nor carries into a later part.
-    PenState Shown() const;
     enum class Run { None, Dots, Circles, Lines };
     void Note(Color c) { sheetIsGrey_ = sheetIsGrey_ && RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c); }
     // The colours an operation in the present state draws with: `pen` and the fill.

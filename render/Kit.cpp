@@ -9,6 +9,7 @@
 #include "cover/Ruby.h"
 #include "data/Places.h"
 #include "render/GuideStars.h"
+#include "render/LaterPart.h"
 #include "render/RenderSheets.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ std::string WholeNumber(int n) { return std::to_string(n); }
 
 void OffsetSurface::Sync()
 {
-    inner_.SetState(State());
+    inner_.SetState(Shown());
 }
 
 void OffsetSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,
@@ -215,6 +216,37 @@ void MarkSheet(const RenderSettings& s, const Places& places, const KitLayout& k
 
 } // namespace
 
+namespace {
+
+// One version's sheets laid out on a paper: each offset onto the paper through
+// `sheet`, marked (with the guide) and named as a print job on `paper`.
+struct VersionOnPaper {
+    const RenderSettings& s;
+    const Places& places;
+    const KitLayout& kit;
+    const Scale& scale;
+    const SkyData& sky;
+
+    void Draw(bool isAllSky, DrawingSurface& paper, OffsetSurface& sheet, RenderContext& ctx) const
+    {
+        RenderContext marks;
+        marks.surface = &paper;
+        marks.toPrinter = true;
+        sheet.OnEndOfSheet([this, &paper, &ctx, isAllSky, marks, cover = false]() mutable {
+            if (s.assemblyGuide)
+                MarkSheet(s, places, kit, ctx, isAllSky, cover, marks);
+            const std::string version = isAllSky ? "全天用" : "南天用";
+            paper.NameDocument(JobName(s, places, std::string(cover ? "星野窓の盤 " : "星の盤 ") + version));
+            cover = true;
+        });
+        ctx = SheetContext(sheet, scale, true, isAllSky);
+        RenderSheets(s, places, sky, ctx);
+        sheet.OnEndOfSheet({});
+    }
+};
+
+} // namespace
+
 std::optional<std::string> PrintCoverOnPaper(const RenderSettings& s, const Places& places, bool isAllSky,
                                              DrawingSurface& printer, const PageArea& page)
 {
@@ -258,16 +290,7 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
     paper.surface = printer;
     paper.toPrinter = true;
 
-    bool isAllSky = true;
-    bool cover = false;
     OffsetSurface sheet(*printer, kit.offsetX, kit.offsetY);
-    sheet.OnEndOfSheet([&] {
-        if (s.assemblyGuide)
-            MarkSheet(s, places, kit, ctx, isAllSky, cover, paper);
-        const std::string version = isAllSky ? "全天用" : "南天用";
-        printer->NameDocument(JobName(s, places, std::string(cover ? "星野窓の盤 " : "星の盤 ") + version));
-        cover = true;
-    });
     try {
         const SkyData read = given ? SkyData() : ReadSkyData(s); // once for both versions
         const SkyData& sky = given ? *given : read;
@@ -280,13 +303,30 @@ std::optional<std::string> PrintOnPaper(const PanelModel& panel, const RenderSet
             printer->NameDocument(JobName(s, places, "組み立て案内"));
             printer->EndDoc();
         }
-        for (const bool allSky : {true, false}) {
-            if (!(allSky ? panel.check8 : panel.check9))
-                continue;
-            isAllSky = allSky;
-            cover = false;
-            ctx = SheetContext(sheet, scale, true, allSky);
-            RenderSheets(s, places, sky, ctx);
+        const VersionOnPaper version{s, places, kit, scale, sky};
+        if (panel.check8 && panel.check9) {
+            // The southern version is drawn beside the all-sky one (see RunVersions).
+            RenderContext southern;
+            LaterPart later(
+                *printer,
+                [&](PartTarget& on) {
+                    auto onSheet = std::make_unique<OffsetSurface>(on.surface, kit.offsetX, kit.offsetY);
+                    onSheet->StartFrom(on.wrapperStart);
+                    OffsetSurface& drawn = *onSheet;
+                    on.wrapper = std::move(onSheet);
+                    version.Draw(false, on.surface, drawn, southern);
+                },
+                [&] { return AllSkyMilkyWayNumbers(s, scale, true, sky); }, &sheet);
+            version.Draw(true, *printer, sheet, ctx);
+            try {
+                later.Finish();
+            } catch (...) {
+                ctx = southern; // as drawn after, even should it fail
+                throw;
+            }
+            ctx = southern;
+        } else if (panel.check8 || panel.check9) {
+            version.Draw(panel.check8, *printer, sheet, ctx);
         }
         ctx.surface = printer;
     } catch (const std::bad_alloc&) {

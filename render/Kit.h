@@ -49,7 +49,6 @@ public:
     void EndDoc() override;
     void AbortDoc() override { inner_.AbortDoc(); }
     void NameDocument(const std::string& name) override { inner_.NameDocument(name); }
-    void Pausing() override { inner_.Pausing(); }
     double TwipsPerPixelX() const override { return inner_.TwipsPerPixelX(); }
     double TwipsPerPixelY() const override { return inner_.TwipsPerPixelY(); }
 

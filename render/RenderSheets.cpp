@@ -9,7 +9,11 @@
 #include "render/LaterPart.h"
 
 #include <exception>
+#include <future>
 #include <new>
+#include <system_error>
+#include <tuple>
+#include <utility>
 
 namespace sn {
 
@@ -89,9 +93,7 @@ void DrawDiscSheet(const RenderSettings& s, const SkyData& sky, RenderContext& c
         DrawFigures(s, ctx, stars, sky.figures);
     DrawStars(s, ctx, stars);
 
-    // Every label of the sheet is placed before the first is drawn: tens of
-    // milliseconds in which what is drawn so far can be painted.
-    surf.Pausing();
+    // Every label of the sheet is placed before the first is drawn.
     std::vector<DiscText> names;
     if (s.showConstellationNames)
         names = NameTexts(s, ctx, isAllSky, sky.names, stars, sky.stars);
@@ -118,17 +120,48 @@ void DrawCoverSheet(const RenderSettings& s, RenderContext& ctx, const Places& p
         DrawSouthernCover(s, ctx, places, ctx.margin);
 }
 
+namespace {
+// `read` on a thread of its own, or when the result is asked for if the system gives
+// no thread.
+template <class Read>
+auto Beside(Read read)
+{
+    try {
+        return std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, read);
+    }
+}
+} // namespace
+
 SkyData ReadSkyData(const RenderSettings& s)
 {
+    // Read side by side in three parts, a preview's 1.3 ms of reading in the time of
+    // its longest part (files unchanged since an earlier command are not read again); a file that cannot be read is told as when they are read one
+    // after another: the first of the series, the stars, the Milky Way, the figures
+    // and the names.
+    auto series = Beside([&s] { return ReadShownPlanetSeries(s); });
+    auto lines = Beside([&s] {
+        std::pair<FigureLines, NameArray> read;
+        if (ShowsFigures(s))
+            read.first = ReadFigureFile(s.edoEra);
+        if (s.showConstellationNames)
+            read.second = ReadNameFile(s.edoEra);
+        return read;
+    });
     SkyData sky;
-    sky.series = ReadShownPlanetSeries(s);
-    sky.stars = ReadStarRecords();
-    if (s.showMilkyWay)
-        sky.milkyWay = ReadMilkyWayRecords();
-    if (ShowsFigures(s))
-        sky.figures = ReadFigureFile(s.edoEra);
-    if (s.showConstellationNames)
-        sky.names = ReadNameFile(s.edoEra);
+    std::exception_ptr starsFailed;
+    try {
+        sky.stars = ReadStarRecords();
+        if (s.showMilkyWay)
+            sky.milkyWay = ReadMilkyWayRecords();
+    } catch (...) {
+        starsFailed = std::current_exception();
+    }
+    sky.series = series.get();
+    if (starsFailed)
+        std::rethrow_exception(starsFailed);
+    std::tie(sky.figures, sky.names) = lines.get();
     return sky;
 }
 
@@ -209,9 +242,19 @@ std::optional<std::string> RunVersions(const PanelModel& panel, const RenderSett
                 },
                 [&] { return AllSkyMilkyWayNumbers(s, scale, toPrinter, sky); });
             draw(true);
-            later.Finish();
-            ctx = southern;
-            ctx.surface = &surface;
+            // The context is the southern version's from here, as drawn after, even
+            // should it fail.
+            const auto southernOnSurface = [&] {
+                ctx = southern;
+                ctx.surface = &surface;
+            };
+            try {
+                later.Finish();
+            } catch (...) {
+                southernOnSurface();
+                throw;
+            }
+            southernOnSurface();
         } else if (panel.check8) {
             draw(true);
         } else if (panel.check9) {

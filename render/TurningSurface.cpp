@@ -25,7 +25,7 @@ TurningSurface::Point TurningSurface::Turn(double x, double y) const
 
 void TurningSurface::Sync()
 {
-    inner_.SetState(State());
+    inner_.SetState(Shown());
 }
 
 void TurningSurface::Circle(double x, double y, double r, std::optional<Color> c, std::optional<ArcAngles> arc,

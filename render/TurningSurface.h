@@ -29,7 +29,6 @@ public:
     void Cls() override { inner_.Cls(); }
     void EndDoc() override { inner_.EndDoc(); }
     void AbortDoc() override { inner_.AbortDoc(); }
-    void Pausing() override { inner_.Pausing(); }
     double TwipsPerPixelX() const override { return inner_.TwipsPerPixelX(); }
     double TwipsPerPixelY() const override { return inner_.TwipsPerPixelY(); }
 

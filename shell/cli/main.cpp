@@ -303,6 +303,7 @@ int WritePrinted(const Job& job)
     if (IsTrace(opt)) {
         RecordingSurface trace(kTwipsPerInch / opt.dpi);
         trace.SetInkMeasure(GlyphInk); // decide as the printed page does
+        trace.SetPartsAtOnce(true);    // the versions drawn as a PDF draws them, side by side
         // On a paper the trace is the pages as they print: the laid-out sheets, their
         // marks and the guide page, each ended by its enddoc.
         if (auto err = opt.paper ? DrawOnPaper(job.panel, job.settings, job.places, ctx, trace, *opt.paper, opt.dpi)

@@ -1,5 +1,6 @@
 // The southern version drawn beside the all-sky one on a forked part, against the
 // two drawn one after the other on one recording: the same trace, byte for byte.
+#include "render/Kit.h"
 #include "render/LaterPart.h"
 #include "render/RenderSheets.h"
 
@@ -50,12 +51,15 @@ struct Kit {
         panel.combo4.selected = 0;
         panel.check8 = panel.check9 = panel.check5 = true;
     }
-    // The print command's trace and what the Milky Way's sequence gives next.
-    std::pair<std::string, double> Print(RecordingSurface& on, RenderContext& ctx)
+    // The print command's trace (on A4 with the guide, or each sheet alone) and what
+    // the Milky Way's sequence gives next.
+    std::pair<std::string, double> Print(RecordingSurface& on, RenderContext& ctx, bool onA4 = false)
     {
         on.SetInkMeasure(GlyphInk); // the painters' measure, as the command line's trace
         SeedMilkyWayRandomForTest(kSpraySeed);
-        const auto error = PrintCommand(panel, s, places, &on, ctx);
+        constexpr double kA4Width = 210 * 600 / 25.4, kA4Height = 297 * 600 / 25.4; // pixels at 600 dpi
+        const PageArea a4{"A4", kA4Width, kA4Height, 0, 0, kA4Width, kA4Height};
+        const auto error = onA4 ? PrintOnPaper(panel, s, places, &on, a4, ctx) : PrintCommand(panel, s, places, &on, ctx);
         EXPECT_FALSE(error) << *error;
         return {on.Text(), MilkyWayRandom()};
     }
@@ -72,19 +76,23 @@ void EveryLayer(RenderSettings& s)
 } // namespace
 
 // Every layer with the Milky Way's spray, the default kit, a filled disc, large
-// text (labels left out), the Edo-era sky: the trace, the labels left out, the
-// context handed back and the sequence the next render continues are the same.
+// text (labels left out), the Edo-era sky, the class kit on A4 with its guide and
+// marks: the trace, the labels left out, the context handed back and the sequence
+// the next render continues are the same.
 TEST(LaterPart, VersionsSideBySideTraceAsOneAfterTheOther)
 {
     const struct {
         const char* what;
         void (*set)(RenderSettings&);
+        bool onA4 = false;
     } cases[] = {
         {"every layer", EveryLayer},
         {"defaults", [](RenderSettings&) {}},
         {"filled disc", [](RenderSettings& s) { s.discOutlineOnly = false; s.discColor = Rgb(0, 0, 96); }},
         {"large text", [](RenderSettings& s) { EveryLayer(s); s.largeText = true; }},
         {"Edo era", [](RenderSettings& s) { EveryLayer(s); s.edoEra = true; }},
+        {"A4 kit, every layer", [](RenderSettings& s) { EveryLayer(s); s.assemblyGuide = true; }, true},
+        {"A4 sheets alone", [](RenderSettings& s) { s.assemblyGuide = false; }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,11 +102,11 @@ TEST(LaterPart, VersionsSideBySideTraceAsOneAfterTheOther)
         RecordingSurface serial(kTwipsPerPixel600);
         CountingRecorder atOnce;
         RenderContext serialCtx, atOnceCtx;
-        const auto one = kit.Print(serial, serialCtx);
-        const auto both = kit.Print(atOnce, atOnceCtx);
+        const auto one = kit.Print(serial, serialCtx, c.onA4);
+        const auto both = kit.Print(atOnce, atOnceCtx, c.onA4);
         EXPECT_EQ(atOnce.forks, 1);
         EXPECT_EQ(atOnce.splices, 1) << "the southern version was drawn again in its turn";
-        EXPECT_EQ(serial.LinesOf("enddoc").size(), 4u);
+        EXPECT_EQ(serial.LinesOf("enddoc").size(), kit.s.assemblyGuide && c.onA4 ? 5u : 4u);
         EXPECT_TRUE(both.first == one.first) << "the traces part";
         EXPECT_EQ(both.second, one.second);
         EXPECT_EQ(atOnce.LabelsLeftOut(), serial.LabelsLeftOut());
