@@ -7,11 +7,15 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <deque>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <queue>
+#include <string>
 #include <tuple>
+#include <type_traits>
 
 namespace sn {
 
@@ -1184,9 +1188,88 @@ private:
 
 } // namespace
 
+namespace {
+
+// Everything of a placement's input the placer reads, as bytes: two inputs with the
+// same bytes are placed alike.
+class InputBytes {
+public:
+    template <class T> void Put(const T& v)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        const char* p = reinterpret_cast<const char*>(&v);
+        bytes_.append(p, sizeof v);
+    }
+    void Put(const PagePoint& p) { Put(p.x), Put(p.y); }
+    void Put(const PixelPoint& p) { Put(p.x), Put(p.y); }
+    void Put(const InkDisc& d) { Put(d.c), Put(d.r); }
+    void Put(const InkSegment& s) { Put(s.a), Put(s.b), Put(s.halfWidth); }
+    template <class T> void PutAll(const std::vector<T>& v)
+    {
+        Put(v.size());
+        for (const T& x : v)
+            Put(x);
+    }
+    std::string Take() { return std::move(bytes_); }
+
+private:
+    std::string bytes_;
+};
+
+std::string PlacementInput(const std::vector<LabelRequest>& labels, const LabelField& field)
+{
+    InputBytes in;
+    in.Put(field.centre), in.Put(field.edgeRadius), in.Put(field.clearance);
+    in.PutAll(field.marks), in.PutAll(field.faintDots), in.PutAll(field.lines);
+    in.Put(field.figureStars.size());
+    for (const LabelField::FigureStar& f : field.figureStars)
+        in.Put(f.at), in.Put(f.figure);
+    in.Put(labels.size());
+    for (const LabelRequest& l : labels) {
+        in.Put(l.ink.size());
+        for (const InkGlyph& g : l.ink) // the placer judges glyphs by their boxes alone
+            for (const InkCorner& c : g.box)
+                in.Put(c.x), in.Put(c.y);
+        in.Put(l.at), in.Put(l.mark), in.Put(l.markReach), in.Put(l.along), in.Put(l.top), in.Put(l.height);
+        in.Put(l.rings), in.Put(l.reach), in.Put(l.farReach), in.Put(l.keep), in.Put(l.importance), in.Put(l.leader);
+        in.Put(l.overOwnMark), in.Put(l.wordGap), in.Put(l.figure), in.Put(l.figureMargin);
+    }
+    return in.Take();
+}
+
+// The last placements made, with their input: a window's previews place the same
+// labels again and again (a colour changed, the picture drawn anew), some tens of
+// millions of instructions each, and the placer's answer is wholly its input's. A
+// few, for both versions of a kit and the assembled view's sheets.
+constexpr std::size_t kKeptPlacements = 4;
+struct KeptPlacements {
+    std::mutex lock;
+    std::deque<std::pair<std::string, std::vector<LabelPlace>>> kept; // the latest first
+};
+KeptPlacements& Kept()
+{
+    static KeptPlacements k;
+    return k;
+}
+
+} // namespace
+
 std::vector<LabelPlace> PlaceLabels(const std::vector<LabelRequest>& labels, const LabelField& field)
 {
-    return Placer(labels, field).Run();
+    std::string input = PlacementInput(labels, field);
+    KeptPlacements& k = Kept();
+    {
+        const std::lock_guard<std::mutex> hold(k.lock);
+        for (const auto& [in, places] : k.kept)
+            if (in == input)
+                return places;
+    }
+    std::vector<LabelPlace> places = Placer(labels, field).Run();
+    const std::lock_guard<std::mutex> hold(k.lock);
+    k.kept.emplace_front(std::move(input), places);
+    if (k.kept.size() > kKeptPlacements)
+        k.kept.pop_back();
+    return places;
 }
 
 

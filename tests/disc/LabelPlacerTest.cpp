@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace sn::test {
@@ -286,6 +287,53 @@ TEST(LabelPlacer, QuickTestsOfTurnedBoxesAgreeWithTheirExactDistances)
     EXPECT_LT(within, boxes * 9 / 10);
     EXPECT_GT(discs, 1000);
     EXPECT_GT(segments, 1000);
+}
+
+// Placements are kept for an input seen again (a window's previews), and only for
+// exactly that input: each change the placer reads, made so that the first place no
+// longer does, gives a place of its own that does.
+TEST(LabelPlacer, APlacementIsKeptOnlyForItsOwnInput)
+{
+    const auto input = [] {
+        LabelField f = Field();
+        f.marks = {{{320, 305}, 6}}; // under the rule's place: the label moves
+        return std::pair{std::vector<LabelRequest>{Box({300, 300}, 40, {295, 305})}, f};
+    };
+    const auto [labels, field] = input();
+    const LabelPlace first = PlaceLabels(labels, field)[0];
+    ASSERT_FALSE(first.at.x == labels[0].at.x && first.at.y == labels[0].at.y);
+    const Rect went = Placed(labels[0], first);
+    const PagePoint middle{(went.x0 + went.x1) / 2, (went.y0 + went.y1) / 2};
+    // Where the mark lies from the label's anchor when the label stands where it went.
+    const double markX = 320 - (first.at.x - labels[0].at.x), markY = 305 - (first.at.y - labels[0].at.y);
+
+    const std::vector<std::pair<const char*, std::function<void(std::vector<LabelRequest>&, LabelField&)>>> changes = {
+        {"a mark where it went", [&](auto&, LabelField& f) { f.marks.push_back({middle, 2}); }},
+        {"a faint dot where it went", [&](auto&, LabelField& f) { f.faintDots = {{middle, 2}}; }},
+        {"a clearance wider than its gap", [&](auto&, LabelField& f) {
+             f.clearance = GapToDisc(went, f.marks[0]) + 1;
+         }},
+        {"a glyph reaching the mark", [&](std::vector<LabelRequest>& l, LabelField&) {
+             InkBox& b = l[0].ink[0].box;
+             const double x0 = std::min(b[0].x, markX), x1 = std::max(b[2].x, markX);
+             const double y0 = std::min(b[0].y, markY), y1 = std::max(b[2].y, markY);
+             b = {InkCorner{x0, y0}, InkCorner{x1, y0}, InkCorner{x1, y1}, InkCorner{x0, y1}};
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        auto [l, f] = input();
+        change(l, f);
+        const LabelPlace p = PlaceLabels(l, f)[0];
+        EXPECT_FALSE(p.at.x == first.at.x && p.at.y == first.at.y) << what;
+        const Rect r = Placed(l[0], p);
+        for (const InkDisc& d : f.marks)
+            EXPECT_GE(GapToDisc(r, d), f.clearance) << what;
+        for (const InkDisc& d : f.faintDots)
+            EXPECT_GE(GapToDisc(r, d), f.clearance) << what;
+    }
+    const LabelPlace again = PlaceLabels(labels, field)[0];
+    EXPECT_EQ(again.at.x, first.at.x);
+    EXPECT_EQ(again.at.y, first.at.y);
 }
 
 } // namespace
