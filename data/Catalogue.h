@@ -2,8 +2,10 @@
 // Every reader opens DATA/<file>, reads it to the end and throws DataError (file,
 // line, problem) for a missing file, more records than the capacity, a star number
 // outside 0..1050 or a number too large for its 16-bit field. Malformed text inside
-// a field is no error: it converts by the leading-number rule. What a file gave is
-// kept while the file is unchanged (data/KeptReads.h).
+// a field is no error: it converts by the leading-number rule. The records parsed
+// (ReadStarRecords, ReadMilkyWayRecords) and the figure and name files are kept while
+// the file is unchanged (data/KeptReads.h); the star and Milky Way texts are read
+// afresh.
 #pragma once
 
 #include "data/Records.h"

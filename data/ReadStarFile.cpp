@@ -41,17 +41,8 @@ SkyTextArray ReadStarFields(FieldReader& in)
 
 SkyTextArray ReadStarFile()
 {
-    static KeptReads<SkyTextArray> kept;
-    return kept.Get(kStarFile, [] {
-        FieldReader in(kStarFile);
-        return ReadStarFields(in);
-    });
-}
-
-SkyArray ReadStarRecords()
-{
-    static KeptReads<SkyArray> kept;
-    return kept.Get(kStarFile, [] { return ParseSkyRecords(ReadStarFile()); });
+    FieldReader in(kStarFile);
+    return ReadStarFields(in);
 }
 
 SkyTextArray ReadMilkyWayFields(FieldReader& in)
@@ -70,11 +61,15 @@ SkyTextArray ReadMilkyWayFields(FieldReader& in)
 
 SkyTextArray ReadMilkyWayFile()
 {
-    static KeptReads<SkyTextArray> kept;
-    return kept.Get(kMilkyWayFile, [] {
-        FieldReader in(kMilkyWayFile);
-        return ReadMilkyWayFields(in);
-    });
+    FieldReader in(kMilkyWayFile);
+    return ReadMilkyWayFields(in);
+}
+
+// What a render draws from, parsed; the text, derived again from the file, is not kept.
+SkyArray ReadStarRecords()
+{
+    static KeptReads<SkyArray> kept;
+    return kept.Get(kStarFile, [] { return ParseSkyRecords(ReadStarFile()); });
 }
 
 SkyArray ReadMilkyWayRecords()

@@ -137,9 +137,9 @@ auto Beside(Read read)
 SkyData ReadSkyData(const RenderSettings& s)
 {
     // Read side by side in three parts, a preview's 1.3 ms of reading in the time of
-    // its longest part (files unchanged since an earlier command are not read again); a file that cannot be read is told as when they are read one
-    // after another: the first of the series, the stars, the Milky Way, the figures
-    // and the names.
+    // its longest part (files unchanged since an earlier command are not read again);
+    // a file that cannot be read is told as when they are read one after another: the
+    // first of the series, the stars, the Milky Way, the figures and the names.
     auto series = Beside([&s] { return ReadShownPlanetSeries(s); });
     auto lines = Beside([&s] {
         std::pair<FigureLines, NameArray> read;
