@@ -116,6 +116,15 @@ public:
     // can keep marks off text without knowing the faces. Surfaces that know the glyphs
     // measure them; the default is the cells (TextCellBoxes), each its own outline.
     virtual std::vector<InkGlyph> TextInk(const TextRun& run) const { return TextCellBoxes(run); }
+    // TextInk's glyph boxes alone, their outlines left empty: what the label placer
+    // judges by. Carrying every outline point to the page is most of a measure's cost.
+    virtual std::vector<InkGlyph> TextInkBoxes(const TextRun& run) const
+    {
+        std::vector<InkGlyph> ink = TextInk(run);
+        for (InkGlyph& g : ink)
+            g.contours.clear();
+        return ink;
+    }
 
     // A label the sheet being drawn leaves out, for want of a clear place for it:
     // counted here for the program to report; the recording surface also logs it.

@@ -48,6 +48,14 @@ std::vector<InkGlyph> RotatedTextInk(const RenderContext& ctx, const TextStyle& 
     return ctx.surface->TextInk(RotatedTextRun(ctx, style, at, text));
 }
 
+std::vector<InkGlyph> RotatedTextInkBoxes(const RenderContext& ctx, const TextStyle& style, PixelPoint at,
+                                          const std::string& text)
+{
+    if (text.empty())
+        return {};
+    return ctx.surface->TextInkBoxes(RotatedTextRun(ctx, style, at, text));
+}
+
 void DrawRotatedText(RenderContext& ctx, const TextStyle& style, PixelPoint at, const std::string& text)
 {
     const TextRun run = RotatedTextRun(ctx, style, at, text); // refuses a bad width even for ""

@@ -55,6 +55,9 @@ TextRun RotatedTextRun(const RenderContext& ctx, const TextStyle& style, PixelPo
 // The ink DrawRotatedText would put down, as the target surface measures it.
 std::vector<InkGlyph> RotatedTextInk(const RenderContext& ctx, const TextStyle& style, PixelPoint at,
                                    const std::string& text);
+// Its glyph boxes alone (TextInkBoxes).
+std::vector<InkGlyph> RotatedTextInkBoxes(const RenderContext& ctx, const TextStyle& style, PixelPoint at,
+                                          const std::string& text);
 
 // Draws `text` (UTF-8) in ForeColor with a transparent ground, rotated about `at`.
 // An empty string draws nothing.

@@ -74,7 +74,7 @@ int FigureOf(const DiscText& d, const FigureLines& lines, const std::map<std::st
 LabelRequest Request(const RenderContext& ctx, const DiscText& d, int rings, bool leader)
 {
     LabelRequest r;
-    r.ink = RotatedTextInk(ctx, d.Style(), d.at, d.text);
+    r.ink = RotatedTextInkBoxes(ctx, d.Style(), d.at, d.text); // the placer judges boxes alone
     r.at = d.at;
     r.mark = d.mark;
     r.markReach = d.markReach;

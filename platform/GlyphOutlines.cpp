@@ -271,7 +271,8 @@ RunPlacement PlacementOf(const TextRun& run, const LoadedFace& face)
     return {run.x, run.y, kx, ky, std::cos(a), std::sin(a)};
 }
 
-std::vector<InkGlyph> GlyphInk(const TextRun& run)
+namespace {
+std::vector<InkGlyph> MeasureGlyphs(const TextRun& run, bool outlines)
 {
     std::vector<InkGlyph> boxes;
     if (run.text.empty() || run.height <= 0)
@@ -285,6 +286,10 @@ std::vector<InkGlyph> GlyphInk(const TextRun& run)
         const double u0 = pen + g->left, u1 = pen + g->right;
         const double v0 = base + g->top, v1 = base + g->bottom;
         InkGlyph glyph{{page(u0, v0), page(u1, v0), page(u1, v1), page(u0, v1)}, {}};
+        if (!outlines) {
+            boxes.push_back(std::move(glyph));
+            continue;
+        }
         glyph.contours.reserve(g->contours.size());
         for (const auto& contour : g->contours) {
             std::vector<InkCorner>& out = glyph.contours.emplace_back();
@@ -296,6 +301,10 @@ std::vector<InkGlyph> GlyphInk(const TextRun& run)
     }
     return boxes;
 }
+} // namespace
+
+std::vector<InkGlyph> GlyphInk(const TextRun& run) { return MeasureGlyphs(run, true); }
+std::vector<InkGlyph> GlyphBoxes(const TextRun& run) { return MeasureGlyphs(run, false); }
 
 std::vector<PlacedGlyph> PlacedGlyphs(const TextRun& run, const LoadedFace& face)
 {

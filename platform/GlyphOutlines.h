@@ -86,5 +86,7 @@ std::vector<PlacedGlyph> PlacedGlyphs(const TextRun& run, const LoadedFace& face
 // placed by the glyph advances (kerning off) and carried to the page by
 // PlacementOf. Empty when the run's face is missing.
 std::vector<InkGlyph> GlyphInk(const TextRun& run);
+// GlyphInk's boxes, without the outlines.
+std::vector<InkGlyph> GlyphBoxes(const TextRun& run);
 
 } // namespace sn

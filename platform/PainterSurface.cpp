@@ -485,6 +485,7 @@ void PainterSurface::PSet(double x, double y, std::optional<Color> c)
 }
 
 std::vector<InkGlyph> PainterSurface::TextInk(const TextRun& run) const { return GlyphInk(run); }
+std::vector<InkGlyph> PainterSurface::TextInkBoxes(const TextRun& run) const { return GlyphBoxes(run); }
 
 void PainterSurface::TextOut(const TextRun& run)
 {

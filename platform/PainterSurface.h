@@ -46,6 +46,7 @@ public:
     void PSet(double x, double y, std::optional<Color> c = std::nullopt) override;
     void TextOut(const TextRun& run) override;
     std::vector<InkGlyph> TextInk(const TextRun& run) const override;
+    std::vector<InkGlyph> TextInkBoxes(const TextRun& run) const override;
 
     // From now until ClearCutOut, paint only inside the circle of radius r about
     // (cx, cy) and outside the polygon `hole`: a sheet as cut out of its paper.

@@ -40,6 +40,7 @@ public:
     void TextOut(const TextRun& run) override;
     // Ink and left-out labels are the inner surface's: a rigid move changes neither.
     std::vector<InkGlyph> TextInk(const TextRun& run) const override { return inner_.TextInk(run); }
+    std::vector<InkGlyph> TextInkBoxes(const TextRun& run) const override { return inner_.TextInkBoxes(run); }
     void LeaveOutLabel(const std::string& text) override
     {
         DrawingSurface::LeaveOutLabel(text);

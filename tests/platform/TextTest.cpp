@@ -120,6 +120,19 @@ TEST(FaceFiles, MeasureTextAsTheToolkitDrawsIt)
         DrawRotatedText(ctx, {30, faceName}, {40, 60}, text);
         const std::vector<InkGlyph> ink = picture.TextInk(RotatedTextRun(ctx, {30, faceName}, {40, 60}, text));
         ASSERT_EQ(ink.size(), 6u) << faceName; // the blank has no ink
+        // The boxes alone are the same boxes, turned text too.
+        for (const int escapement : {0, 1234}) {
+            const TextRun run = RotatedTextRun(ctx, {30, faceName, escapement}, {40, 60}, text);
+            const std::vector<InkGlyph> full = picture.TextInk(run), boxes = picture.TextInkBoxes(run);
+            ASSERT_EQ(boxes.size(), full.size()) << faceName << " " << escapement;
+            for (std::size_t k = 0; k < boxes.size(); ++k) {
+                EXPECT_FALSE(full[k].contours.empty());
+                EXPECT_TRUE(boxes[k].contours.empty());
+                for (int c = 0; c < 4; ++c)
+                    EXPECT_TRUE(boxes[k].box[c].x == full[k].box[c].x && boxes[k].box[c].y == full[k].box[c].y)
+                        << faceName << " " << escapement << " glyph " << k << " corner " << c;
+            }
+        }
         std::vector<QRect> boxes;
         for (const InkGlyph& g : ink) {
             const QRect box(QPoint(static_cast<int>(std::floor(g.box[0].x)), static_cast<int>(std::floor(g.box[0].y))),
