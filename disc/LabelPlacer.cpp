@@ -5,15 +5,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <deque>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <queue>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 
@@ -452,7 +456,16 @@ public:
             const Bounds& b = ruleBoxes_[i];
             a.centre = {(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2};
         }
+        StartMakingAreas();
     }
+    ~Placer()
+    {
+        making_.stop.store(true, std::memory_order_relaxed);
+        for (std::thread& t : making_.threads)
+            t.join();
+    }
+    Placer(const Placer&) = delete;
+    Placer& operator=(const Placer&) = delete;
 
     std::vector<LabelPlace> Run()
     {
@@ -525,9 +538,58 @@ private:
         bool any = false;
         double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
         P centre{};
-        bool made = false;
-        std::vector<Candidate> candidates; // AreaCandidates, once made
+        const std::vector<Candidate>* list = nullptr; // AreaCandidates, once made: one of
+        std::vector<Candidate> candidates;            // made by whoever took it first
+        std::vector<Candidate> own;                   // made here while a thread made it
     };
+    // The areas' candidates are made beside the placing, on threads of their own, those
+    // of the labels placed first first. Each is a grid of up to kAreaSteps² points, and
+    // a crowded sheet's long walks need most of them: made one after another they were
+    // a quarter of its placing. The placing never waits for a thread: an area a thread
+    // has taken and not yet made, it makes itself.
+    struct AreaMaking {
+        std::vector<std::size_t> order;
+        std::unique_ptr<std::atomic<bool>[]> taken, made; // by label
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> threads;
+    };
+    static constexpr std::size_t kAreaThreads = 4;
+    static constexpr std::size_t kAreasPerThread = 4; // fewer are made here, without threads
+
+    void StartMakingAreas()
+    {
+        const std::size_t n = labels_.size();
+        making_.taken = std::make_unique<std::atomic<bool>[]>(n);
+        making_.made = std::make_unique<std::atomic<bool>[]>(n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (areas_[i].any)
+                making_.order.push_back(i);
+        std::stable_sort(making_.order.begin(), making_.order.end(),
+                         [&](std::size_t a, std::size_t b) { return Rank(a) > Rank(b); });
+        const unsigned cores = std::thread::hardware_concurrency();
+        const std::size_t threads = std::min({kAreaThreads, making_.order.size() / kAreasPerThread,
+                                              static_cast<std::size_t>(cores > 1 ? cores - 1 : 0)});
+        try {
+            for (std::size_t t = 0; t < threads; ++t)
+                making_.threads.emplace_back([this] { MakeAreas(); });
+        } catch (const std::system_error&) {
+            // fewer threads, or none: the placing makes the rest as it needs them
+        }
+    }
+    void MakeAreas()
+    {
+        while (!making_.stop.load(std::memory_order_relaxed)) {
+            const std::size_t k = making_.next.fetch_add(1, std::memory_order_relaxed);
+            if (k >= making_.order.size())
+                return;
+            const std::size_t i = making_.order[k];
+            if (making_.taken[i].exchange(true, std::memory_order_acq_rel))
+                continue;
+            areas_[i].candidates = AreaCandidates(i);
+            making_.made[i].store(true, std::memory_order_release);
+        }
+    }
     struct Eval {
         bool hard = false;           // a mark, the edge, a leader, or a label it may not move
         bool byLabel = false;        // hard first by another label's ink
@@ -1058,11 +1120,18 @@ private:
     const std::vector<Candidate>& AreaCandidatesOf(std::size_t i)
     {
         Area& a = areas_[i];
-        if (!a.made) {
+        if (a.list)
+            return *a.list;
+        if (making_.made[i].load(std::memory_order_acquire)) {
+            a.list = &a.candidates;
+        } else if (!making_.taken[i].exchange(true, std::memory_order_acq_rel)) {
             a.candidates = AreaCandidates(i);
-            a.made = true;
+            a.list = &a.candidates;
+        } else {
+            a.own = AreaCandidates(i);
+            a.list = &a.own;
         }
-        return a.candidates;
+        return *a.list;
     }
     bool InFigure(std::size_t i, P q) const
     {
@@ -1184,6 +1253,7 @@ private:
     // Faint dots past which a candidate cannot beat the best found: counting stops.
     int faintLimit_ = std::numeric_limits<int>::max();
     int keptMovesLeft_ = static_cast<int>(labels_.size()) * kKeptMovesPerLabel;
+    AreaMaking making_; // its threads are joined in ~Placer, before any member goes
 };
 
 } // namespace
