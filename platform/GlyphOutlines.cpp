@@ -303,6 +303,13 @@ std::vector<InkGlyph> MeasureGlyphs(const TextRun& run, bool outlines)
 }
 } // namespace
 
+void ReadGlyphsAhead(const std::string& faceName, const std::string& text)
+{
+    if (const LoadedFace* face = LoadedFaceFor(faceName))
+        for (const char32_t c : CodePoints(text))
+            GlyphFor(*face, c);
+}
+
 std::vector<InkGlyph> GlyphInk(const TextRun& run) { return MeasureGlyphs(run, true); }
 std::vector<InkGlyph> GlyphBoxes(const TextRun& run) { return MeasureGlyphs(run, false); }
 

@@ -89,4 +89,8 @@ std::vector<InkGlyph> GlyphInk(const TextRun& run);
 // GlyphInk's boxes, without the outlines.
 std::vector<InkGlyph> GlyphBoxes(const TextRun& run);
 
+// Reads the glyphs of `text` (UTF-8) from the face ahead of their first measure or
+// drawing, which would read and flatten each then: on a thread with time to spare.
+void ReadGlyphsAhead(const std::string& faceName, const std::string& text);
+
 } // namespace sn

@@ -261,6 +261,37 @@ int WriteAssembled(const Job& job)
                                        }));
 }
 
+// The characters of the disc's numbers: the date ring's days and months, in figures
+// or in kanji, and the planets' dates.
+constexpr const char* kDiscNumberCharacters = "0123456789一二三四五六七八九十月日";
+
+// The sky data, then from the face the glyphs of its names and of the disc's numbers,
+// each of which is otherwise read and flattened when first measured or drawn.
+SkyData ReadSkyAhead(const RenderSettings& s)
+{
+    SkyData sky = ReadSkyData(s);
+    std::string text = kDiscNumberCharacters;
+    for (const NameRecord& n : sky.names)
+        text += n.text;
+    ReadGlyphsAhead(s.TextFace(), text);
+    return sky;
+}
+
+// What ReadSkyAhead read, if anything: a read that failed is read again by the
+// command, which tells what is wrong with the files.
+std::optional<SkyData> SkyReadAhead(std::future<SkyData> sky)
+{
+    if (!sky.valid())
+        return std::nullopt;
+    try {
+        return sky.get();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 // The preview command's picture as the window shows it, or its trace; from `sky`
 // when it holds the catalogues read.
 int WritePreview(const Job& job, std::future<SkyData> sky)
@@ -280,23 +311,15 @@ int WritePreview(const Job& job, std::future<SkyData> sky)
             return *refused;
         picture.ResizePicture(side, side);
     }
-    std::optional<SkyData> read;
-    if (sky.valid()) {
-        try {
-            read = sky.get();
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            // The command reads the files again and tells what is wrong with them.
-        }
-    }
+    const std::optional<SkyData> read = SkyReadAhead(std::move(sky));
     if (auto err = PreviewCommand(job.panel, job.settings, job.places, picture, ctx, read ? &*read : nullptr))
         return Fail(*err);
     return SavePicture(picture, *job.opt.format, job.output);
 }
 
-// The print command's sheets at --dpi: a trace, or files through the file surfaces.
-int WritePrinted(const Job& job)
+// The print command's sheets at --dpi: a trace, or files through the file surfaces
+// (from `sky` when it holds the catalogues read).
+int WritePrinted(const Job& job, std::future<SkyData> sky)
 {
     const Options& opt = job.opt;
     RenderContext ctx;
@@ -311,8 +334,9 @@ int WritePrinted(const Job& job)
             return Fail(*err);
         return WriteTrace(trace, job.output);
     }
+    const std::optional<SkyData> read = SkyReadAhead(std::move(sky));
     return ReportFiles(ExportSheets(job.panel, job.settings, job.places, ctx,
-                                    {job.output, *opt.format->document, opt.dpi, opt.paper}));
+                                    {job.output, *opt.format->document, opt.dpi, opt.paper}, read ? &*read : nullptr));
 }
 
 // The data root and the place table. A bad place file fails the render, but --help
@@ -440,12 +464,11 @@ int Run(int argc, char** argv)
     }
 
     CaptureRenderSettings(job.panel, job.settings);
-    // The preview picture's catalogues are read while the toolkit starts.
+    // The catalogues, and the glyphs of the disc's texts, are read while the toolkit starts.
     std::future<SkyData> sky;
-    if (!opt.at && opt.target == Target::Preview && !IsTrace(opt) && AnyVersionTicked(job.panel) &&
-        job.panel.combo4.selected >= 0) {
+    if (!opt.at && !IsTrace(opt) && AnyVersionTicked(job.panel) && job.panel.combo4.selected >= 0) {
         try {
-            sky = std::async(std::launch::async, [s = job.settings] { return ReadSkyData(s); });
+            sky = std::async(std::launch::async, [s = job.settings] { return ReadSkyAhead(s); });
         } catch (const std::system_error&) {
             // no thread to spare: the command reads them
         }
@@ -454,7 +477,7 @@ int Run(int argc, char** argv)
         return *status;
     if (opt.at)
         return WriteAssembled(job);
-    return opt.target == Target::Preview ? WritePreview(job, std::move(sky)) : WritePrinted(job);
+    return opt.target == Target::Preview ? WritePreview(job, std::move(sky)) : WritePrinted(job, std::move(sky));
 }
 
 } // namespace
