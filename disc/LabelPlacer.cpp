@@ -425,8 +425,7 @@ public:
                          std::min(s.a.y, s.b.y) - s.halfWidth, std::max(s.a.y, s.b.y) + s.halfWidth);
         }
         markBase_ = field.faintDots.size() + field.lines.size() + labels.size();
-        seenSize_ = markBase_ + field.marks.size();
-        mine_.seen.assign(seenSize_, 0);
+        seen_.assign(markBase_ + field.marks.size(), 0);
         for (std::size_t i = 0; i < labels.size(); ++i) {
             ruleQuads_.push_back(RuleQuads(i));
             ruleBoxes_.push_back(BoundsOf(ruleQuads_.back()));
@@ -719,18 +718,11 @@ private:
         return d.c.x + reach >= minX && d.c.x - reach <= maxX && d.c.y + reach >= minY && d.c.y - reach <= maxY;
     }
 
-    // What one evaluation looks at; the placing and each helper have their own.
-    struct Scratch {
-        std::vector<unsigned> seen; // faint dots, lines, labels, marks: by evaluation
-        unsigned stamp = 0;
-        std::vector<Quad> quads; // the candidate's glyph boxes
-        Bounds box{};            // and their bounds
-    };
-    static bool NewItem(Scratch& s, std::size_t k)
+    bool NewItem(std::size_t k)
     {
-        if (s.seen[k] == s.stamp)
+        if (seen_[k] == stamp_)
             return false;
-        s.seen[k] = s.stamp;
+        seen_[k] = stamp_;
         return true;
     }
 
@@ -739,23 +731,21 @@ private:
     // labels that may go will do.
     bool Stops(bool collect) const { return !collect || pushOnly_; }
 
-    Eval Evaluate(std::size_t i, const Candidate& cand, bool collect) { return EvaluateIn(mine_, i, cand, collect, faintLimit_); }
-    // Counting faint dots stops past `faintLimit`, where a candidate cannot win.
-    Eval EvaluateIn(Scratch& s, std::size_t i, const Candidate& cand, bool collect, int faintLimit) const
+    Eval Evaluate(std::size_t i, const Candidate& cand, bool collect)
     {
         const LabelRequest& l = labels_[i];
         // The glyph boxes where the rules put them, moved: measured once per label.
         const std::vector<Quad>& at = ruleQuads_[i];
         const Bounds& atBox = ruleBoxes_[i];
         const double dx = static_cast<double>(cand.dx), dy = static_cast<double>(cand.dy);
-        std::vector<Quad>& quads = s.quads;
+        std::vector<Quad>& quads = scratch_;
         quads.resize(at.size());
         for (std::size_t k = 0; k < at.size(); ++k)
             MoveInto(quads[k], at[k], dx, dy);
         Eval e;
         if (quads.empty())
             return e;
-        ++s.stamp;
+        ++stamp_;
         const double minX = atBox.minX + dx, maxX = atBox.maxX + dx, minY = atBox.minY + dy, maxY = atBox.maxY + dy;
         // Inside the edge circle: every corner, unless the bounds' farthest corner is.
         const double inner = field_.edgeRadius - c_;
@@ -766,7 +756,7 @@ private:
             for (const Quad& q : quads)
                 for (const P& p : q.p)
                     e.hard = e.hard || outside(p);
-        s.box = {minX, maxX, minY, maxY};
+        box_ = {minX, maxX, minY, maxY};
         if (e.hard && Stops(collect))
             return e;
         // Other labels and leaders first: they rule out most candidates.
@@ -796,11 +786,11 @@ private:
             const std::size_t j = static_cast<std::size_t>(id) >> 8;
             const int version = id & 0xFF;
             const State& st = state_[j];
-            if (j == i || !st.placed || version != (st.version & 0xFF) || !NewItem(s, labelBase + j))
+            if (j == i || !st.placed || version != (st.version & 0xFF) || !NewItem(labelBase + j))
                 return;
             if (BoundsApart(reach, st.reach, c_))
                 return;
-            const Meet meet = LabelsMeet(quads, s.box, capped ? &caps : nullptr, st.quads, st.box, HasCaps(j) ? &st.caps : nullptr);
+            const Meet meet = LabelsMeet(quads, box_, capped ? &caps : nullptr, st.quads, st.box, HasCaps(j) ? &st.caps : nullptr);
             if (meet == Meet::kApart)
                 return;
             if (meet == Meet::kBlank) {
@@ -820,12 +810,12 @@ private:
         if (e.hard && Stops(collect))
             return e;
         grid_.Visit(minX - pad, maxX + pad, minY - pad, maxY + pad, [&](int id) {
-            if ((e.hard || e.faint > faintLimit) && Stops(collect))
+            if ((e.hard || e.faint > faintLimit_) && Stops(collect))
                 return;
             const std::size_t k = static_cast<std::size_t>(id / 3);
             switch (id % 3) {
             case kMark:
-                if (!NewItem(s, markBase_ + k) || !NearBounds(field_.marks[k], minX, maxX, minY, maxY))
+                if (!NewItem(markBase_ + k) || !NearBounds(field_.marks[k], minX, maxX, minY, maxY))
                     break;
                 if (l.overOwnMark && Own(l, field_.marks[k]))
                     break;
@@ -836,7 +826,7 @@ private:
                     }
                 break;
             case kFaint:
-                if (!NewItem(s, k) || !NearBounds(field_.faintDots[k], minX, maxX, minY, maxY))
+                if (!NewItem(k) || !NearBounds(field_.faintDots[k], minX, maxX, minY, maxY))
                     break;
                 for (const Quad& q : quads)
                     if (QuadNearDisc(q, field_.faintDots[k], Gap(l, field_.faintDots[k]))) {
@@ -860,27 +850,15 @@ private:
         return e;
     }
 
-    // The figure lines the candidate last evaluated here crosses.
-    int LinesCrossed() { return LinesCrossedIn(mine_); }
-    // Those a candidate evaluated elsewhere crosses.
-    int LinesCrossedAt(std::size_t i, const Candidate& c)
+    // The figure lines the candidate last evaluated crosses.
+    int LinesCrossed()
     {
-        const std::vector<Quad>& at = ruleQuads_[i];
-        const double dx = static_cast<double>(c.dx), dy = static_cast<double>(c.dy);
-        mine_.quads.resize(at.size());
-        for (std::size_t k = 0; k < at.size(); ++k)
-            MoveInto(mine_.quads[k], at[k], dx, dy);
-        mine_.box = Shifted(ruleBoxes_[i], dx, dy);
-        return LinesCrossedIn(mine_);
-    }
-    int LinesCrossedIn(Scratch& s) const
-    {
-        ++s.stamp;
+        ++stamp_;
         int lines = 0;
-        const std::vector<Quad>& quads = s.quads;
-        lineGrid_.Visit(s.box.minX, s.box.maxX, s.box.minY, s.box.maxY, [&](int id) {
+        const std::vector<Quad>& quads = scratch_;
+        lineGrid_.Visit(box_.minX, box_.maxX, box_.minY, box_.maxY, [&](int id) {
             const std::size_t k = static_cast<std::size_t>(id / 3);
-            if (!NewItem(s, field_.faintDots.size() + k))
+            if (!NewItem(field_.faintDots.size() + k))
                 return;
             for (const Quad& q : quads)
                 if (QuadNearSegment(q, field_.lines[k], 0)) {
@@ -1260,9 +1238,11 @@ private:
     std::vector<Bounds> ruleBoxes_;            // and their bounds
     std::vector<std::array<Quad, 2>> ruleCaps_; // and the blanks before and after
     std::vector<Bounds> ruleReaches_;           // and the bounds of both
+    std::vector<unsigned> seen_; // faint dots, lines, labels, marks
     std::size_t markBase_ = 0;
-    std::size_t seenSize_ = 0;
-    Scratch mine_; // the placing's own
+    unsigned stamp_ = 0;
+    std::vector<Quad> scratch_; // the candidate's glyph boxes
+    Bounds box_{};              // and their bounds
     // Moves of labels that must stay by others, so that the placing ends: a few for
     // each label.
     static constexpr int kKeptMovesPerLabel = 3;
