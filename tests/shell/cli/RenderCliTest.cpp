@@ -610,11 +610,14 @@ TEST(RenderCli, BrokenDataFilesAreNamedWithThePathTriedAndTheReason)
         CopyData(work.filePath(QStringLiteral("bin/DATA")));
         const QString spoiled = work.filePath(QString("bin/DATA/") + c.file);
         c.spoil(spoiled);
-        const CliRun r =
-            Render({"--set", "showMilkyWay=1", "-o", work.filePath("d.png")}, work.path(), program, WithoutDataVariable());
-        EXPECT_EQ(r.status, 1) << c.file;
-        EXPECT_TRUE(r.err.contains(spoiled) && r.err.contains(QString::fromUtf8(c.problem))) << r.err.toStdString();
-        EXPECT_FALSE(QFile::exists(work.filePath("d.png")));
+        // The preview and the kit's file, whose data are both read while the toolkit starts.
+        for (const QStringList& output : {QStringList{"-o", work.filePath("d.png")},
+                                          QStringList{"--sheets", "both", "--cover", "-o", work.filePath("d.pdf")}}) {
+            const CliRun r = Render(QStringList{"--set", "showMilkyWay=1"} + output, work.path(), program, WithoutDataVariable());
+            EXPECT_EQ(r.status, 1) << c.file << " " << output.join(' ').toStdString();
+            EXPECT_TRUE(r.err.contains(spoiled) && r.err.contains(QString::fromUtf8(c.problem))) << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(output.back())) << output.back().toStdString();
+        }
     }
 }
 
