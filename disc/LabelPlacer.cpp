@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <queue>
 #include <string>
@@ -586,7 +587,11 @@ private:
             const std::size_t i = making_.order[k];
             if (making_.taken[i].exchange(true, std::memory_order_acq_rel))
                 continue;
-            areas_[i].candidates = AreaCandidates(i);
+            try {
+                areas_[i].candidates = AreaCandidates(i);
+            } catch (const std::bad_alloc&) {
+                return; // taken and not made: the placing makes it, and tells the want of memory
+            }
             making_.made[i].store(true, std::memory_order_release);
         }
     }
