@@ -279,7 +279,7 @@ SkyData ReadSkyAhead(const RenderSettings& s)
 
 // What ReadSkyAhead read, if anything: a read that failed is read again by the
 // command, which tells what is wrong with the files.
-std::optional<SkyData> SkyReadAhead(std::future<SkyData> sky)
+std::optional<SkyData> ReadAheadResult(std::future<SkyData> sky)
 {
     if (!sky.valid())
         return std::nullopt;
@@ -311,7 +311,7 @@ int WritePreview(const Job& job, std::future<SkyData> sky)
             return *refused;
         picture.ResizePicture(side, side);
     }
-    const std::optional<SkyData> read = SkyReadAhead(std::move(sky));
+    const std::optional<SkyData> read = ReadAheadResult(std::move(sky));
     if (auto err = PreviewCommand(job.panel, job.settings, job.places, picture, ctx, read ? &*read : nullptr))
         return Fail(*err);
     return SavePicture(picture, *job.opt.format, job.output);
@@ -334,7 +334,7 @@ int WritePrinted(const Job& job, std::future<SkyData> sky)
             return Fail(*err);
         return WriteTrace(trace, job.output);
     }
-    const std::optional<SkyData> read = SkyReadAhead(std::move(sky));
+    const std::optional<SkyData> read = ReadAheadResult(std::move(sky));
     return ReportFiles(ExportSheets(job.panel, job.settings, job.places, ctx,
                                     {job.output, *opt.format->document, opt.dpi, opt.paper}, read ? &*read : nullptr));
 }
