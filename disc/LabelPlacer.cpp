@@ -1,5 +1,6 @@
 #include "disc/LabelPlacer.h"
 
+#include "core/AvailableMemory.h"
 #include "core/Numeric.h"
 #include "disc/PageGeometry.h"
 
@@ -568,9 +569,13 @@ private:
                 making_.order.push_back(i);
         std::stable_sort(making_.order.begin(), making_.order.end(),
                          [&](std::size_t a, std::size_t b) { return Rank(a) > Rank(b); });
+        std::size_t threads = std::min(kAreaThreads, making_.order.size() / kAreasPerThread);
         const unsigned cores = std::thread::hardware_concurrency();
-        const std::size_t threads = std::min({kAreaThreads, making_.order.size() / kAreasPerThread,
-                                              static_cast<std::size_t>(cores > 1 ? cores - 1 : 0)});
+        // Each thread reserves a stack and an allocator arena: short of room for them
+        // (an address-space limit) the placing makes every area itself.
+        if (threads > 0 && !RoomForThreadsBeside(AvailableMemoryBytes()))
+            threads = 0;
+        threads = std::min(threads, static_cast<std::size_t>(cores > 1 ? cores - 1 : 0));
         try {
             for (std::size_t t = 0; t < threads; ++t)
                 making_.threads.emplace_back([this] { MakeAreas(); });

@@ -3,6 +3,8 @@
 // from everything else.
 #pragma once
 
+#include "core/AvailableMemory.h"
+
 #include <QSize>
 #include <QString>
 
@@ -11,9 +13,6 @@
 
 namespace sn {
 
-// Memory this process may still take: the least of the system's available memory,
-// the control group's limit and the process's data and address-space limits.
-std::uint64_t AvailableMemoryBytes();
 
 // Bytes of one RGB32 raster of `pixels`.
 std::uint64_t RasterBytes(QSize pixels);
@@ -28,8 +27,8 @@ std::optional<QString> RasterTooLarge(QSize pixels, std::uint64_t available);
 std::optional<QString> DocumentTooLarge(std::uint64_t available);
 
 // Whether `available` holds a PDF's pages painted side by side, each on a thread of
-// its own (its page document, stack and allocator arena); else they are painted one
-// after another, as DocumentTooLarge reckons.
+// its own (its page document, stack and allocator arena: RoomForThreadsBeside); else
+// they are painted one after another, as DocumentTooLarge reckons.
 bool RoomForPagesAtOnce(std::uint64_t available);
 
 // The message of a raster of `pixels` that could not be had, whatever the estimate said.
