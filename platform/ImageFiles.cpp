@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -31,11 +32,11 @@ bool WriteWhole(const QString& path, QString* error, Body write)
     return ok;
 }
 
-// The colours of rows [top, bottom) of an RGB32 image, in the order first met, and
-// each pixel's index among them, row by row from `out` on; false as soon as there are
-// more than a palette holds. A sheet is mostly runs of one colour, so a pixel is first
-// compared with the one before it and only a new colour is looked up.
-bool IndexColours(const QImage& image, int top, int bottom, std::vector<QRgb>& palette, std::uint8_t* out)
+// The colours of an RGB32 image, in the order first met, and each pixel's index among
+// them, row by row from `out` on; false as soon as there are more than a palette
+// holds. A sheet is mostly runs of one colour, so a pixel is first compared with the
+// one before it and only a new colour is looked up.
+bool IndexColours(const QImage& image, std::vector<QRgb>& palette, std::uint8_t* out)
 {
     // Open addressing; four times the palette's size keeps the probes short.
     constexpr std::size_t kSlots = 4 * kPngPaletteColours;
@@ -50,7 +51,7 @@ bool IndexColours(const QImage& image, int top, int bottom, std::vector<QRgb>& p
     palette.clear();
     QRgb last = kFree;
     std::uint8_t lastIndex = 0;
-    for (int y = top; y < bottom; ++y) {
+    for (int y = 0; y < image.height(); ++y) {
         const QRgb* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (const QRgb* const end = px + image.width(); px != end; ++px) {
             const QRgb c = *px & kRgbBits;
@@ -74,55 +75,12 @@ bool IndexColours(const QImage& image, int top, int bottom, std::vector<QRgb>& p
     return true;
 }
 
-// A picture this tall is indexed and deflated in bands side by side, each on a thread
-// of its own (a 656-pixel preview in four: 3.0 ms of the save on one thread); a band
-// shorter costs more in its thread than it takes off.
+// A picture this tall has its rows deflated in bands side by side, each on a thread of
+// its own (a 656-pixel preview in four); a band shorter costs more in its thread than
+// it takes off. Its colours are indexed in one pass before: a 656-pixel preview's in
+// 0.7 ms, less than starting threads for it takes on a busy machine.
 constexpr int kLeastBandRows = 128;
 constexpr unsigned kMostBands = 4;
-
-// The picture as a palette PNG, its colours indexed and its rows deflated band by band
-// side by side. The palette is the bands' colours in the order first met, band after
-// band: the one a single pass gives. False, nothing written, when the colours do not
-// fit a palette (`written` false) or when the sink fails.
-bool WriteBandedPalettePng(const QImage& image, const ByteSink& sink, int bands, bool& written)
-{
-    written = false;
-    const int w = image.width(), h = image.height();
-    std::vector<int> starts;
-    for (int k = 0; k <= bands; ++k)
-        starts.push_back(static_cast<int>(static_cast<std::int64_t>(h) * k / bands));
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    std::vector<std::vector<QRgb>> palettes(static_cast<std::size_t>(bands));
-    std::vector<char> fits(static_cast<std::size_t>(bands), 0);
-    auto index = [&](std::size_t k) {
-        fits[k] = IndexColours(image, starts[k], starts[k + 1], palettes[k],
-                               indices.data() + static_cast<std::size_t>(starts[k]) * static_cast<std::size_t>(w));
-    };
-    RunSideBySide(palettes.size(), index);
-    if (std::find(fits.begin(), fits.end(), 0) != fits.end())
-        return false;
-    // Each band's indices into the picture's palette.
-    std::vector<QRgb> palette;
-    std::vector<std::array<std::uint8_t, kPngPaletteColours>> into(palettes.size());
-    for (std::size_t k = 0; k < palettes.size(); ++k)
-        for (std::size_t i = 0; i < palettes[k].size(); ++i) {
-            const auto at = static_cast<std::size_t>(std::find(palette.begin(), palette.end(), palettes[k][i]) - palette.begin());
-            if (at == palette.size()) {
-                if (palette.size() == kPngPaletteColours)
-                    return false;
-                palette.push_back(palettes[k][i]);
-            }
-            into[k][i] = static_cast<std::uint8_t>(at);
-        }
-    written = true;
-    return WritePalettePngInSlices(
-        sink, w, h, image.dotsPerMeterX(), image.dotsPerMeterY(), palette, starts, [&](int y, std::uint8_t* row) {
-            const std::size_t k = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), y) - starts.begin()) - 1;
-            const std::uint8_t* from = indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-            for (int x = 0; x < w; ++x)
-                row[x] = into[k][from[x]];
-        });
-}
 
 } // namespace
 
@@ -154,21 +112,22 @@ bool WritePng(const QImage& image, OutputFile& f)
         return false;
     const ByteSink sink = [&f](const void* data, std::size_t size) { return f.Write(data, size); };
     // Most pictures fit a palette; their files are then a third of the bytes to deflate.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto bands =
-        static_cast<int>(std::min({kMostBands, cores, static_cast<unsigned>(image.height() / kLeastBandRows)}));
-    if (bands > 1) {
-        bool written = false;
-        const bool ok = WriteBandedPalettePng(image, sink, bands, written);
-        if (written)
-            return ok;
-    } else {
-        std::vector<QRgb> palette;
-        std::vector<std::uint8_t> indices(static_cast<std::size_t>(image.width()) *
-                                          static_cast<std::size_t>(image.height()));
-        if (IndexColours(image, 0, image.height(), palette, indices.data()))
-            return WritePalettePng(sink, image.width(), image.height(), image.dotsPerMeterX(), image.dotsPerMeterY(),
-                                   palette, indices.data());
+    const int w = image.width(), h = image.height();
+    std::vector<QRgb> palette;
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (IndexColours(image, palette, indices.data())) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const auto bands = static_cast<int>(std::min({kMostBands, cores, static_cast<unsigned>(h / kLeastBandRows)}));
+        if (bands <= 1)
+            return WritePalettePng(sink, w, h, image.dotsPerMeterX(), image.dotsPerMeterY(), palette, indices.data());
+        std::vector<int> starts;
+        for (int k = 0; k <= bands; ++k)
+            starts.push_back(static_cast<int>(static_cast<std::int64_t>(h) * k / bands));
+        return WritePalettePngInSlices(sink, w, h, image.dotsPerMeterX(), image.dotsPerMeterY(), palette, starts,
+                                       [&](int y, std::uint8_t* row) {
+                                           std::memcpy(row, indices.data() + static_cast<std::size_t>(y) * w,
+                                                       static_cast<std::size_t>(w));
+                                       });
     }
     // The same encoder the banded sheets write through, fed the image's rows.
     const auto png = PngRowEncoder(sink, image.width(), image.height(), image.dotsPerMeterX(), image.dotsPerMeterY());

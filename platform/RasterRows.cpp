@@ -487,6 +487,10 @@ bool WritePalettePng(ByteSink sink, int width, int height, int dpmX, int dpmY, c
     return png.Finish();
 }
 
+namespace {
+// Runs task(0) to task(n - 1) side by side, each on a thread of its own but the first
+// (and any the system gives no thread), which run on the caller's; returns once all
+// have run.
 void RunSideBySide(std::size_t n, const std::function<void(std::size_t)>& task)
 {
     std::vector<std::thread> helpers;
@@ -506,6 +510,7 @@ void RunSideBySide(std::size_t n, const std::function<void(std::size_t)>& task)
     for (std::thread& t : helpers)
         t.join();
 }
+} // namespace
 
 bool WritePalettePngInSlices(ByteSink sink, int width, int height, int dpmX, int dpmY, const std::vector<QRgb>& palette,
                              const std::vector<int>& starts, const std::function<void(int, std::uint8_t*)>& indexRow)

@@ -64,10 +64,6 @@ inline constexpr std::size_t kPngPaletteColours = 256;
 // too large.
 bool WritePalettePng(ByteSink sink, int width, int height, int dotsPerMeterX, int dotsPerMeterY,
                      const std::vector<QRgb>& palette, const std::uint8_t* indices);
-// Runs task(0) to task(n - 1) side by side, each on a thread of its own but the first
-// (and any the system gives no thread), which run on the caller's; returns once all
-// have run.
-void RunSideBySide(std::size_t n, const std::function<void(std::size_t)>& task);
 
 // The file of WritePalettePng, its rows deflated in slices side by side, each on a
 // thread of its own: rows [starts[i], starts[i + 1]) the i-th slice (starts from 0 to
